@@ -1,0 +1,12 @@
+#pragma once
+
+#include <wx/string.h>
+
+// The settings file and its keys.
+inline const wxString kIniFile = wxS("./zendrel.ini");
+inline const wxString kMusicDirKey = wxS("MusicDir");
+inline const wxString kExeDirKey = wxS("ExeDir");
+inline const wxString kOpusEncKey = wxS("OpusEnc");
+inline const wxString kOpusDecKey = wxS("OpusDec");
+inline const wxString kOpusInfoKey = wxS("OpusInfo");
+inline const wxString kSoxiInfoKey = wxS("SoxiInfo");

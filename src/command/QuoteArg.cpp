@@ -1,0 +1,30 @@
+#include "command/QuoteArg.h"
+
+#include <wx/cmdline.h>
+
+wxString QuoteArg(const wxString& text)
+{
+#ifdef __WINDOWS__
+    return '"' + text + '"';
+#else
+    wxString quoted;
+    quoted.reserve(text.length() + 2);
+    quoted << '"';
+    for (const wxUniChar c : text) {
+        if (c == '\\' || c == '"')
+            quoted << '\\';
+        quoted << c;
+    }
+    quoted << '"';
+    return quoted;
+#endif
+}
+
+wxArrayString SplitCommandLine(const wxString& command)
+{
+#ifdef __WINDOWS__
+    return wxCmdLineParser::ConvertStringToArgs(command, wxCMD_LINE_SPLIT_DOS);
+#else
+    return wxCmdLineParser::ConvertStringToArgs(command, wxCMD_LINE_SPLIT_UNIX);
+#endif
+}

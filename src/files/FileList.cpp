@@ -1,0 +1,71 @@
+#include "files/FileList.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+FileType FileList::TypeOf(const wxString& path)
+{
+    const wxFileName name(path);
+    if (!wxIsReadable(name.GetFullPath()))
+        return Unknown;
+    if (!name.HasExt())
+        return NoExtension;
+    const wxString ext = name.GetExt().Lower();
+    if (ext == wxS("opus"))
+        return Opus;
+    if (ext == wxS("wav"))
+        return Wav;
+    if (ext == wxS("aiff"))
+        return Aiff;
+    return Unknown;
+}
+
+void FileList::AddFile(const wxString& path)
+{
+    m_entries.push_back({path, TypeOf(path)});
+}
+
+void FileList::AddFiles(wxArrayString paths)
+{
+    m_entries.reserve(m_entries.size() + paths.size());
+    for (size_t i = paths.size(); i-- > 0;)
+        AddFile(paths[i]);
+}
+
+void FileList::RemoveFiles(wxArrayInt positions)
+{
+    // One pass, so removing thousands of rows stays linear.
+    std::vector<bool> doomed(m_entries.size(), false);
+    for (int position : positions)
+        if (IsValid(position))
+            doomed[position] = true;
+    size_t kept = 0;
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (!doomed[i])
+            m_entries[kept++] = std::move(m_entries[i]);
+    m_entries.resize(kept);
+}
+
+void FileList::Clear()
+{
+    m_entries.clear();
+}
+
+wxArrayString FileList::GetAllPaths() const
+{
+    wxArrayString paths;
+    paths.reserve(m_entries.size());
+    for (const FileEntry& entry : m_entries)
+        paths.Add(entry.path);
+    return paths;
+}
+
+wxString FileList::GetPath(int position) const
+{
+    return IsValid(position) ? m_entries[position].path : wxString();
+}
+
+FileType FileList::GetType(int position) const
+{
+    return IsValid(position) ? m_entries[position].type : Unknown;
+}

@@ -1,0 +1,101 @@
+#include "settings/ReplaceFile.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#ifdef __UNIX__
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <wx/file.h>
+#endif
+
+#ifdef __UNIX__
+namespace
+{
+// The file that a chain of symbolic links ends at, which may not exist yet.
+std::string FollowLinks(std::string path)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        char target[PATH_MAX];
+        const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+        if (n < 0)
+            break;
+        target[n] = '\0';
+        if (target[0] == '/') {
+            path = target;
+        } else {
+            const size_t slash = path.rfind('/');
+            path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
+        }
+    }
+    return path;
+}
+
+bool WriteAll(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+} // namespace
+
+bool ReplaceFile(const wxString& path, const std::string& bytes)
+{
+    const std::string target = FollowLinks(std::string(path.fn_str()));
+    // A new file gets the usual permissions; an existing one keeps its own.
+    mode_t mode = 0666;
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            return false;
+        mode = st.st_mode & 07777;
+    }
+
+    std::string temp = target + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    if (mode != 0666) {
+        fchmod(fd, mode);
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+    }
+    const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
+    const bool closed = close(fd) == 0;
+    if (!written || !closed || rename(temp.c_str(), target.c_str()) != 0) {
+        unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+#else
+bool ReplaceFile(const wxString& path, const std::string& bytes)
+{
+    wxString temp = wxFileName::CreateTempFileName(path);
+    if (temp.empty())
+        return false;
+    bool ok = false;
+    {
+        wxFile file(temp, wxFile::write);
+        ok = file.IsOpened() && file.Write(bytes.data(), bytes.size()) == bytes.size() && file.Flush();
+    }
+    if (ok)
+        ok = wxRenameFile(temp, path, true);
+    if (!ok)
+        wxRemoveFile(temp);
+    return ok;
+}
+#endif

@@ -1,0 +1,54 @@
+#include "settings/VerifyPath.h"
+
+#include "app/Constants.h"
+#include "app/Services.h"
+#include "run/ToolFile.h"
+#include "settings/IniHandler.h"
+#include "ui/FileDialog.h"
+
+#include <wx/filedlg.h>
+#include <wx/intl.h>
+
+namespace
+{
+struct ToolPrompt
+{
+    const wxString& key;
+    const char* baseName;
+    const char* description;
+};
+
+const ToolPrompt kPrompts[] = {
+    {kOpusInfoKey, "opusinfo", "Opus Info"},
+    {kSoxiInfoKey, "soxi", "Sox Info"},
+    {kOpusDecKey, "opusdec", "Opus Decoder"},
+    {kOpusEncKey, "opusenc", "Opus Encoder"},
+};
+} // namespace
+
+bool VerifyPath::Verify(const wxString& key)
+{
+    // A stored path counts only while it still names a tool that can run;
+    // an empty, moved or deleted one is asked for again.
+    if (iniHandler->HasKey(key) && IsRunnableFile(iniHandler->GetValue(key)))
+        return true;
+
+    FileDialogRequest request;
+    for (const ToolPrompt& prompt : kPrompts) {
+        if (prompt.key != key)
+            continue;
+        const wxString file = ToolFileName(prompt.baseName);
+        request.message = wxGetTranslation("Location of " + file);
+        request.wildcard = wxGetTranslation(wxString(prompt.description) + " ( " + file + " )|" + file);
+    }
+    request.defaultDir = iniHandler->GetValue(kExeDirKey);
+    request.style = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+    request.name = wxS("filedlg");
+
+    const FileDialogAnswer answer = AskForFiles(request);
+    if (!answer.confirmed || answer.paths.empty())
+        return false;
+    iniHandler->SetValue(key, answer.paths[0]);
+    iniHandler->SetValue(kExeDirKey, answer.directory);
+    return true;
+}

@@ -1,0 +1,131 @@
+#include "settings/IniHandler.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct RoundTripCase
+{
+    const char* name;
+    std::string fileBytes;
+    std::string savedBytes;
+};
+
+std::string Utf16Le(const std::u16string& text, bool bom)
+{
+    std::string out = bom ? std::string("\xFF\xFE", 2) : std::string();
+    for (char16_t c : text) {
+        out += static_cast<char>(c & 0xFF);
+        out += static_cast<char>(c >> 8);
+    }
+    return out;
+}
+
+std::string Utf16Be(const std::u16string& text)
+{
+    std::string out("\xFE\xFF", 2);
+    for (char16_t c : text) {
+        out += static_cast<char>(c >> 8);
+        out += static_cast<char>(c & 0xFF);
+    }
+    return out;
+}
+
+std::string Utf32Le(const std::u32string& text)
+{
+    std::string out("\xFF\xFE\x00\x00", 4);
+    for (char32_t c : text)
+        for (int shift = 0; shift < 32; shift += 8)
+            out += static_cast<char>((c >> shift) & 0xFF);
+    return out;
+}
+
+// Loads fileBytes from a settings file and saves the result again.
+std::string LoadAndSave(const std::string& fileBytes)
+{
+    TempDir dir;
+    WriteFile(dir / "zendrel.ini", fileBytes);
+    IniHandler ini;
+    ini.Load(U(dir / "zendrel.ini"));
+    ini.Save(U(dir / "zendrel.ini"));
+    return ReadFile(dir / "zendrel.ini");
+}
+} // namespace
+
+TEST(IniHandler, LoadThenSaveGivesTheSortedEntries)
+{
+    const RoundTripCase cases[] = {
+        {"spaces around the separator stay in key and value", "MusicDir  =  /music\r\n",
+         "MusicDir  =  /music\r\n"},
+        {"equals signs without both spaces are no entries", "a=b\r\nc =d\r\ne= f\r\ng =\r\n", ""},
+        {"empty value", "MusicDir = \r\n", "MusicDir = \r\n"},
+        {"split at the first separator", "k = v = w\r\n", "k = v = w\r\n"},
+        {"empty key sorts first", "B = 1\n = empty key\n", " = empty key\r\nB = 1\r\n"},
+        {"semicolon lines are skipped, indented ones are not", ";c = x\n  ;d = y\n", "  ;d = y\r\n"},
+        {"the later duplicate wins", "K = 1\nK = 2\n", "K = 2\r\n"},
+        {"code unit order puts upper case first", "musicdir = a\nZed = b\nMusicDir = c\nExeDir = d\n",
+         "ExeDir = d\r\nMusicDir = c\r\nZed = b\r\nmusicdir = a\r\n"},
+        {"a prefix sorts before the longer key", "OpusInfo = 2\nOpus = 1\n", "Opus = 1\r\nOpusInfo = 2\r\n"},
+        {"comments, blank lines, lone CR and no final line end", "\n; note\n\nB = 2\r\rA = 1",
+         "A = 1\r\nB = 2\r\n"},
+        {"non-ASCII round trip", "Chanson = /musique/\xC3\xA9t\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xB5\n",
+         "Chanson = /musique/\xC3\xA9t\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xB5\r\n"},
+        {"characters above U+FFFF sort as their surrogates do", "\xEF\xBF\xBD = 2\n\xF0\x9F\x8E\xB5 = 1\n",
+         "\xF0\x9F\x8E\xB5 = 1\r\n\xEF\xBF\xBD = 2\r\n"},
+        {"UTF-8 byte-order mark is read and not written", "\xEF\xBB\xBF" "A = 1\r\n", "A = 1\r\n"},
+        {"UTF-16 little endian", Utf16Le(u"A = \u00e9\r\nB = 2", true), "A = \xC3\xA9\r\nB = 2\r\n"},
+        {"UTF-16 big endian", Utf16Be(u"A = \u00e9\r\n"), "A = \xC3\xA9\r\n"},
+        {"UTF-32 little endian", Utf32Le(U"A = \U0001F3B5\n"), "A = \xF0\x9F\x8E\xB5\r\n"},
+        {"Latin-1 text keeps its entries", "MusicDir = /m\xE9lodie\nExeDir = /usr/bin\n",
+         "ExeDir = /usr/bin\r\nMusicDir = /m\xC3\xA9lodie\r\n"},
+        {"empty file", "", ""},
+    };
+    for (const RoundTripCase& c : cases)
+        EXPECT_EQ(LoadAndSave(c.fileBytes), c.savedBytes) << c.name;
+}
+
+TEST(IniHandler, KeysAreExactAndLookupsAddNothing)
+{
+    TempDir dir;
+    WriteFile(dir / "zendrel.ini", "MusicDir  =  /music\nExeDir = \n");
+    IniHandler ini;
+    ini.Load(U(dir / "zendrel.ini"));
+
+    EXPECT_FALSE(ini.HasKey("MusicDir"));
+    EXPECT_TRUE(ini.HasKey("MusicDir "));
+    EXPECT_EQ(ini.GetValue("MusicDir "), " /music");
+    EXPECT_TRUE(ini.HasKey("ExeDir"));
+    EXPECT_EQ(ini.GetValue("ExeDir"), "");
+
+    EXPECT_EQ(ini.GetValue("OpusEnc"), "");
+    EXPECT_FALSE(ini.HasKey("OpusEnc"));
+    ini.SetValue("OpusEnc", "/usr/bin/opusenc");
+    ini.SetValue("ExeDir", "/usr/bin");
+    ini.Save(U(dir / "zendrel.ini"));
+    EXPECT_EQ(ReadFile(dir / "zendrel.ini"),
+              "ExeDir = /usr/bin\r\nMusicDir  =  /music\r\nOpusEnc = /usr/bin/opusenc\r\n");
+}
+
+TEST(IniHandler, LoadMergesIntoWhatIsThere)
+{
+    TempDir dir;
+    WriteFile(dir / "zendrel.ini", "A = file\n");
+    IniHandler ini;
+    ini.SetValue("A", "memory");
+    ini.SetValue("B", "memory");
+    ini.Load(U(dir / "zendrel.ini"));
+    EXPECT_EQ(ini.GetValue("A"), "file");
+    EXPECT_EQ(ini.GetValue("B"), "memory");
+}
+
+TEST(IniHandler, MissingFileGivesNothingAndSaveCreatesAnEmptyFile)
+{
+    TempDir dir;
+    IniHandler ini;
+    ini.Load(U(dir / "zendrel.ini"));
+    EXPECT_FALSE(ini.HasKey("MusicDir"));
+    ini.Save(U(dir / "zendrel.ini"));
+    ASSERT_TRUE(PathExists(dir / "zendrel.ini"));
+    EXPECT_EQ(ReadFile(dir / "zendrel.ini"), "");
+}

@@ -1,0 +1,273 @@
+#include "support/FrameFixture.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/stockitem.h>
+#include <wx/tooltip.h>
+#include <wx/uiaction.h>
+
+#include <set>
+
+namespace
+{
+using LayoutTest = FrameFixture;
+
+wxString TipOf(wxWindow* window)
+{
+    wxToolTip* tip = window->GetToolTip();
+    return tip ? tip->GetTip() : wxString();
+}
+} // namespace
+
+TEST_F(LayoutTest, EveryControlStartsAsDescribed)
+{
+    OpenFrame();
+    EXPECT_EQ(frame->GetTitle(), " Zendrel");
+    EXPECT_EQ(frame->GetName(), "wxID_ANY");
+
+    const struct
+    {
+        const char* name;
+        long id;
+        const char* parent;
+        const char* label;
+        const char* tooltip;
+    } buttons[] = {
+        {"ID_BUTTON1", ZendrelFrame::ID_BUTTON1, "ID_PANEL3", "Add File(s)", ""},
+        {"ID_BUTTON8", ZendrelFrame::ID_BUTTON8, "ID_PANEL3", "Select All", ""},
+        {"ID_BUTTON2", ZendrelFrame::ID_BUTTON2, "ID_PANEL3", "Info", ""},
+        {"ID_BUTTON3", ZendrelFrame::ID_BUTTON3, "ID_PANEL3", "Clear", ""},
+        {"ID_BUTTON4", ZendrelFrame::ID_BUTTON4, "ID_PANEL3", "Remove", ""},
+        {"ID_BUTTON5", ZendrelFrame::ID_BUTTON5, "ID_PANEL3", "Remove All", ""},
+        {"ID_BUTTON6", ZendrelFrame::ID_BUTTON6, "ID_PANEL4", "Encode", ""},
+        {"ID_BUTTON7", ZendrelFrame::ID_BUTTON7, "ID_PANEL4", "Decode", ""},
+    };
+    for (const auto& b : buttons) {
+        auto* button = Find<wxButton>(b.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetId(), b.id) << b.name;
+        EXPECT_EQ(button->GetParent()->GetName(), b.parent) << b.name;
+        EXPECT_EQ(button->GetLabel(), b.label) << b.name;
+        EXPECT_TRUE(button->IsEnabled()) << b.name;
+    }
+
+    const struct
+    {
+        const char* name;
+        long id;
+        const char* label;
+        const char* tooltip;
+    } boxes[] = {
+        {"ID_CHECKBOX1", ZendrelFrame::ID_CHECKBOX1, "Bitrate",
+         "Default for >=44.1kHz input is 64kbps per mono stream, 96kbps per coupled pair."},
+        {"ID_CHECKBOX2", ZendrelFrame::ID_CHECKBOX2, "Encoding", "VBR ( variable bitrate ) is the default"},
+        {"ID_CHECKBOX3", ZendrelFrame::ID_CHECKBOX3, "Complexity",
+         "Encoding computational complexity (0-10, default: 10)."},
+        {"ID_CHECKBOX4", ZendrelFrame::ID_CHECKBOX4, "Framesize", "Maximum frame size in milliseconds\ndefault: 20"},
+        {"ID_CHECKBOX5", ZendrelFrame::ID_CHECKBOX5, "Downmix",
+         "Downmix to mono or to stereo (for more than 2 input channels)"},
+        {"ID_CHECKBOX6", ZendrelFrame::ID_CHECKBOX6, "Artist", "Set the artist comment field for Vorbis container"},
+        {"ID_CHECKBOX7", ZendrelFrame::ID_CHECKBOX7, "Title", "Set the title comment field for Vorbis container"},
+        {"ID_CHECKBOX8", ZendrelFrame::ID_CHECKBOX8, "Extra",
+         "Add other commands,\n such as --comment tag=value\n or raw file information"},
+        {"ID_CHECKBOX9", ZendrelFrame::ID_CHECKBOX9, "Rate", "Force decoding at sampling rate n Hz\n48000 is default"},
+        {"ID_CHECKBOX10", ZendrelFrame::ID_CHECKBOX10, "Gain", "Adjust the output volume by n dB"},
+        {"ID_CHECKBOX11", ZendrelFrame::ID_CHECKBOX11, "No Dither", "Do not dither 16-bit output"},
+        {"ID_CHECKBOX12", ZendrelFrame::ID_CHECKBOX12, "Force WAV", ""},
+    };
+    for (const auto& b : boxes) {
+        auto* box = Find<wxCheckBox>(b.name);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetId(), b.id) << b.name;
+        EXPECT_EQ(box->GetParent()->GetName(), "ID_PANEL4") << b.name;
+        EXPECT_EQ(box->GetLabel(), b.label) << b.name;
+        EXPECT_FALSE(box->IsChecked()) << b.name;
+        EXPECT_EQ(TipOf(box), b.tooltip) << b.name;
+    }
+
+    const struct
+    {
+        const char* name;
+        long id;
+        const char* value;
+        const char* tooltip;
+    } texts[] = {
+        {"ID_TEXTCTRL1", ZendrelFrame::ID_TEXTCTRL1, "96", "Encoding bitrate in kbit/sec (6-256 per channel)"},
+        {"ID_TEXTCTRL3", ZendrelFrame::ID_TEXTCTRL3, "", ""},
+        {"ID_TEXTCTRL4", ZendrelFrame::ID_TEXTCTRL4, "", ""},
+        {"ID_TEXTCTRL5", ZendrelFrame::ID_TEXTCTRL5, "", ""},
+        {"ID_TEXTCTRL6", ZendrelFrame::ID_TEXTCTRL6, "48000", "Sample frequency in Hz ( not KHz )"},
+        {"ID_TEXTCTRL7", ZendrelFrame::ID_TEXTCTRL7, "0", "Negative values make the signal quieter"},
+    };
+    for (const auto& t : texts) {
+        auto* text = Find<wxTextCtrl>(t.name);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetId(), t.id) << t.name;
+        EXPECT_EQ(text->GetValue(), t.value) << t.name;
+        EXPECT_FALSE(text->IsEnabled()) << t.name;
+        EXPECT_EQ(TipOf(text), t.tooltip) << t.name;
+        EXPECT_EQ(text->GetSize().GetWidth(), 100) << t.name;
+    }
+
+    const struct
+    {
+        const char* name;
+        long id;
+        wxArrayString items;
+        int selected;
+        const char* tooltip;
+    } choices[] = {
+        {"ID_CHOICE1", ZendrelFrame::ID_CHOICE1, Strings({"vbr", "cvbr", "hcbr"}), 0,
+         "Variable Bit Rate\nConstrained Variable Bit Rate\nHard Constant Bit Rate"},
+        {"ID_CHOICE2", ZendrelFrame::ID_CHOICE2, Strings({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}), 10,
+         "Zero gives the fastest encodes but lower quality, while 10 gives the highest quality but slower "
+         "encoding."},
+        {"ID_CHOICE3", ZendrelFrame::ID_CHOICE3, Strings({"2.5", "5", "10", "20", "40", "60"}), 3,
+         "Smaller framesizes achieve lower latency but less quality at a given bitrate"},
+        {"ID_CHOICE4", ZendrelFrame::ID_CHOICE4, Strings({"mono", "stereo"}), wxNOT_FOUND, ""},
+    };
+    for (const auto& c : choices) {
+        auto* choice = Find<wxChoice>(c.name);
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->GetId(), c.id) << c.name;
+        EXPECT_EQ(choice->GetStrings(), c.items) << c.name;
+        EXPECT_EQ(choice->GetSelection(), c.selected) << c.name;
+        EXPECT_FALSE(choice->IsEnabled()) << c.name;
+        EXPECT_EQ(TipOf(choice), c.tooltip) << c.name;
+    }
+
+    auto* list = List();
+    EXPECT_EQ(list->GetCount(), 0u);
+    EXPECT_TRUE(list->HasFlag(wxLB_EXTENDED));
+    EXPECT_EQ(list->GetParent()->GetName(), "ID_PANEL3");
+    auto* args = Find<wxTextCtrl>("ID_TEXTCTRL2");
+    EXPECT_EQ(args->GetValue(), "");
+    EXPECT_FALSE(args->IsEditable());
+    EXPECT_EQ(args->GetParent()->GetName(), "ID_PANEL2");
+
+    const std::pair<const char*, const char*> panels[] = {
+        {"ID_PANEL1", "wxID_ANY"}, {"ID_PANEL2", "wxID_ANY"}, {"ID_PANEL3", "ID_PANEL1"}, {"ID_PANEL4", "ID_PANEL1"}};
+    for (const auto& [name, parent] : panels) {
+        auto* panel = Find<wxPanel>(name);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->GetParent()->GetName(), parent) << name;
+    }
+
+    auto* status = frame->GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->GetName(), "ID_STATUSBAR1");
+    EXPECT_EQ(status->GetId(), ZendrelFrame::ID_STATUSBAR1);
+    EXPECT_EQ(status->GetFieldsCount(), 1);
+    EXPECT_EQ(status->GetStatusText(), "");
+}
+
+TEST_F(LayoutTest, IdsAreDistinct)
+{
+    const long ids[] = {
+        ZendrelFrame::ID_LISTBOX1,   ZendrelFrame::ID_BUTTON1,    ZendrelFrame::ID_BUTTON8,
+        ZendrelFrame::ID_BUTTON2,    ZendrelFrame::ID_BUTTON3,    ZendrelFrame::ID_BUTTON4,
+        ZendrelFrame::ID_BUTTON5,    ZendrelFrame::ID_PANEL3,     ZendrelFrame::ID_CHECKBOX1,
+        ZendrelFrame::ID_TEXTCTRL1,  ZendrelFrame::ID_CHECKBOX2,  ZendrelFrame::ID_CHOICE1,
+        ZendrelFrame::ID_CHECKBOX3,  ZendrelFrame::ID_CHOICE2,    ZendrelFrame::ID_CHECKBOX4,
+        ZendrelFrame::ID_CHOICE3,    ZendrelFrame::ID_CHECKBOX5,  ZendrelFrame::ID_CHOICE4,
+        ZendrelFrame::ID_CHECKBOX6,  ZendrelFrame::ID_TEXTCTRL3,  ZendrelFrame::ID_CHECKBOX7,
+        ZendrelFrame::ID_TEXTCTRL4,  ZendrelFrame::ID_CHECKBOX8,  ZendrelFrame::ID_TEXTCTRL5,
+        ZendrelFrame::ID_CHECKBOX9,  ZendrelFrame::ID_TEXTCTRL6,  ZendrelFrame::ID_CHECKBOX10,
+        ZendrelFrame::ID_TEXTCTRL7,  ZendrelFrame::ID_CHECKBOX11, ZendrelFrame::ID_CHECKBOX12,
+        ZendrelFrame::ID_BUTTON6,    ZendrelFrame::ID_BUTTON7,    ZendrelFrame::ID_PANEL4,
+        ZendrelFrame::ID_PANEL1,     ZendrelFrame::ID_TEXTCTRL2,  ZendrelFrame::ID_PANEL2,
+        ZendrelFrame::ID_MENU_QUIT,  ZendrelFrame::ID_MENU_ABOUT, ZendrelFrame::ID_STATUSBAR1,
+    };
+    const std::set<long> distinct(std::begin(ids), std::end(ids));
+    EXPECT_EQ(distinct.size(), 39u);
+    for (long id : ids)
+        EXPECT_FALSE(wxIsStockID(id) || id == wxID_ANY) << id;
+}
+
+TEST_F(LayoutTest, BitrateFieldTakesAtMostSixCharacters)
+{
+    OpenFrame();
+    SetChecked("ID_CHECKBOX1", true);
+    auto* bitrate = Find<wxTextCtrl>("ID_TEXTCTRL1");
+    frame->Raise();
+    bitrate->SetFocus();
+    bitrate->SetInsertionPointEnd();
+    ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == bitrate; }, 3000));
+    wxUIActionSimulator keys;
+    keys.Text("12345678");
+    WaitUntil([&] { return bitrate->GetValue().length() >= 6; }, 3000);
+    WaitUntil([] { return false; }, 200); // let any further keys arrive
+    EXPECT_EQ(bitrate->GetValue(), "961234");
+    // The other fields have no limit.
+    SetChecked("ID_CHECKBOX6", true);
+    auto* artist = Find<wxTextCtrl>("ID_TEXTCTRL3");
+    artist->SetFocus();
+    ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == artist; }, 3000));
+    keys.Text("a long artist");
+    WaitUntil([&] { return artist->GetValue().length() >= 13; }, 3000);
+    EXPECT_EQ(artist->GetValue(), "a long artist");
+}
+
+TEST_F(LayoutTest, MenusCarryTheirAcceleratorsAndHelp)
+{
+    OpenFrame();
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetMenuCount(), 2u);
+    EXPECT_EQ(bar->GetMenuLabel(0), "&File");
+    EXPECT_EQ(bar->GetMenuLabel(1), "Help");
+
+    const struct
+    {
+        long id;
+        size_t menu;
+        const char* label;
+        const char* help;
+        int accelFlags;
+        int accelKey;
+    } items[] = {
+        {ZendrelFrame::ID_MENU_QUIT, 0, "Quit", "Quit the application", wxACCEL_ALT, WXK_F4},
+        {ZendrelFrame::ID_MENU_ABOUT, 1, "About", "Show info about this application", wxACCEL_NORMAL, WXK_F1},
+    };
+    for (const auto& i : items) {
+        wxMenuItem* item = bar->GetMenu(i.menu)->FindItem(i.id);
+        ASSERT_NE(item, nullptr) << i.label;
+        EXPECT_EQ(item->GetItemLabelText(), i.label);
+        EXPECT_EQ(item->GetHelp(), i.help);
+        EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
+        std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+        ASSERT_NE(accel, nullptr) << i.label;
+        EXPECT_EQ(accel->GetFlags(), i.accelFlags) << i.label;
+        EXPECT_EQ(accel->GetKeyCode(), i.accelKey) << i.label;
+    }
+}
+
+TEST_F(LayoutTest, WindowNeverShrinksBelowItsFittedSizeAndGrowsTheList)
+{
+    OpenFrame();
+    const wxSize fitted = frame->GetSize();
+    EXPECT_EQ(frame->GetMinSize(), fitted);
+    auto* list = List();
+    auto* options = Find<wxPanel>("ID_PANEL4");
+    const wxSize listBefore = list->GetSize();
+    const wxSize optionsBefore = options->GetSize();
+    EXPECT_GE(listBefore.GetWidth(), frame->ConvertDialogToPixels(wxSize(300, 0)).GetWidth() / 2);
+
+    frame->SetSize(fitted.GetWidth() + 200, fitted.GetHeight() + 150);
+    WaitUntil([&] { return list->GetSize().GetWidth() > listBefore.GetWidth(); }, 3000);
+    EXPECT_GT(list->GetSize().GetWidth(), listBefore.GetWidth());
+    EXPECT_GT(list->GetSize().GetHeight(), listBefore.GetHeight());
+    EXPECT_EQ(options->GetSize(), optionsBefore);
+    EXPECT_EQ(Find<wxPanel>("ID_PANEL2")->GetSize().GetWidth(), frame->GetClientSize().GetWidth());
+
+    frame->SetSize(50, 50);
+    WaitUntil([&] { return frame->GetSize().GetWidth() >= fitted.GetWidth(); }, 3000);
+    EXPECT_GE(frame->GetSize().GetWidth(), fitted.GetWidth());
+    EXPECT_GE(frame->GetSize().GetHeight(), fitted.GetHeight());
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "support/TestFiles.h"
+#include "ui/FileDialog.h"
+#include "ui/ZendrelFrame.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+#include <wx/arrstr.h>
+#include <wx/weakref.h>
+
+class wxButton;
+class wxCheckBox;
+class wxChoice;
+class wxListBox;
+class wxTextCtrl;
+
+// Polls the toolkit until pred holds or the time runs out.
+bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
+
+// The real main window, built in a fresh working folder with fresh services,
+// and ways to drive it with the events its controls send.
+class FrameFixture : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds the window; a test may first write a settings file.
+    void OpenFrame();
+    // Closes through the normal close path and waits until it is gone.
+    void CloseFrame();
+
+    template <typename T> T* Find(const char* name)
+    {
+        auto* window = wxWindow::FindWindowByName(name, frame);
+        EXPECT_NE(window, nullptr) << name;
+        auto* typed = dynamic_cast<T*>(window);
+        EXPECT_NE(typed, nullptr) << name;
+        return typed;
+    }
+
+    void Click(const char* buttonName);
+    void SetChecked(const char* checkBoxName, bool ticked);
+    void Pick(const char* choiceName, int item);
+    void Type(const char* textName, const wxString& text);
+    void Menu(long id);
+
+    wxListBox* List();
+    wxArrayString Rows();
+    void SelectRows(std::initializer_list<int> rows);
+    wxString Args();
+
+    // Answers the next file dialogs from the queue; each request is kept.
+    void AnswerDialogs(std::vector<FileDialogAnswer> answers);
+    // Adds files through the Add File(s) dialog.
+    void AddFiles(const wxArrayString& paths);
+    std::string ReadSettings() { return ReadFile(dir / "zendrel.ini"); }
+
+    TempDir dir;
+    std::unique_ptr<ScopedCwd> cwd;
+    ZendrelFrame* frame = nullptr;
+    wxWeakRef<ZendrelFrame> frameRef;
+    std::vector<FileDialogRequest> dialogRequests;
+    std::vector<FileDialogAnswer> dialogAnswers;
+};
+
+wxArrayString Strings(std::initializer_list<wxString> items);
