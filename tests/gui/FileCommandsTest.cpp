@@ -1,1 +1,144 @@
+#include "app/Services.h"
+#include "files/FileList.h"
+#include "settings/IniHandler.h"
+#include "settings/VerifyPath.h"
 #include "support/FrameFixture.h"
+
+#include <wx/filedlg.h>
+#include <wx/listbox.h>
+#include <wx/testing.h>
+
+namespace
+{
+using FileCommandsTest = FrameFixture;
+
+wxArrayInt Selected(wxListBox* list)
+{
+    wxArrayInt rows;
+    list->GetSelections(rows);
+    return rows;
+}
+
+FileDialogAnswer Confirmed(const wxString& folder, const wxArrayString& paths)
+{
+    FileDialogAnswer answer;
+    answer.confirmed = true;
+    answer.directory = folder;
+    answer.paths = paths;
+    return answer;
+}
+} // namespace
+
+TEST_F(FileCommandsTest, AddFilesAsksInTheLastMusicFolderAndAppendsInReverse)
+{
+    OpenFrame();
+    AnswerDialogs({Confirmed("/music/one", Strings({"/music/one/a.wav"})),
+                   Confirmed("/music/two", Strings({"/music/two/b.wav", "/music/two/c.opus", "/music/one/a.wav"}))});
+    Click("ID_BUTTON1");
+    SelectRows({0});
+    Click("ID_BUTTON1");
+
+    EXPECT_EQ(Rows(), Strings({"/music/one/a.wav", "/music/one/a.wav", "/music/two/c.opus", "/music/two/b.wav"}));
+    EXPECT_TRUE(Selected(List()).empty());
+    EXPECT_EQ(iniHandler->GetValue("MusicDir"), "/music/two");
+
+    ASSERT_EQ(dialogRequests.size(), 2u);
+    const FileDialogRequest& first = dialogRequests[0];
+    EXPECT_EQ(first.parent, frame);
+    EXPECT_EQ(first.message, "Choose some Music files");
+    EXPECT_EQ(first.defaultDir, "");
+    EXPECT_EQ(first.wildcard,
+              "Unencoded Audio ( *.wav *.aiff )|*.wav;*.aiff|Encoded OPUS ( *.opus )|*.opus|Any ( *.*  * )|*.*;*");
+    EXPECT_EQ(first.style, wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+    EXPECT_EQ(dialogRequests[1].defaultDir, "/music/one");
+}
+
+TEST_F(FileCommandsTest, CancelChangesNothing)
+{
+    WriteFile(dir / "zendrel.ini", "MusicDir = /music/old\n");
+    OpenFrame();
+    AddFiles(Strings({"/m/a.wav", "/m/b.wav"}));
+    iniHandler->SetValue("MusicDir", "/music/old");
+    SelectRows({1});
+    AnswerDialogs({FileDialogAnswer()});
+    Click("ID_BUTTON1");
+    EXPECT_EQ(Rows(), Strings({"/m/b.wav", "/m/a.wav"}));
+    EXPECT_EQ(Selected(List()), wxArrayInt(1, 1));
+    EXPECT_EQ(dialogRequests.at(0).defaultDir, "/music/old");
+    EXPECT_EQ(iniHandler->GetValue("MusicDir"), "/music/old");
+}
+
+TEST_F(FileCommandsTest, MusicFolderIsSavedAndUsedAtTheNextStart)
+{
+    OpenFrame();
+    AnswerDialogs({Confirmed("/music/albums", Strings({"/music/albums/x.wav"}))});
+    Click("ID_BUTTON1");
+    Click("ID_BUTTON5"); // Remove All keeps the folder
+    EXPECT_TRUE(Rows().empty());
+    CloseFrame();
+    EXPECT_EQ(ReadSettings(), "MusicDir = /music/albums\r\n");
+
+    OpenFrame();
+    AnswerDialogs({FileDialogAnswer()});
+    Click("ID_BUTTON1");
+    EXPECT_EQ(dialogRequests.back().defaultDir, "/music/albums");
+}
+
+TEST_F(FileCommandsTest, RealToolDialogAnswerIsStored)
+{
+    // The toolkit's own dialog, answered the way a user would; the folder
+    // and name it reports make the stored path.
+    WriteScript(dir / "opusenc", "exit 0");
+    wxTEST_DIALOG(EXPECT_TRUE(verifyPath->Verify("OpusEnc")), wxExpectModal<wxFileDialog>(U(dir / "opusenc")));
+    EXPECT_EQ(iniHandler->GetValue("OpusEnc"), U(dir / "opusenc"));
+    EXPECT_EQ(iniHandler->GetValue("ExeDir"), U(dir.Path()));
+}
+
+TEST_F(FileCommandsTest, SelectRemoveAndRemoveAll)
+{
+    OpenFrame();
+    AddFiles(Strings({"/m/d", "/m/c", "/m/b", "/m/a"}));
+    ASSERT_EQ(Rows(), Strings({"/m/a", "/m/b", "/m/c", "/m/d"}));
+
+    SelectRows({0, 2});
+    Click("ID_BUTTON4");
+    EXPECT_EQ(Rows(), Strings({"/m/b", "/m/d"}));
+    EXPECT_EQ(fileList->GetAllPaths(), Strings({"/m/b", "/m/d"}));
+
+    SelectRows({1});
+    Click("ID_BUTTON3"); // Clear only drops the selection
+    EXPECT_EQ(Rows(), Strings({"/m/b", "/m/d"}));
+    EXPECT_TRUE(Selected(List()).empty());
+
+    Click("ID_BUTTON4"); // nothing selected: nothing removed
+    EXPECT_EQ(Rows(), Strings({"/m/b", "/m/d"}));
+
+    Click("ID_BUTTON8");
+    EXPECT_EQ(Selected(List()).size(), 2u);
+    Click("ID_BUTTON4");
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(fileList->GetCount(), 0u);
+
+    Click("ID_BUTTON8"); // on an empty list
+    EXPECT_TRUE(Selected(List()).empty());
+
+    AddFiles(Strings({"/m/x", "/m/y"}));
+    Click("ID_BUTTON5");
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(fileList->GetCount(), 0u);
+}
+
+TEST_F(FileCommandsTest, SelectAllSelectsEveryRowOfALongList)
+{
+    OpenFrame();
+    wxArrayString paths;
+    for (int i = 0; i < 20000; ++i)
+        paths.Add(wxString::Format("/music/collection/track %05d.wav", i));
+    AddFiles(paths);
+    ASSERT_EQ(List()->GetCount(), 20000u);
+    Click("ID_BUTTON8");
+    const wxArrayInt selected = Selected(List());
+    ASSERT_EQ(selected.size(), 20000u);
+    EXPECT_EQ(selected.front(), 0);
+    EXPECT_EQ(selected.back(), 19999);
+}
