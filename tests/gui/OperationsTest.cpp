@@ -1,1 +1,327 @@
+#include "app/Services.h"
+#include "command/CommandArgs.h"
+#include "command/QuoteArg.h"
+#include "files/FileList.h"
+#include "settings/IniHandler.h"
+#include "support/AudioFixtures.h"
 #include "support/FrameFixture.h"
+
+#include <sys/stat.h>
+#include <wx/filedlg.h>
+#include <wx/listbox.h>
+
+namespace
+{
+const char kRealTools[] = "OpusEnc = /usr/bin/opusenc\nOpusDec = /usr/bin/opusdec\n"
+                          "OpusInfo = /usr/bin/opusinfo\nSoxiInfo = /usr/bin/soxi\n";
+
+class OperationsTest : public FrameFixture
+{
+protected:
+    // a.wav, b.opus and c.aiff, listed in that order, all selected.
+    void ListThreeFiles()
+    {
+        for (const char* name : {"a.wav", "b.opus", "c.aiff"})
+            MakeAudio(dir / name);
+        AddFiles(Strings({U(dir / "c.aiff"), U(dir / "b.opus"), U(dir / "a.wav")}));
+        ASSERT_EQ(Rows(), Strings({U(dir / "a.wav"), U(dir / "b.opus"), U(dir / "c.aiff")}));
+        Click("ID_BUTTON8");
+    }
+
+    wxString Command(const char* tool, const std::string& input, const wxString& options,
+                     const std::string& output = std::string())
+    {
+        wxString command = QuoteArg(wxString("/usr/bin/") + tool) + " ";
+        if (!output.empty())
+            command << options << " ";
+        command << QuoteArg(U(input));
+        if (!output.empty())
+            command << " " << QuoteArg(U(output));
+        return command;
+    }
+
+    // The rows of one file: its header rows and the lines up to the next gap.
+    wxArrayString BlockAt(const wxArrayString& rows, size_t start)
+    {
+        wxArrayString block;
+        block.Add(rows[start]);
+        for (size_t i = start + 1; i < rows.size() && !rows[i].empty(); ++i)
+            block.Add(rows[i]);
+        return block;
+    }
+
+    std::vector<wxArrayString> Blocks()
+    {
+        std::vector<wxArrayString> blocks;
+        const wxArrayString rows = Rows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].empty())
+                blocks.push_back(BlockAt(rows, i));
+        return blocks;
+    }
+
+    static FileDialogAnswer Chosen(const std::string& path)
+    {
+        FileDialogAnswer answer;
+        answer.confirmed = true;
+        answer.directory = U(path.substr(0, path.rfind('/')));
+        answer.paths.Add(U(path));
+        return answer;
+    }
+};
+
+bool ToolAccepts(const std::string& tool, const std::string& file)
+{
+    return Shell(tool + " " + ShellQuote(file) + " >/dev/null 2>&1") == 0;
+}
+
+bool Contains(const wxArrayString& rows, const wxString& text)
+{
+    for (const wxString& row : rows)
+        if (row.Contains(text))
+            return true;
+    return false;
+}
+} // namespace
+
+TEST_F(OperationsTest, EncodeRunsTheEncoderAndRefusesOpus)
+{
+    WriteFile(dir / "zendrel.ini", kRealTools);
+    OpenFrame();
+    ListThreeFiles();
+    SetChecked("ID_CHECKBOX1", true);
+    Type("ID_TEXTCTRL1", "64");
+    Click("ID_BUTTON6");
+
+    const auto blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 3u) << testing::PrintToString(Rows());
+    EXPECT_EQ(blocks[0][1], Command("opusenc", dir / "a.wav", " --bitrate 64 ", dir / "a.opus"));
+    EXPECT_GT(blocks[0].size(), 2u) << "the encoder's messages";
+    EXPECT_EQ(blocks[1], Strings({"", U(dir / "b.opus"), "     Warning : Can't Opus encode an Opus file"}));
+    EXPECT_EQ(blocks[2][1], Command("opusenc", dir / "c.aiff", " --bitrate 64 ", dir / "c.opus"));
+    EXPECT_EQ(Args(), " --bitrate 64 ");
+    EXPECT_TRUE(ToolAccepts("opusinfo", dir / "a.opus"));
+    EXPECT_TRUE(ToolAccepts("opusinfo", dir / "c.opus"));
+    wxArrayInt selected;
+    EXPECT_EQ(List()->GetSelections(selected), 0);
+    EXPECT_EQ(fileList->GetCount(), 3u);
+
+    Click("ID_BUTTON6"); // nothing selected now: the rows stay
+    EXPECT_EQ(Blocks().size(), 3u);
+    Click("ID_BUTTON3");
+    EXPECT_EQ(Rows(), Strings({U(dir / "a.wav"), U(dir / "b.opus"), U(dir / "c.aiff")}));
+}
+
+TEST_F(OperationsTest, DecodeRunsTheDecoderAndRefusesTheRest)
+{
+    WriteFile(dir / "zendrel.ini", kRealTools);
+    OpenFrame();
+    ListThreeFiles();
+    SetChecked("ID_CHECKBOX12", true);
+    SetChecked("ID_CHECKBOX1", true); // the encoder text is not the decoder's
+    Click("ID_BUTTON7");
+
+    const auto blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 3u) << testing::PrintToString(Rows());
+    EXPECT_EQ(blocks[0], Strings({"", U(dir / "a.wav"), "     Warning : Can't Opus decode a non-Opus file"}));
+    EXPECT_EQ(blocks[1][1], Command("opusdec", dir / "b.opus", " --force-wav  ", dir / "b.wav"));
+    EXPECT_EQ(blocks[2], Strings({"", U(dir / "c.aiff"), "     Warning : Can't Opus decode a non-Opus file"}));
+    EXPECT_EQ(Args(), " --force-wav  ");
+    EXPECT_TRUE(ToolAccepts("soxi", dir / "b.wav"));
+}
+
+TEST_F(OperationsTest, InfoShowsEachFilesInformation)
+{
+    WriteFile(dir / "zendrel.ini", kRealTools);
+    OpenFrame();
+    ListThreeFiles();
+    SetChecked("ID_CHECKBOX1", true);
+    Click("ID_BUTTON2");
+
+    const auto blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 3u) << testing::PrintToString(Rows());
+    EXPECT_EQ(blocks[0][1], Command("soxi", dir / "a.wav", ""));
+    EXPECT_TRUE(Contains(blocks[0], "Sample Rate    : 48000")) << testing::PrintToString(blocks[0]);
+    EXPECT_EQ(blocks[1][1], Command("opusinfo", dir / "b.opus", ""));
+    EXPECT_TRUE(Contains(blocks[1], "Opus")) << testing::PrintToString(blocks[1]);
+    EXPECT_EQ(blocks[2][1], Command("soxi", dir / "c.aiff", ""));
+    EXPECT_TRUE(Contains(blocks[2], "Input File     : '" + U(dir / "c.aiff"))) << testing::PrintToString(blocks[2]);
+    EXPECT_EQ(Args(), " --bitrate 96 "); // Info leaves the field alone
+
+    // A selected output row stands for the file at its position.
+    SelectRows({1});
+    Click("ID_BUTTON2");
+    const auto again = Blocks();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0][1], Command("opusinfo", dir / "b.opus", ""));
+
+    // Positions past the end of the file list stand for no file.
+    Click("ID_BUTTON3");
+    Click("ID_BUTTON8");
+    Click("ID_BUTTON2");
+    const size_t rowCount = Rows().size();
+    ASSERT_GT(rowCount, 3u);
+    SelectRows({0, static_cast<int>(rowCount) - 1});
+    Click("ID_BUTTON2");
+    ASSERT_EQ(Blocks().size(), 1u);
+    EXPECT_EQ(Blocks()[0][1], Command("soxi", dir / "a.wav", ""));
+    SelectRows({static_cast<int>(Rows().size()) - 1});
+    Click("ID_BUTTON4"); // Remove of a row past the list removes nothing
+    EXPECT_EQ(fileList->GetCount(), 3u);
+}
+
+TEST_F(OperationsTest, ToolLocationIsAskedOncePerToolAndAgainAfterCancel)
+{
+    OpenFrame();
+    for (const char* name : {"a.wav", "c.aiff", "b.opus", "d.opus"})
+        MakeAudio(dir / name);
+    AddFiles(Strings({U(dir / "c.aiff"), U(dir / "a.wav")}));
+    Click("ID_BUTTON8");
+    AnswerDialogs({Chosen("/usr/bin/opusenc")});
+    Click("ID_BUTTON6");
+    ASSERT_EQ(dialogRequests.size(), 1u);
+    EXPECT_EQ(dialogRequests[0].message, "Location of opusenc");
+    EXPECT_EQ(dialogRequests[0].wildcard, "Opus Encoder ( opusenc )|opusenc");
+    EXPECT_EQ(dialogRequests[0].defaultDir, "");
+    EXPECT_EQ(dialogRequests[0].style, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    EXPECT_EQ(dialogRequests[0].name, "filedlg");
+    EXPECT_EQ(Blocks().size(), 2u);
+    EXPECT_EQ(iniHandler->GetValue("OpusEnc"), "/usr/bin/opusenc");
+    EXPECT_EQ(iniHandler->GetValue("ExeDir"), "/usr/bin");
+
+    // Cancel: the file leaves no rows and the next file asks again.
+    Click("ID_BUTTON5");
+    AddFiles(Strings({U(dir / "d.opus"), U(dir / "b.opus")}));
+    Click("ID_BUTTON8");
+    dialogRequests.clear();
+    AnswerDialogs({FileDialogAnswer(), FileDialogAnswer()});
+    Click("ID_BUTTON7");
+    ASSERT_EQ(dialogRequests.size(), 2u);
+    EXPECT_EQ(dialogRequests[0].message, "Location of opusdec");
+    EXPECT_EQ(dialogRequests[1].defaultDir, "/usr/bin");
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_FALSE(iniHandler->HasKey("OpusDec"));
+    EXPECT_EQ(iniHandler->GetValue("ExeDir"), "/usr/bin");
+
+    Click("ID_BUTTON3");
+    Click("ID_BUTTON8");
+    dialogRequests.clear();
+    AnswerDialogs({Chosen("/usr/bin/opusinfo")});
+    Click("ID_BUTTON2");
+    ASSERT_EQ(dialogRequests.size(), 1u);
+    EXPECT_EQ(dialogRequests[0].message, "Location of opusinfo");
+    EXPECT_EQ(dialogRequests[0].wildcard, "Opus Info ( opusinfo )|opusinfo");
+    EXPECT_EQ(dialogRequests[0].defaultDir, "/usr/bin");
+    EXPECT_EQ(Blocks().size(), 2u);
+    CloseFrame();
+
+    // The next start asks for no known tool again.
+    OpenFrame();
+    AddFiles(Strings({U(dir / "a.wav")}));
+    Click("ID_BUTTON8");
+    dialogRequests.clear();
+    AnswerDialogs({Chosen("/usr/bin/soxi")});
+    Click("ID_BUTTON2");
+    ASSERT_EQ(dialogRequests.size(), 1u);
+    EXPECT_EQ(dialogRequests[0].message, "Location of soxi");
+    EXPECT_EQ(dialogRequests[0].wildcard, "Sox Info ( soxi )|soxi");
+}
+
+TEST_F(OperationsTest, AStoredToolThatIsGoneIsAskedForAgain)
+{
+    WriteScript(dir / "old-opusenc", "exit 0");
+    WriteFile(dir / "zendrel.ini", "OpusEnc = " + (dir / "old-opusenc") + "\nOpusDec = \n");
+    unlink((dir / "old-opusenc").c_str());
+    OpenFrame();
+    MakeAudio(dir / "a.wav");
+    MakeAudio(dir / "b.opus");
+    AddFiles(Strings({U(dir / "a.wav")}));
+    Click("ID_BUTTON8");
+    AnswerDialogs({Chosen("/usr/bin/opusenc")});
+    Click("ID_BUTTON6");
+    EXPECT_EQ(dialogRequests.size(), 1u);
+    EXPECT_TRUE(PathExists(dir / "a.opus"));
+
+    // An empty stored path is asked for too.
+    AddFiles(Strings({U(dir / "b.opus")}));
+    Click("ID_BUTTON5");
+    AddFiles(Strings({U(dir / "b.opus")}));
+    Click("ID_BUTTON8");
+    dialogRequests.clear();
+    AnswerDialogs({Chosen("/usr/bin/opusdec")});
+    Click("ID_BUTTON7");
+    EXPECT_EQ(dialogRequests.size(), 1u);
+    EXPECT_TRUE(PathExists(dir / "b.wav"));
+}
+
+TEST_F(OperationsTest, ExistingOutputsAreNeverOverwritten)
+{
+    WriteFile(dir / "zendrel.ini", kRealTools);
+    OpenFrame();
+    MakeAudio(dir / "a.wav");
+    MakeAudio(dir / "b.opus");
+    WriteFile(dir / "a.opus", "precious");
+    WriteFile(dir / "b.wav", "precious too");
+    WriteFile(dir / "self.opus.unreadable", "");
+    AddFiles(Strings({U(dir / "b.opus"), U(dir / "a.wav")}));
+    Click("ID_BUTTON8");
+    Click("ID_BUTTON6");
+    EXPECT_EQ(Rows(), Strings({"", U(dir / "a.wav"), "     Warning : Won't overwrite " + U(dir / "a.opus"), "",
+                               U(dir / "b.opus"), "     Warning : Can't Opus encode an Opus file"}));
+    Click("ID_BUTTON3");
+    Click("ID_BUTTON8");
+    Click("ID_BUTTON7");
+    EXPECT_EQ(Rows(), Strings({"", U(dir / "a.wav"), "     Warning : Can't Opus decode a non-Opus file", "",
+                               U(dir / "b.opus"), "     Warning : Won't overwrite " + U(dir / "b.wav")}));
+    EXPECT_EQ(ReadFile(dir / "a.opus"), "precious");
+    EXPECT_EQ(ReadFile(dir / "b.wav"), "precious too");
+
+    // An input that is its own output: an unreadable .opus file counts as
+    // unknown and would be encoded onto itself.
+    Click("ID_BUTTON5");
+    AddFiles(Strings({U(dir / "ghost.opus")}));
+    WriteFile(dir / "ghost.opus", "appeared after it was added");
+    Click("ID_BUTTON8");
+    Click("ID_BUTTON6");
+    EXPECT_EQ(Rows(), Strings({"", U(dir / "ghost.opus"), "     Warning : Won't overwrite " + U(dir / "ghost.opus")}));
+    EXPECT_EQ(ReadFile(dir / "ghost.opus"), "appeared after it was added");
+}
+
+TEST_F(OperationsTest, AwkwardFileNamesAreEncodedAndDecoded)
+{
+    WriteFile(dir / "zendrel.ini", kRealTools);
+    mkdir((dir / "enc").c_str(), 0755);
+    mkdir((dir / "dec").c_str(), 0755);
+    const char* names[] = {"with space", "Don't Stop", "say \"hi\"", "back\\slash", "ends in backslash\\",
+                           "\xC3\xA9 \xC3\xBC", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "\xF0\x9F\x8E\xB5",
+                           "$HOME `id`", "(a) & b"};
+    wxArrayString inputs;
+    for (const char* name : names) {
+        // A name ending in a backslash has no extension at all.
+        const std::string file = std::string(name).back() == '\\' ? name : std::string(name) + ".wav";
+        MakeAudio(dir / ("enc/" + file));
+        inputs.Add(U(dir / ("enc/" + file)));
+    }
+    OpenFrame();
+    AddFiles(inputs);
+    Click("ID_BUTTON8");
+    Click("ID_BUTTON6");
+    EXPECT_EQ(Blocks().size(), std::size(names));
+    for (const char* name : names) {
+        const std::string encoded = dir / ("enc/" + std::string(name) + ".opus");
+        ASSERT_TRUE(ToolAccepts("opusinfo", encoded)) << name << "\n" << testing::PrintToString(Rows());
+        ASSERT_EQ(Shell("cp " + ShellQuote(encoded) + " " + ShellQuote(dir / ("dec/" + std::string(name) + ".opus"))),
+                  0);
+    }
+
+    Click("ID_BUTTON5");
+    wxArrayString opusFiles;
+    for (const char* name : names)
+        opusFiles.Add(U(dir / ("dec/" + std::string(name) + ".opus")));
+    AddFiles(opusFiles);
+    Click("ID_BUTTON8");
+    Click("ID_BUTTON7");
+    EXPECT_EQ(Blocks().size(), std::size(names));
+    for (const char* name : names)
+        EXPECT_TRUE(ToolAccepts("soxi", dir / ("dec/" + std::string(name) + ".wav"))) << name;
+}

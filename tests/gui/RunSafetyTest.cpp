@@ -1,1 +1,126 @@
+#include "app/Services.h"
+#include "files/FileList.h"
+#include "settings/IniHandler.h"
 #include "support/FrameFixture.h"
+#include "support/WriteCounter.h"
+
+#include <wx/button.h>
+#include <wx/listbox.h>
+
+#include <algorithm>
+#include <wx/timer.h>
+
+namespace
+{
+class RunSafetyTest : public FrameFixture
+{
+protected:
+    // A stand-in encoder that takes a while and logs every start.
+    void UseSlowEncoder()
+    {
+        WriteScript(dir / "slowenc", "echo \"$2\" >> " + (dir / "starts.log") + "; sleep 0.4; echo encoded >&2");
+        WriteFile(dir / "zendrel.ini", "OpusEnc = " + (dir / "slowenc") + "\n");
+    }
+
+    int Starts()
+    {
+        const std::string log = ReadFile(dir / "starts.log");
+        return static_cast<int>(std::count(log.begin(), log.end(), '\n'));
+    }
+};
+} // namespace
+
+// A click handled inside a run's wait must not start a second run or change
+// the list under it; option controls keep working.
+TEST_F(RunSafetyTest, ClicksDuringARunAreIgnored)
+{
+    UseSlowEncoder();
+    OpenFrame();
+    AddFiles(Strings({"/m/b.wav", "/m/a.wav"}));
+    Click("ID_BUTTON8");
+
+    bool clickedDuringRun = false;
+    bool buttonsDisabled = false;
+    // Waits inside the run until the first file's rows are shown, selects
+    // them and clicks everything.
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!frame->IsRunning() || List()->GetCount() == 0)
+            return;
+        poll.Stop();
+        clickedDuringRun = true;
+        buttonsDisabled = !Find<wxButton>("ID_BUTTON6")->IsEnabled() && !Find<wxButton>("ID_BUTTON5")->IsEnabled();
+        AnswerDialogs({}); // any dialog now is a fault
+        for (const char* button : {"ID_BUTTON6", "ID_BUTTON7", "ID_BUTTON2", "ID_BUTTON1", "ID_BUTTON5",
+                                   "ID_BUTTON4", "ID_BUTTON3", "ID_BUTTON8"}) {
+            SelectRows({0, 1});
+            Click(button);
+        }
+        SetChecked("ID_CHECKBOX1", true);
+    });
+    poll.Start(20);
+    Click("ID_BUTTON6");
+
+    EXPECT_TRUE(clickedDuringRun);
+    EXPECT_TRUE(buttonsDisabled);
+    EXPECT_EQ(Starts(), 2);
+    EXPECT_EQ(fileList->GetCount(), 2u);
+    EXPECT_EQ(Rows().size(), 6u) << testing::PrintToString(Rows());
+    EXPECT_EQ(Args(), " --bitrate 96 ");
+    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_TRUE(Find<wxButton>("ID_BUTTON6")->IsEnabled());
+    EXPECT_TRUE(Find<wxButton>("ID_BUTTON1")->IsEnabled());
+}
+
+// Closing the window while a tool runs must not free it under the run; the
+// close happens after the running tool, the rest is skipped, and the
+// settings are written once.
+TEST_F(RunSafetyTest, CloseDuringARunWaitsForTheToolThenCloses)
+{
+    UseSlowEncoder();
+    OpenFrame();
+    AddFiles(Strings({"/m/c.wav", "/m/b.wav", "/m/a.wav"}));
+    Click("ID_BUTTON8");
+    iniHandler->SetValue("MusicDir", "/m");
+    WriteCounter writes(dir.Path());
+
+    frame->CallAfter([this] { frame->Close(); });
+    Click("ID_BUTTON6");
+    ASSERT_TRUE(WaitUntil([this] { return !frameRef; }));
+    EXPECT_EQ(Starts(), 1);
+    EXPECT_EQ(writes.Count("zendrel.ini"), 1);
+    EXPECT_EQ(ReadSettings(), "MusicDir = /m\r\nOpusEnc = " + (dir / "slowenc") + "\r\n");
+}
+
+TEST_F(RunSafetyTest, QuitFromTheMenuDuringARunIsHeldToo)
+{
+    UseSlowEncoder();
+    OpenFrame();
+    AddFiles(Strings({"/m/b.wav", "/m/a.wav"}));
+    Click("ID_BUTTON8");
+    WriteCounter writes(dir.Path());
+    frame->CallAfter([this] { Menu(ZendrelFrame::ID_MENU_QUIT); });
+    Click("ID_BUTTON6");
+    ASSERT_TRUE(WaitUntil([this] { return !frameRef; }));
+    EXPECT_EQ(Starts(), 1);
+    EXPECT_EQ(writes.Count("zendrel.ini"), 1);
+}
+
+TEST_F(RunSafetyTest, AChosenToolThatCannotRunIsReported)
+{
+    WriteFile(dir / "opusenc", "not a program\n");
+    OpenFrame();
+    AddFiles(Strings({"/m/a.wav"}));
+    Click("ID_BUTTON8");
+    FileDialogAnswer answer;
+    answer.confirmed = true;
+    answer.directory = U(dir.Path());
+    answer.paths.Add(U(dir / "opusenc"));
+    AnswerDialogs({answer});
+    Click("ID_BUTTON6");
+    const wxArrayString rows = Rows();
+    ASSERT_EQ(rows.size(), 3u) << testing::PrintToString(rows);
+    EXPECT_EQ(rows[0], "");
+    EXPECT_TRUE(rows[1].StartsWith("\"" + U(dir / "opusenc") + "\""));
+    EXPECT_EQ(rows[2], "     Warning : Can't start " + U(dir / "opusenc"));
+}

@@ -156,4 +156,5 @@ void FrameFixture::AddFiles(const wxArrayString& paths)
     AnswerDialogs({answer});
     Click("ID_BUTTON1");
     SetFileDialogHandler(FileDialogHandler());
+    dialogRequests.clear();
 }
