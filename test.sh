@@ -15,4 +15,13 @@ run_suite() {
   (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure)
 }
 
+echo "== Tests"
 run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+if [ "${ZENDREL_QUICK:-0}" != 1 ]; then
+  echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+  export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DZENDREL_SANITIZE=ON
+fi

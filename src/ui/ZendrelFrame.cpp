@@ -367,7 +367,7 @@ void ZendrelFrame::BindEvents()
         const auto update = [this, i](wxCommandEvent&) { UpdateOption(m_options[i]); };
         Bind(wxEVT_CHECKBOX, update, m_options[i].box->GetId());
         if (wxWindow* companion = m_options[i].companion)
-            Bind(wxDynamicCast(companion, wxChoice) ? wxEVT_CHOICE : wxEVT_TEXT, update, companion->GetId());
+            Bind(dynamic_cast<wxChoice*>(companion) ? wxEVT_CHOICE : wxEVT_TEXT, update, companion->GetId());
     }
     Bind(wxEVT_BUTTON, &ZendrelFrame::OnEncodeClick, this, ID_BUTTON6);
     Bind(wxEVT_BUTTON, &ZendrelFrame::OnDecodeClick, this, ID_BUTTON7);
@@ -381,8 +381,8 @@ void ZendrelFrame::UpdateOption(const Option& option)
     const bool ticked = option.box->IsChecked();
     if (option.companion)
         option.companion->Enable(ticked);
-    auto* text = wxDynamicCast(option.companion, wxTextCtrl);
-    auto* choice = wxDynamicCast(option.companion, wxChoice);
+    auto* text = dynamic_cast<wxTextCtrl*>(option.companion);
+    auto* choice = dynamic_cast<wxChoice*>(option.companion);
 
     switch (option.kind) {
     case OptionKind::Text:
