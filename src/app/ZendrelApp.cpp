@@ -14,5 +14,13 @@ bool ZendrelApp::OnInit()
     frame->SetIcons(AppIcons());
     frame->Show();
     SetTopWindow(frame);
+#ifdef ZENDREL_STARTUP_PROBE
+    // The benchmark's build of the program: it quits once the window is
+    // shown and idle, so that the start-up can be timed.
+    Bind(wxEVT_IDLE, [frame](wxIdleEvent&) {
+        if (frame->IsShownOnScreen())
+            frame->Close();
+    });
+#endif
     return true;
 }

@@ -3,30 +3,9 @@
 #include "command/QuoteArg.h"
 #include "run/ToolFile.h"
 #include "run/ToolOutput.h"
+#include "run/ToolProcess.h"
 
 #include <wx/intl.h>
-#include <wx/process.h>
-#include <wx/stream.h>
-#include <wx/utils.h>
-
-namespace
-{
-std::string ReadAll(wxInputStream* in)
-{
-    std::string bytes;
-    if (!in)
-        return bytes;
-    char buffer[64 * 1024];
-    while (!in->Eof()) {
-        in->Read(buffer, sizeof buffer);
-        const size_t n = in->LastRead();
-        if (n == 0)
-            break;
-        bytes.append(buffer, n);
-    }
-    return bytes;
-}
-} // namespace
 
 wxArrayString RunCommand::Run(bool fromStandardOutput, const wxString& command) const
 {
@@ -41,8 +20,6 @@ wxArrayString RunCommand::Run(bool fromStandardOutput, const wxString& command) 
         return rows;
     }
 
-    wxProcess process(wxPROCESS_REDIRECT);
-    wxExecute(command, wxEXEC_SYNC | wxEXEC_NODISABLE, &process);
-    AppendToolLines(rows, ReadAll(fromStandardOutput ? process.GetInputStream() : process.GetErrorStream()));
+    AppendToolLines(rows, RunToolProcess(args, command, fromStandardOutput));
     return rows;
 }

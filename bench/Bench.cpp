@@ -1,0 +1,364 @@
+// Measures Zendrel's speed against references taken in the same run and
+// prints one table. Every figure is the median of several runs.
+#include "app/Services.h"
+#include "command/QuoteArg.h"
+#include "files/FileList.h"
+#include "settings/IniHandler.h"
+#include "ui/FileDialog.h"
+#include "ui/ZendrelFrame.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/init.h>
+#include <wx/listbox.h>
+#include <wx/log.h>
+
+extern char** environ;
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsOf(const std::function<void()>& work)
+{
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Row
+{
+    std::string figure;
+    double ours;
+    double reference;
+    std::string referenceName;
+    double target; // highest ratio allowed
+    std::string extra;
+};
+
+std::vector<Row> rows;
+
+void Report(const Row& row)
+{
+    rows.push_back(row);
+    std::fprintf(stderr, "  %s: %.1f ms against %.1f ms\n", row.figure.c_str(), row.ours, row.reference);
+}
+
+int Shell(const std::string& command)
+{
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ShellQuote(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Runs argv directly, reads both output pipes to their end and drops them,
+// and waits: what a tool run costs with nothing around it.
+void SpawnAndWait(const std::vector<std::string>& args, rusage* usage = nullptr)
+{
+    int out[2], err[2];
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+        std::abort();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        std::abort();
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    close(err[1]);
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    char buffer[65536];
+    int open = 2;
+    while (open > 0) {
+        poll(fds, 2, -1);
+        for (pollfd& fd : fds) {
+            if (fd.fd >= 0 && (fd.revents & (POLLIN | POLLHUP))) {
+                if (read(fd.fd, buffer, sizeof buffer) <= 0) {
+                    close(fd.fd);
+                    fd.fd = -1;
+                    --open;
+                }
+            }
+        }
+    }
+    int status = 0;
+    rusage ignored;
+    wait4(pid, &status, 0, usage ? usage : &ignored);
+}
+
+class Window
+{
+public:
+    Window()
+    {
+        CreateServices();
+        frame = new ZendrelFrame(nullptr);
+        frame->Show();
+        Pump();
+    }
+    ~Window()
+    {
+        frame->Destroy();
+        Pump();
+    }
+
+    void Click(const char* name)
+    {
+        auto* button = dynamic_cast<wxButton*>(wxWindow::FindWindowByName(name, frame));
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->HandleWindowEvent(event);
+    }
+
+    wxListBox* List() { return dynamic_cast<wxListBox*>(wxWindow::FindWindowByName("ID_LISTBOX1", frame)); }
+
+    void AddFiles(const wxArrayString& paths)
+    {
+        SetFileDialogHandler([&](const FileDialogRequest&) {
+            FileDialogAnswer answer;
+            answer.confirmed = true;
+            answer.paths = paths;
+            return answer;
+        });
+        Click("ID_BUTTON1");
+        SetFileDialogHandler(FileDialogHandler());
+    }
+
+    static void Pump()
+    {
+        for (int i = 0; i < 20; ++i) {
+            wxTheApp->Yield(true);
+            wxTheApp->ProcessIdle();
+        }
+    }
+
+    ZendrelFrame* frame;
+};
+
+const int kRuns = 5;
+
+void BenchToolRuns(const std::string& dir)
+{
+    std::fprintf(stderr, "Encode and Decode of 40 files\n");
+    wxArrayString wavs, opus;
+    for (int i = 0; i < 40; ++i) {
+        const std::string wav = dir + "/track" + std::to_string(i) + ".wav";
+        if (Shell("sox -q -n -r 48000 -c 2 -b 16 " + ShellQuote(wav) + " synth 2 sine " + std::to_string(220 + i * 10) +
+                  " vol 0.5") != 0)
+            std::abort();
+        wavs.Add(wav);
+    }
+    Window window;
+    iniHandler->SetValue("OpusEnc", "/usr/bin/opusenc");
+    iniHandler->SetValue("OpusDec", "/usr/bin/opusdec");
+    window.AddFiles(wavs);
+
+    const auto removeOutputs = [&](const char* ext) {
+        for (int i = 0; i < 40; ++i)
+            unlink((dir + "/track" + std::to_string(i) + ext).c_str());
+    };
+    std::vector<double> ours, reference;
+    for (int run = 0; run < kRuns; ++run) {
+        removeOutputs(".opus");
+        window.Click("ID_BUTTON3");
+        window.Click("ID_BUTTON8");
+        ours.push_back(MillisecondsOf([&] { window.Click("ID_BUTTON6"); }));
+        removeOutputs(".opus");
+        reference.push_back(MillisecondsOf([&] {
+            for (int i = 0; i < 40; ++i) {
+                const std::string base = dir + "/track" + std::to_string(i);
+                SpawnAndWait({"/usr/bin/opusenc", base + ".wav", base + ".opus"});
+            }
+        }));
+    }
+    Report({"Encode of 40 two-second WAV files", Median(ours), Median(reference), "the 40 commands run directly", 1.03,
+            ""});
+
+    for (int i = 0; i < 40; ++i)
+        opus.Add(dir + "/track" + std::to_string(i) + ".opus");
+    window.Click("ID_BUTTON5");
+    window.AddFiles(opus);
+    ours.clear();
+    reference.clear();
+    for (int run = 0; run < kRuns; ++run) {
+        removeOutputs(".wav");
+        window.Click("ID_BUTTON3");
+        window.Click("ID_BUTTON8");
+        ours.push_back(MillisecondsOf([&] { window.Click("ID_BUTTON7"); }));
+        removeOutputs(".wav");
+        reference.push_back(MillisecondsOf([&] {
+            for (int i = 0; i < 40; ++i) {
+                const std::string base = dir + "/track" + std::to_string(i);
+                SpawnAndWait({"/usr/bin/opusdec", base + ".opus", base + ".wav"});
+            }
+        }));
+    }
+    Report({"Decode of those 40 Opus files", Median(ours), Median(reference), "the 40 commands run directly", 1.03, ""});
+}
+
+void BenchLongLists(const std::string& dir)
+{
+    std::fprintf(stderr, "Lists of 20,000 rows\n");
+    const int count = 20000;
+    wxArrayString paths;
+    const std::string folder = dir + "/many";
+    mkdir(folder.c_str(), 0755);
+    for (int i = 0; i < count; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "/track %05d.wav", i);
+        const std::string path = folder + name;
+        close(open(path.c_str(), O_CREAT | O_WRONLY, 0644));
+        paths.Add(wxString::FromUTF8(path));
+    }
+    Window window;
+    wxListBox* list = window.List();
+
+    std::vector<double> add, set;
+    for (int run = 0; run < kRuns; ++run) {
+        window.Click("ID_BUTTON5");
+        add.push_back(MillisecondsOf([&] { window.AddFiles(paths); }));
+        list->Clear();
+        set.push_back(MillisecondsOf([&] { list->Set(paths); }));
+    }
+    Report({"Add File(s) of 20,000 existing files", Median(add), Median(set), "one wxListBox::Set of them", 1.3, ""});
+
+    std::vector<double> selectAll;
+    set.clear();
+    for (int run = 0; run < kRuns; ++run) {
+        window.Click("ID_BUTTON3");
+        selectAll.push_back(MillisecondsOf([&] { window.Click("ID_BUTTON8"); }));
+        wxArrayInt selected;
+        if (list->GetSelections(selected) != count)
+            std::abort();
+        set.push_back(MillisecondsOf([&] { list->Set(paths); }));
+    }
+    Report({"Select All on 20,000 rows", Median(selectAll), Median(set), "one wxListBox::Set of them", 0.1, ""});
+
+    // One tool that prints 20,000 lines on standard error.
+    const std::string tool = dir + "/chatty";
+    Shell("printf '#!/bin/sh\\nseq -f \"line %%g of the tool output\" 1 20000 >&2\\n' > " + ShellQuote(tool) +
+          " && chmod +x " + ShellQuote(tool));
+    iniHandler->SetValue("OpusEnc", wxString::FromUTF8(tool));
+    window.Click("ID_BUTTON5");
+    window.AddFiles(wxArrayString(1, &paths[0]));
+    wxArrayString lines;
+    for (int i = 1; i <= count; ++i)
+        lines.Add(wxString::Format("line %d of the tool output", i));
+    std::vector<double> run20k;
+    set.clear();
+    for (int run = 0; run < kRuns; ++run) {
+        window.Click("ID_BUTTON3");
+        window.Click("ID_BUTTON8");
+        run20k.push_back(MillisecondsOf([&] { window.Click("ID_BUTTON6"); }));
+        if (list->GetCount() != static_cast<unsigned>(count + 2))
+            std::abort();
+        list->Clear();
+        set.push_back(MillisecondsOf([&] { list->Set(lines); }));
+    }
+    Report({"One tool run printing 20,000 lines", Median(run20k), Median(set), "one wxListBox::Set of 20,000 lines",
+            1.5, ""});
+}
+
+void BenchStartup(const std::string& binDir, const std::string& dir)
+{
+    std::fprintf(stderr, "Start-up\n");
+    const std::string probe = binDir + "/zendrel_startup_probe";
+    const std::string minimal = binDir + "/minimal_frame";
+    std::vector<double> ours, reference;
+    long oursPeak = 0, referencePeak = 0;
+    if (chdir(dir.c_str()) != 0)
+        std::abort();
+    for (int run = 0; run < kRuns + 2; ++run) {
+        rusage usage{};
+        const double a = MillisecondsOf([&] { SpawnAndWait({probe}, &usage); });
+        oursPeak = std::max(oursPeak, usage.ru_maxrss);
+        const double b = MillisecondsOf([&] { SpawnAndWait({minimal}, &usage); });
+        referencePeak = std::max(referencePeak, usage.ru_maxrss);
+        if (run >= 2) { // the first runs warm the caches
+            ours.push_back(a);
+            reference.push_back(b);
+        }
+    }
+    char extra[128];
+    std::snprintf(extra, sizeof extra, "peak memory %ld KiB against %ld KiB", oursPeak, referencePeak);
+    Report({"Start-up to the window shown and idle", Median(ours), Median(reference), "a minimal wxFrame program", 1.3,
+            extra});
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxApp::SetInstance(new wxApp);
+    int toolkitArgc = 1; // the toolkit gets no arguments of ours
+    if (!wxEntryStart(toolkitArgc, argv) || !wxTheApp->CallOnInit())
+        return 2;
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+
+    char pattern[] = "/tmp/zendrel-bench-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    char self[4096];
+    const ssize_t selfLength = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string binDir(self, selfLength > 0 ? static_cast<size_t>(selfLength) : 0);
+    binDir = binDir.substr(0, binDir.rfind('/'));
+    if (chdir(dir.c_str()) != 0)
+        return 2;
+
+    // An argument picks the parts to run: tools, lists, startup.
+    const std::string only = argc > 1 ? argv[1] : "";
+    if (only.empty() || only == "tools")
+        BenchToolRuns(dir);
+    if (only.empty() || only == "lists")
+        BenchLongLists(dir);
+    if (only.empty() || only == "startup")
+        BenchStartup(binDir, dir);
+    Shell("rm -rf " + ShellQuote(dir));
+
+    std::printf("\n| figure | Zendrel | reference | ratio | target |\n|---|---|---|---|---|\n");
+    int missed = 0;
+    for (const Row& row : rows) {
+        const double ratio = row.ours / row.reference;
+        const bool met = ratio <= row.target;
+        missed += !met;
+        std::printf("| %s | %.1f ms | %.1f ms (%s) | %.3f | at most %.2f%s |\n", row.figure.c_str(), row.ours,
+                    row.reference, row.referenceName.c_str(), ratio, row.target, met ? "" : ", missed");
+        if (!row.extra.empty())
+            std::printf("| %s | | | | |\n", row.extra.c_str());
+    }
+    std::printf("\nMedians of %d runs each.\n", kRuns);
+    wxEntryCleanup();
+    return missed ? 1 : 0;
+}
