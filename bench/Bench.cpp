@@ -16,7 +16,6 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,8 +79,9 @@ std::string ShellQuote(const std::string& text)
 }
 
 // Runs argv directly, reads both output pipes to their end and drops them,
-// and waits: what a tool run costs with nothing around it.
-void SpawnAndWait(const std::vector<std::string>& args, rusage* usage = nullptr)
+// and waits: what a tool run costs with nothing around it. Gives back what
+// the program wrote on standard error.
+std::string SpawnAndWait(const std::vector<std::string>& args)
 {
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
@@ -102,22 +102,32 @@ void SpawnAndWait(const std::vector<std::string>& args, rusage* usage = nullptr)
     close(err[1]);
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     char buffer[65536];
+    std::string errors;
     int open = 2;
     while (open > 0) {
         poll(fds, 2, -1);
         for (pollfd& fd : fds) {
             if (fd.fd >= 0 && (fd.revents & (POLLIN | POLLHUP))) {
-                if (read(fd.fd, buffer, sizeof buffer) <= 0) {
+                const ssize_t n = read(fd.fd, buffer, sizeof buffer);
+                if (n <= 0) {
                     close(fd.fd);
                     fd.fd = -1;
                     --open;
+                } else if (fd.fd == err[0]) {
+                    errors.append(buffer, static_cast<size_t>(n));
                 }
             }
         }
     }
     int status = 0;
-    rusage ignored;
-    wait4(pid, &status, 0, usage ? usage : &ignored);
+    waitpid(pid, &status, 0);
+    return errors;
+}
+
+long PeakKiB(const std::string& errors)
+{
+    const size_t at = errors.find("peak-kib ");
+    return at == std::string::npos ? 0 : std::strtol(errors.c_str() + at + 9, nullptr, 10);
 }
 
 class Window
@@ -169,7 +179,7 @@ public:
     ZendrelFrame* frame;
 };
 
-const int kRuns = 5;
+const int kRuns = 9;
 
 void BenchToolRuns(const std::string& dir)
 {
@@ -193,17 +203,29 @@ void BenchToolRuns(const std::string& dir)
     };
     std::vector<double> ours, reference;
     for (int run = 0; run < kRuns; ++run) {
-        removeOutputs(".opus");
-        window.Click("ID_BUTTON3");
-        window.Click("ID_BUTTON8");
-        ours.push_back(MillisecondsOf([&] { window.Click("ID_BUTTON6"); }));
-        removeOutputs(".opus");
-        reference.push_back(MillisecondsOf([&] {
-            for (int i = 0; i < 40; ++i) {
-                const std::string base = dir + "/track" + std::to_string(i);
-                SpawnAndWait({"/usr/bin/opusenc", base + ".wav", base + ".opus"});
-            }
-        }));
+        const auto measureOurs = [&] {
+            removeOutputs(".opus");
+            window.Click("ID_BUTTON3");
+            window.Click("ID_BUTTON8");
+            ours.push_back(MillisecondsOf([&] { window.Click("ID_BUTTON6"); }));
+        };
+        const auto measureReference = [&] {
+            removeOutputs(".opus");
+            reference.push_back(MillisecondsOf([&] {
+                for (int i = 0; i < 40; ++i) {
+                    const std::string base = dir + "/track" + std::to_string(i);
+                    SpawnAndWait({"/usr/bin/opusenc", base + ".wav", base + ".opus"});
+                }
+            }));
+        };
+        // Alternate which goes first, so that neither gains from the order.
+        if (run % 2) {
+            measureOurs();
+            measureReference();
+        } else {
+            measureReference();
+            measureOurs();
+        }
     }
     Report({"Encode of 40 two-second WAV files", Median(ours), Median(reference), "the 40 commands run directly", 1.03,
             ""});
@@ -215,17 +237,28 @@ void BenchToolRuns(const std::string& dir)
     ours.clear();
     reference.clear();
     for (int run = 0; run < kRuns; ++run) {
-        removeOutputs(".wav");
-        window.Click("ID_BUTTON3");
-        window.Click("ID_BUTTON8");
-        ours.push_back(MillisecondsOf([&] { window.Click("ID_BUTTON7"); }));
-        removeOutputs(".wav");
-        reference.push_back(MillisecondsOf([&] {
-            for (int i = 0; i < 40; ++i) {
-                const std::string base = dir + "/track" + std::to_string(i);
-                SpawnAndWait({"/usr/bin/opusdec", base + ".opus", base + ".wav"});
-            }
-        }));
+        const auto measureOurs = [&] {
+            removeOutputs(".wav");
+            window.Click("ID_BUTTON3");
+            window.Click("ID_BUTTON8");
+            ours.push_back(MillisecondsOf([&] { window.Click("ID_BUTTON7"); }));
+        };
+        const auto measureReference = [&] {
+            removeOutputs(".wav");
+            reference.push_back(MillisecondsOf([&] {
+                for (int i = 0; i < 40; ++i) {
+                    const std::string base = dir + "/track" + std::to_string(i);
+                    SpawnAndWait({"/usr/bin/opusdec", base + ".opus", base + ".wav"});
+                }
+            }));
+        };
+        if (run % 2) {
+            measureOurs();
+            measureReference();
+        } else {
+            measureReference();
+            measureOurs();
+        }
     }
     Report({"Decode of those 40 Opus files", Median(ours), Median(reference), "the 40 commands run directly", 1.03, ""});
 }
@@ -303,11 +336,11 @@ void BenchStartup(const std::string& binDir, const std::string& dir)
     if (chdir(dir.c_str()) != 0)
         std::abort();
     for (int run = 0; run < kRuns + 2; ++run) {
-        rusage usage{};
-        const double a = MillisecondsOf([&] { SpawnAndWait({probe}, &usage); });
-        oursPeak = std::max(oursPeak, usage.ru_maxrss);
-        const double b = MillisecondsOf([&] { SpawnAndWait({minimal}, &usage); });
-        referencePeak = std::max(referencePeak, usage.ru_maxrss);
+        std::string errors;
+        const double a = MillisecondsOf([&] { errors = SpawnAndWait({probe}); });
+        oursPeak = std::max(oursPeak, PeakKiB(errors));
+        const double b = MillisecondsOf([&] { errors = SpawnAndWait({minimal}); });
+        referencePeak = std::max(referencePeak, PeakKiB(errors));
         if (run >= 2) { // the first runs warm the caches
             ours.push_back(a);
             reference.push_back(b);

@@ -3,6 +3,8 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
+#include "PeakMemory.h"
+
 class MinimalApp : public wxApp
 {
 public:
@@ -11,8 +13,10 @@ public:
         auto* frame = new wxFrame(nullptr, wxID_ANY, "Minimal");
         frame->Show();
         Bind(wxEVT_IDLE, [frame](wxIdleEvent&) {
-            if (frame->IsShownOnScreen())
-                frame->Close();
+            if (!frame->IsShownOnScreen())
+                return;
+            ReportPeakMemory();
+            frame->Close();
         });
         return true;
     }

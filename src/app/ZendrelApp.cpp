@@ -5,6 +5,10 @@
 
 #include <wx/image.h>
 
+#ifdef ZENDREL_STARTUP_PROBE
+#include "PeakMemory.h"
+#endif
+
 wxIMPLEMENT_APP(ZendrelApp);
 
 bool ZendrelApp::OnInit()
@@ -18,8 +22,10 @@ bool ZendrelApp::OnInit()
     // The benchmark's build of the program: it quits once the window is
     // shown and idle, so that the start-up can be timed.
     Bind(wxEVT_IDLE, [frame](wxIdleEvent&) {
-        if (frame->IsShownOnScreen())
-            frame->Close();
+        if (!frame->IsShownOnScreen())
+            return;
+        ReportPeakMemory();
+        frame->Close();
     });
 #endif
     return true;

@@ -3,14 +3,33 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+namespace
+{
+// Where the extension of the path's file name starts (after its last dot),
+// or npos when the name has none, by the platform's rules for names: the
+// name follows the last path separator, and a dot that starts the name
+// (a hidden file) begins no extension. Splitting by hand instead of with
+// wxFileName keeps adding thousands of files fast.
+size_t ExtensionStart(const wxString& path)
+{
+    static const wxString separators = wxFileName::GetPathSeparators();
+    const size_t lastSeparator = path.find_last_of(separators);
+    const size_t nameStart = lastSeparator == wxString::npos ? 0 : lastSeparator + 1;
+    const size_t dot = path.rfind('.');
+    if (dot == wxString::npos || dot <= nameStart)
+        return wxString::npos;
+    return dot + 1;
+}
+} // namespace
+
 FileType FileList::TypeOf(const wxString& path)
 {
-    const wxFileName name(path);
-    if (!wxIsReadable(name.GetFullPath()))
+    if (!wxIsReadable(path))
         return Unknown;
-    if (!name.HasExt())
+    const size_t start = ExtensionStart(path);
+    if (start == wxString::npos)
         return NoExtension;
-    const wxString ext = name.GetExt().Lower();
+    const wxString ext = path.substr(start).Lower();
     if (ext == wxS("opus"))
         return Opus;
     if (ext == wxS("wav"))

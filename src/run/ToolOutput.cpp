@@ -64,6 +64,14 @@ void AppendToolLines(wxArrayString& rows, const std::string& bytes)
                     [&rows](const wchar_t* line, size_t n) { AppendLine(rows, wxString(line, n)); });
         return;
     }
+    // Tools almost always write valid UTF-8: decode it in one pass, and line
+    // by line only when it is not.
+    const wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+    if (!text.empty()) {
+        ForEachLine(text.wc_str(), text.length(),
+                    [&rows](const wchar_t* line, size_t n) { AppendLine(rows, wxString(line, n)); });
+        return;
+    }
     ForEachLine(bytes.data(), bytes.size(),
                 [&rows](const char* line, size_t n) { AppendLine(rows, DecodeLine(line, n)); });
 }

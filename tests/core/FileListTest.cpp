@@ -2,6 +2,7 @@
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -34,7 +35,8 @@ TEST(FileList, TypeIsDecidedByReadabilityAndTheLastExtension)
         {"song.wav", Wav},          {"SONG.WAV", Wav},        {"Live.Opus", Opus},  {"x.OPUS", Opus},
         {"take.aiff", Aiff},        {"TAKE.AIFF", Aiff},      {"old.aif", Unknown}, {"old.wave", Unknown},
         {"lossy.mp3", Unknown},     {"lossless.flac", Unknown}, {"nodot", NoExtension},
-        {"name.wav.opus", Opus},    {"take.1.wav", Wav},
+        {"name.wav.opus", Opus},    {"take.1.wav", Wav},      {".hidden", NoExtension}, {"song.", Unknown},
+        {"..wav", Wav},
     };
     for (const auto& c : cases)
         WriteFile(dir / c.name, "data");
@@ -42,6 +44,10 @@ TEST(FileList, TypeIsDecidedByReadabilityAndTheLastExtension)
         EXPECT_EQ(FileList::TypeOf(U(dir / c.name)), c.type) << c.name;
 
     EXPECT_EQ(FileList::TypeOf(U(dir / "missing.wav")), Unknown);
+    // A dot in a folder's name is no extension of the file's.
+    mkdir((dir / "album.d").c_str(), 0755);
+    WriteFile(dir / "album.d/track", "data");
+    EXPECT_EQ(FileList::TypeOf(U(dir / "album.d/track")), NoExtension);
     if (geteuid() != 0) {
         WriteFile(dir / "locked.wav", "data");
         chmod((dir / "locked.wav").c_str(), 0);
