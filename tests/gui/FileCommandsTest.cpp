@@ -89,6 +89,7 @@ TEST_F(FileCommandsTest, RealToolDialogAnswerIsStored)
     // The toolkit's own dialog, answered the way a user would; the folder
     // and name it reports make the stored path.
     WriteScript(dir / "opusenc", "exit 0");
+    SetFileDialogHandler(FileDialogHandler());
     wxTEST_DIALOG(EXPECT_TRUE(verifyPath->Verify("OpusEnc")), wxExpectModal<wxFileDialog>(U(dir / "opusenc")));
     EXPECT_EQ(iniHandler->GetValue("OpusEnc"), U(dir / "opusenc"));
     EXPECT_EQ(iniHandler->GetValue("ExeDir"), U(dir.Path()));

@@ -36,6 +36,7 @@ void FrameFixture::SetUp()
 {
     cwd = std::make_unique<ScopedCwd>(dir.Path());
     CreateServices();
+    AnswerDialogs({});
 }
 
 void FrameFixture::TearDown()
@@ -137,6 +138,7 @@ void FrameFixture::AnswerDialogs(std::vector<FileDialogAnswer> answers)
     dialogAnswers = std::move(answers);
     SetFileDialogHandler([this](const FileDialogRequest& request) {
         dialogRequests.push_back(request);
+        // A real dialog here would wait for a user that never comes.
         if (dialogAnswers.empty()) {
             ADD_FAILURE() << "unexpected file dialog: " << request.message;
             return FileDialogAnswer();
@@ -155,6 +157,6 @@ void FrameFixture::AddFiles(const wxArrayString& paths)
     answer.paths = paths;
     AnswerDialogs({answer});
     Click("ID_BUTTON1");
-    SetFileDialogHandler(FileDialogHandler());
+    AnswerDialogs({});
     dialogRequests.clear();
 }

@@ -54,8 +54,10 @@ protected:
     wxString Args();
 
     // Answers the next file dialogs from the queue; each request is kept.
+    // Any other file dialog fails the test.
     void AnswerDialogs(std::vector<FileDialogAnswer> answers);
-    // Adds files through the Add File(s) dialog.
+    // Adds files through the Add File(s) dialog; later dialogs fail the test
+    // until AnswerDialogs is called again.
     void AddFiles(const wxArrayString& paths);
     std::string ReadSettings() { return ReadFile(dir / "zendrel.ini"); }
 

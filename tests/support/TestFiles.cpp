@@ -27,10 +27,10 @@ void RemoveTree(const std::string& path)
 }
 } // namespace
 
-TempDir::TempDir()
+TempDir::TempDir(const std::string& base)
 {
-    char pattern[] = "/tmp/zendrel-test-XXXXXX";
-    const char* made = mkdtemp(pattern);
+    std::string pattern = base + "/zendrel-test-XXXXXX";
+    const char* made = mkdtemp(pattern.data());
     if (!made)
         ADD_FAILURE() << "cannot make a temporary folder";
     m_path = made ? made : "/tmp";

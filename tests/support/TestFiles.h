@@ -10,7 +10,7 @@
 class TempDir
 {
 public:
-    TempDir();
+    explicit TempDir(const std::string& base = "/tmp");
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

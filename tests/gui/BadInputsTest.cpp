@@ -1,0 +1,124 @@
+#include "app/Services.h"
+#include "settings/IniHandler.h"
+#include "support/AudioFixtures.h"
+#include "support/FrameFixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+const char kRealTools[] = "OpusEnc = /usr/bin/opusenc\nOpusDec = /usr/bin/opusdec\n"
+                          "OpusInfo = /usr/bin/opusinfo\nSoxiInfo = /usr/bin/soxi\n";
+
+class BadInputsTest : public FrameFixture
+{
+protected:
+    void RunOn(const std::string& path, const char* button)
+    {
+        AddFiles(Strings({U(path)}));
+        Click("ID_BUTTON8");
+        Click(button);
+    }
+};
+} // namespace
+
+// Protects against a tool that floods its output (opusinfo warns about every
+// page of a WAV file named .opus) hanging the window or losing lines.
+TEST_F(BadInputsTest, WavNamedOpusGivesAllOfOpusinfosWarnings)
+{
+    WriteFile(dir / "zendrel.ini", kRealTools);
+    OpenFrame();
+    ASSERT_EQ(Shell("sox -q -n -r 48000 -c 2 -b 16 -t wav " + ShellQuote(dir / "fake.opus") +
+                    " synth 5 sine 440 vol 0.5"),
+              0);
+    const int expected = Shell("test $(opusinfo " + ShellQuote(dir / "fake.opus") + " | grep -c .) -gt 1000");
+    ASSERT_EQ(expected, 0) << "opusinfo should print over a thousand lines here";
+    RunOn(dir / "fake.opus", "ID_BUTTON2");
+    const wxArrayString rows = Rows();
+    ASSERT_GT(rows.size(), 1000u);
+    EXPECT_EQ(rows[1], "\"/usr/bin/opusinfo\" \"" + U(dir / "fake.opus") + "\"");
+    EXPECT_TRUE(rows[3].StartsWith("WARNING: Hole in data")) << rows[3];
+}
+
+// Protects against a file that disappeared after it was listed: the tool
+// says so in the rows and nothing is written.
+TEST_F(BadInputsTest, FileThatVanishedAfterAdding)
+{
+    WriteFile(dir / "zendrel.ini", kRealTools);
+    OpenFrame();
+    MakeAudio(dir / "gone.wav");
+    AddFiles(Strings({U(dir / "gone.wav")}));
+    unlink((dir / "gone.wav").c_str());
+    Click("ID_BUTTON8");
+    Click("ID_BUTTON6");
+    const wxArrayString rows = Rows();
+    ASSERT_GE(rows.size(), 3u) << testing::PrintToString(rows);
+    EXPECT_TRUE(rows[2].Contains("No such file")) << testing::PrintToString(rows);
+    EXPECT_FALSE(PathExists(dir / "gone.opus"));
+}
+
+// Protects against a folder in the list being handed to the tools as if it
+// were a file.
+TEST_F(BadInputsTest, FolderInTheList)
+{
+    WriteFile(dir / "zendrel.ini", kRealTools);
+    mkdir((dir / "album").c_str(), 0755);
+    OpenFrame();
+    RunOn(dir / "album", "ID_BUTTON6");
+    wxArrayString rows = Rows();
+    ASSERT_GE(rows.size(), 3u) << testing::PrintToString(rows);
+    EXPECT_TRUE(rows[2].Contains("unsupported input file")) << testing::PrintToString(rows);
+    EXPECT_FALSE(PathExists(dir / "album.opus"));
+
+    Click("ID_BUTTON3");
+    Click("ID_BUTTON8");
+    Click("ID_BUTTON2"); // soxi complains on the channel that is not shown
+    EXPECT_EQ(Rows(), Strings({"", "\"/usr/bin/soxi\" \"" + U(dir / "album") + "\""}));
+}
+
+// Protects against tools that fail in odd ways: each still gives its rows.
+TEST_F(BadInputsTest, OddTools)
+{
+    const struct
+    {
+        const char* name;
+        const char* script; // nullptr: a text file without a run bit
+        std::vector<wxString> lines;
+    } cases[] = {
+        {"exits at once with status 1 and no output", "exit 1", {}},
+        {"writes Latin-1", "printf 'D\\351j\\340 vu \\374ber\\n' >&2", {wxString::FromUTF8("D\xC3\xA9j\xC3\xA0 vu \xC3\xBC" "ber")}},
+        {"a text file that cannot run", nullptr, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string tool = dir / "opusenc";
+        if (c.script) {
+            WriteScript(tool, c.script);
+        } else {
+            WriteFile(tool, "not a program\n");
+            chmod(tool.c_str(), 0644);
+        }
+        OpenFrame();
+        iniHandler->SetValue("OpusEnc", U(tool));
+        FileDialogAnswer answer;
+        answer.confirmed = true;
+        answer.directory = U(dir.Path());
+        answer.paths.Add(U(tool));
+        AddFiles(Strings({U(dir / "in.wav")}));
+        Click("ID_BUTTON8");
+        AnswerDialogs({answer}); // asked again for a tool that cannot run
+        Click("ID_BUTTON6");
+        const wxArrayString rows = Rows();
+        ASSERT_GE(rows.size(), 2u);
+        wxArrayString expected = Strings({"", rows[1]});
+        for (const wxString& line : c.lines)
+            expected.Add(line);
+        if (!c.script)
+            expected.Add("     Warning : Can't start " + U(tool));
+        EXPECT_EQ(rows, expected);
+        EXPECT_EQ(dialogRequests.size(), c.script ? 0u : 1u);
+        CloseFrame();
+        dialogRequests.clear();
+    }
+}
