@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Takes the README's screenshot (docs/screenshot.png): the window with a few
+# files listed and the rows of an Encode, under a virtual display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/deps.sh g++ cmake make pkg-config libwxgtk3.2-dev libgtk-3-dev libgtest-dev xvfb xauth \
+  opus-tools sox imagemagick x11-utils
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENDREL_TESTS=ON >/dev/null
+cmake --build build/test -j"$(nproc)" --target screenshot_scene
+
+scene=$(mktemp -d)
+trap 'rm -rf "$scene"' EXIT
+sox -q -n -r 48000 -c 2 -b 16 "$scene/Morning Light.wav" synth 3 sine 440 vol 0.5
+sox -q -n -r 44100 -c 2 -b 16 "$scene/Harbour Song.aiff" synth 2 pluck 220 vol 0.5
+sox -q -n -r 48000 -c 1 -b 16 "$scene/Interlude.wav" synth 1 sine 660 vol 0.5
+sox -q -n -r 48000 -c 2 -b 16 "$scene/night.wav" synth 2 sine 330 vol 0.5
+opusenc --quiet "$scene/night.wav" "$scene/Night Train.opus"
+rm "$scene/night.wav"
+
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  build/test/tests/screenshot_scene "$1" "$1/ready" &
+  for _ in $(seq 200); do [ -f "$1/ready" ] && break; sleep 0.05; done
+  id=$(xwininfo -name " Zendrel" | awk "/Window id:/ {print \$4}")
+  import -window "$id" docs/screenshot.png
+  kill %1
+' _ "$scene"
+echo "docs/screenshot.png"
