@@ -32,8 +32,13 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
+void SettleWindows();
+
+// Times work from a settled window: whatever the steps before it left for
+// the toolkit to do is done first, for Zendrel and reference alike.
 double MillisecondsOf(const std::function<void()>& work)
 {
+    SettleWindows();
     const auto start = Clock::now();
     work();
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -180,6 +185,12 @@ public:
 };
 
 const int kRuns = 9;
+
+void SettleWindows()
+{
+    if (wxTheApp)
+        Window::Pump();
+}
 
 void BenchToolRuns(const std::string& dir)
 {
