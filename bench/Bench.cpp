@@ -192,86 +192,64 @@ void SettleWindows()
         Window::Pump();
 }
 
+// Times one operation over the 40 listed files through the window against
+// running the same tool directly on each file, alternating which goes first
+// so that neither gains from the order.
+void BenchOperation(Window& window, const std::string& dir, const char* button, const char* tool,
+                    const char* inputExt, const char* outputExt, const char* figure)
+{
+    const auto removeOutputs = [&] {
+        for (int i = 0; i < 40; ++i)
+            unlink((dir + "/track" + std::to_string(i) + outputExt).c_str());
+    };
+    std::vector<double> ours, reference;
+    const auto measureOurs = [&] {
+        removeOutputs();
+        window.Click("ID_BUTTON3");
+        window.Click("ID_BUTTON8");
+        ours.push_back(MillisecondsOf([&] { window.Click(button); }));
+    };
+    const auto measureReference = [&] {
+        removeOutputs();
+        reference.push_back(MillisecondsOf([&] {
+            for (int i = 0; i < 40; ++i) {
+                const std::string base = dir + "/track" + std::to_string(i);
+                SpawnAndWait({tool, base + inputExt, base + outputExt});
+            }
+        }));
+    };
+    for (int run = 0; run < kRuns; ++run) {
+        if (run % 2) {
+            measureOurs();
+            measureReference();
+        } else {
+            measureReference();
+            measureOurs();
+        }
+    }
+    Report({figure, Median(ours), Median(reference), "the 40 commands run directly", 1.03, ""});
+}
+
 void BenchToolRuns(const std::string& dir)
 {
     std::fprintf(stderr, "Encode and Decode of 40 files\n");
     wxArrayString wavs, opus;
     for (int i = 0; i < 40; ++i) {
-        const std::string wav = dir + "/track" + std::to_string(i) + ".wav";
-        if (Shell("sox -q -n -r 48000 -c 2 -b 16 " + ShellQuote(wav) + " synth 2 sine " + std::to_string(220 + i * 10) +
-                  " vol 0.5") != 0)
+        const std::string base = dir + "/track" + std::to_string(i);
+        if (Shell("sox -q -n -r 48000 -c 2 -b 16 " + ShellQuote(base + ".wav") + " synth 2 sine " +
+                  std::to_string(220 + i * 10) + " vol 0.5") != 0)
             std::abort();
-        wavs.Add(wav);
+        wavs.Add(base + ".wav");
+        opus.Add(base + ".opus");
     }
     Window window;
     iniHandler->SetValue("OpusEnc", "/usr/bin/opusenc");
     iniHandler->SetValue("OpusDec", "/usr/bin/opusdec");
     window.AddFiles(wavs);
-
-    const auto removeOutputs = [&](const char* ext) {
-        for (int i = 0; i < 40; ++i)
-            unlink((dir + "/track" + std::to_string(i) + ext).c_str());
-    };
-    std::vector<double> ours, reference;
-    for (int run = 0; run < kRuns; ++run) {
-        const auto measureOurs = [&] {
-            removeOutputs(".opus");
-            window.Click("ID_BUTTON3");
-            window.Click("ID_BUTTON8");
-            ours.push_back(MillisecondsOf([&] { window.Click("ID_BUTTON6"); }));
-        };
-        const auto measureReference = [&] {
-            removeOutputs(".opus");
-            reference.push_back(MillisecondsOf([&] {
-                for (int i = 0; i < 40; ++i) {
-                    const std::string base = dir + "/track" + std::to_string(i);
-                    SpawnAndWait({"/usr/bin/opusenc", base + ".wav", base + ".opus"});
-                }
-            }));
-        };
-        // Alternate which goes first, so that neither gains from the order.
-        if (run % 2) {
-            measureOurs();
-            measureReference();
-        } else {
-            measureReference();
-            measureOurs();
-        }
-    }
-    Report({"Encode of 40 two-second WAV files", Median(ours), Median(reference), "the 40 commands run directly", 1.03,
-            ""});
-
-    for (int i = 0; i < 40; ++i)
-        opus.Add(dir + "/track" + std::to_string(i) + ".opus");
+    BenchOperation(window, dir, "ID_BUTTON6", "/usr/bin/opusenc", ".wav", ".opus", "Encode of 40 two-second WAV files");
     window.Click("ID_BUTTON5");
     window.AddFiles(opus);
-    ours.clear();
-    reference.clear();
-    for (int run = 0; run < kRuns; ++run) {
-        const auto measureOurs = [&] {
-            removeOutputs(".wav");
-            window.Click("ID_BUTTON3");
-            window.Click("ID_BUTTON8");
-            ours.push_back(MillisecondsOf([&] { window.Click("ID_BUTTON7"); }));
-        };
-        const auto measureReference = [&] {
-            removeOutputs(".wav");
-            reference.push_back(MillisecondsOf([&] {
-                for (int i = 0; i < 40; ++i) {
-                    const std::string base = dir + "/track" + std::to_string(i);
-                    SpawnAndWait({"/usr/bin/opusdec", base + ".opus", base + ".wav"});
-                }
-            }));
-        };
-        if (run % 2) {
-            measureOurs();
-            measureReference();
-        } else {
-            measureReference();
-            measureOurs();
-        }
-    }
-    Report({"Decode of those 40 Opus files", Median(ours), Median(reference), "the 40 commands run directly", 1.03, ""});
+    BenchOperation(window, dir, "ID_BUTTON7", "/usr/bin/opusdec", ".opus", ".wav", "Decode of those 40 Opus files");
 }
 
 void BenchLongLists(const std::string& dir)

@@ -8,9 +8,6 @@
 
 namespace
 {
-const char kRealTools[] = "OpusEnc = /usr/bin/opusenc\nOpusDec = /usr/bin/opusdec\n"
-                          "OpusInfo = /usr/bin/opusinfo\nSoxiInfo = /usr/bin/soxi\n";
-
 class BadInputsTest : public FrameFixture
 {
 protected:
@@ -27,7 +24,7 @@ protected:
 // page of a WAV file named .opus) hanging the window or losing lines.
 TEST_F(BadInputsTest, WavNamedOpusGivesAllOfOpusinfosWarnings)
 {
-    WriteFile(dir / "zendrel.ini", kRealTools);
+    WriteFile(dir / "zendrel.ini", kRealToolsSettings);
     OpenFrame();
     ASSERT_EQ(Shell("sox -q -n -r 48000 -c 2 -b 16 -t wav " + ShellQuote(dir / "fake.opus") +
                     " synth 5 sine 440 vol 0.5"),
@@ -45,7 +42,7 @@ TEST_F(BadInputsTest, WavNamedOpusGivesAllOfOpusinfosWarnings)
 // says so in the rows and nothing is written.
 TEST_F(BadInputsTest, FileThatVanishedAfterAdding)
 {
-    WriteFile(dir / "zendrel.ini", kRealTools);
+    WriteFile(dir / "zendrel.ini", kRealToolsSettings);
     OpenFrame();
     MakeAudio(dir / "gone.wav");
     AddFiles(Strings({U(dir / "gone.wav")}));
@@ -62,7 +59,7 @@ TEST_F(BadInputsTest, FileThatVanishedAfterAdding)
 // were a file.
 TEST_F(BadInputsTest, FolderInTheList)
 {
-    WriteFile(dir / "zendrel.ini", kRealTools);
+    WriteFile(dir / "zendrel.ini", kRealToolsSettings);
     mkdir((dir / "album").c_str(), 0755);
     OpenFrame();
     RunOn(dir / "album", "ID_BUTTON6");

@@ -12,9 +12,6 @@
 
 namespace
 {
-const char kRealTools[] = "OpusEnc = /usr/bin/opusenc\nOpusDec = /usr/bin/opusdec\n"
-                          "OpusInfo = /usr/bin/opusinfo\nSoxiInfo = /usr/bin/soxi\n";
-
 class OperationsTest : public FrameFixture
 {
 protected:
@@ -60,14 +57,6 @@ protected:
         return blocks;
     }
 
-    static FileDialogAnswer Chosen(const std::string& path)
-    {
-        FileDialogAnswer answer;
-        answer.confirmed = true;
-        answer.directory = U(path.substr(0, path.rfind('/')));
-        answer.paths.Add(U(path));
-        return answer;
-    }
 };
 
 bool ToolAccepts(const std::string& tool, const std::string& file)
@@ -86,7 +75,7 @@ bool Contains(const wxArrayString& rows, const wxString& text)
 
 TEST_F(OperationsTest, EncodeRunsTheEncoderAndRefusesOpus)
 {
-    WriteFile(dir / "zendrel.ini", kRealTools);
+    WriteFile(dir / "zendrel.ini", kRealToolsSettings);
     OpenFrame();
     ListThreeFiles();
     SetChecked("ID_CHECKBOX1", true);
@@ -114,7 +103,7 @@ TEST_F(OperationsTest, EncodeRunsTheEncoderAndRefusesOpus)
 
 TEST_F(OperationsTest, DecodeRunsTheDecoderAndRefusesTheRest)
 {
-    WriteFile(dir / "zendrel.ini", kRealTools);
+    WriteFile(dir / "zendrel.ini", kRealToolsSettings);
     OpenFrame();
     ListThreeFiles();
     SetChecked("ID_CHECKBOX12", true);
@@ -132,7 +121,7 @@ TEST_F(OperationsTest, DecodeRunsTheDecoderAndRefusesTheRest)
 
 TEST_F(OperationsTest, InfoShowsEachFilesInformation)
 {
-    WriteFile(dir / "zendrel.ini", kRealTools);
+    WriteFile(dir / "zendrel.ini", kRealToolsSettings);
     OpenFrame();
     ListThreeFiles();
     SetChecked("ID_CHECKBOX1", true);
@@ -177,7 +166,7 @@ TEST_F(OperationsTest, ToolLocationIsAskedOncePerToolAndAgainAfterCancel)
         MakeAudio(dir / name);
     AddFiles(Strings({U(dir / "c.aiff"), U(dir / "a.wav")}));
     Click("ID_BUTTON8");
-    AnswerDialogs({Chosen("/usr/bin/opusenc")});
+    AnswerDialogs({ChosenFile("/usr/bin/opusenc")});
     Click("ID_BUTTON6");
     ASSERT_EQ(dialogRequests.size(), 1u);
     EXPECT_EQ(dialogRequests[0].message, "Location of opusenc");
@@ -206,7 +195,7 @@ TEST_F(OperationsTest, ToolLocationIsAskedOncePerToolAndAgainAfterCancel)
     Click("ID_BUTTON3");
     Click("ID_BUTTON8");
     dialogRequests.clear();
-    AnswerDialogs({Chosen("/usr/bin/opusinfo")});
+    AnswerDialogs({ChosenFile("/usr/bin/opusinfo")});
     Click("ID_BUTTON2");
     ASSERT_EQ(dialogRequests.size(), 1u);
     EXPECT_EQ(dialogRequests[0].message, "Location of opusinfo");
@@ -220,7 +209,7 @@ TEST_F(OperationsTest, ToolLocationIsAskedOncePerToolAndAgainAfterCancel)
     AddFiles(Strings({U(dir / "a.wav")}));
     Click("ID_BUTTON8");
     dialogRequests.clear();
-    AnswerDialogs({Chosen("/usr/bin/soxi")});
+    AnswerDialogs({ChosenFile("/usr/bin/soxi")});
     Click("ID_BUTTON2");
     ASSERT_EQ(dialogRequests.size(), 1u);
     EXPECT_EQ(dialogRequests[0].message, "Location of soxi");
@@ -237,7 +226,7 @@ TEST_F(OperationsTest, AStoredToolThatIsGoneIsAskedForAgain)
     MakeAudio(dir / "b.opus");
     AddFiles(Strings({U(dir / "a.wav")}));
     Click("ID_BUTTON8");
-    AnswerDialogs({Chosen("/usr/bin/opusenc")});
+    AnswerDialogs({ChosenFile("/usr/bin/opusenc")});
     Click("ID_BUTTON6");
     EXPECT_EQ(dialogRequests.size(), 1u);
     EXPECT_TRUE(PathExists(dir / "a.opus"));
@@ -248,7 +237,7 @@ TEST_F(OperationsTest, AStoredToolThatIsGoneIsAskedForAgain)
     AddFiles(Strings({U(dir / "b.opus")}));
     Click("ID_BUTTON8");
     dialogRequests.clear();
-    AnswerDialogs({Chosen("/usr/bin/opusdec")});
+    AnswerDialogs({ChosenFile("/usr/bin/opusdec")});
     Click("ID_BUTTON7");
     EXPECT_EQ(dialogRequests.size(), 1u);
     EXPECT_TRUE(PathExists(dir / "b.wav"));
@@ -256,7 +245,7 @@ TEST_F(OperationsTest, AStoredToolThatIsGoneIsAskedForAgain)
 
 TEST_F(OperationsTest, ExistingOutputsAreNeverOverwritten)
 {
-    WriteFile(dir / "zendrel.ini", kRealTools);
+    WriteFile(dir / "zendrel.ini", kRealToolsSettings);
     OpenFrame();
     MakeAudio(dir / "a.wav");
     MakeAudio(dir / "b.opus");
@@ -289,7 +278,7 @@ TEST_F(OperationsTest, ExistingOutputsAreNeverOverwritten)
 
 TEST_F(OperationsTest, AwkwardFileNamesAreEncodedAndDecoded)
 {
-    WriteFile(dir / "zendrel.ini", kRealTools);
+    WriteFile(dir / "zendrel.ini", kRealToolsSettings);
     mkdir((dir / "enc").c_str(), 0755);
     mkdir((dir / "dec").c_str(), 0755);
     const char* names[] = {"with space", "Don't Stop", "say \"hi\"", "back\\slash", "ends in backslash\\",

@@ -8,14 +8,6 @@ namespace
 {
 using SessionTest = FrameFixture;
 
-FileDialogAnswer Chosen(const std::string& path)
-{
-    FileDialogAnswer answer;
-    answer.confirmed = true;
-    answer.directory = U(path.substr(0, path.rfind('/')));
-    answer.paths.Add(U(path));
-    return answer;
-}
 
 size_t Count(const wxArrayString& rows, const wxString& start)
 {
@@ -36,7 +28,7 @@ TEST_F(SessionTest, OneSittingThenASecondStart)
 
     AddFiles(Strings({U(dir / "b.aiff"), U(dir / "a.wav")}));
     Click("ID_BUTTON8");
-    AnswerDialogs({Chosen("/usr/bin/opusenc")});
+    AnswerDialogs({ChosenFile("/usr/bin/opusenc")});
     Click("ID_BUTTON6");
     EXPECT_EQ(Count(Rows(), "\"/usr/bin/opusenc\""), 2u);
     ASSERT_TRUE(PathExists(dir / "a.opus"));
@@ -46,7 +38,7 @@ TEST_F(SessionTest, OneSittingThenASecondStart)
     AddFiles(Strings({U(dir / "b.opus"), U(dir / "a.opus")}));
     ASSERT_EQ(Rows().size(), 4u);
     Click("ID_BUTTON8");
-    AnswerDialogs({Chosen("/usr/bin/opusdec")});
+    AnswerDialogs({ChosenFile("/usr/bin/opusdec")});
     Click("ID_BUTTON7");
     EXPECT_EQ(Count(Rows(), "     Warning : Can't Opus decode a non-Opus file"), 2u);
     EXPECT_EQ(Count(Rows(), "     Warning : Won't overwrite "), 1u); // a.wav is there
@@ -55,7 +47,7 @@ TEST_F(SessionTest, OneSittingThenASecondStart)
 
     Click("ID_BUTTON3");
     Click("ID_BUTTON8");
-    AnswerDialogs({Chosen("/usr/bin/soxi"), Chosen("/usr/bin/opusinfo")});
+    AnswerDialogs({ChosenFile("/usr/bin/soxi"), ChosenFile("/usr/bin/opusinfo")});
     Click("ID_BUTTON2");
     EXPECT_EQ(Count(Rows(), "\"/usr/bin/soxi\""), 2u);
     EXPECT_EQ(Count(Rows(), "\"/usr/bin/opusinfo\""), 2u);

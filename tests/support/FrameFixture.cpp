@@ -32,6 +32,15 @@ wxArrayString Strings(std::initializer_list<wxString> items)
     return out;
 }
 
+FileDialogAnswer ChosenFile(const std::string& path)
+{
+    FileDialogAnswer answer;
+    answer.confirmed = true;
+    answer.directory = U(path.substr(0, path.rfind('/')));
+    answer.paths.Add(U(path));
+    return answer;
+}
+
 void FrameFixture::SetUp()
 {
     cwd = std::make_unique<ScopedCwd>(dir.Path());

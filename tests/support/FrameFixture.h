@@ -70,3 +70,10 @@ protected:
 };
 
 wxArrayString Strings(std::initializer_list<wxString> items);
+
+// A file dialog confirmed with one file chosen.
+FileDialogAnswer ChosenFile(const std::string& path);
+
+// Settings that point at the real tools from Debian's packages.
+inline const char kRealToolsSettings[] = "OpusEnc = /usr/bin/opusenc\nOpusDec = /usr/bin/opusdec\n"
+                                         "OpusInfo = /usr/bin/opusinfo\nSoxiInfo = /usr/bin/soxi\n";
