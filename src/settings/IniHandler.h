@@ -3,9 +3,8 @@
 #include "app/CodeUnitLess.h"
 
 #include <map>
+#include <string>
 #include <wx/string.h>
-
-class wxMemoryBuffer;
 
 // The program's settings: key/value pairs held in memory, read from a text
 // file once at start and written back once at close.
@@ -26,11 +25,10 @@ public:
     wxString GetValue(const wxString& key) const;
     void SetValue(const wxString& key, const wxString& value);
 
-    // The file content as it would be saved, and the parsing of a content;
-    // Load and Save are these plus the file access.
+private:
+    // The file content as it is saved, and the reading of a decoded content.
     std::string Serialize() const;
     void Parse(const wxString& text);
 
-private:
     std::map<wxString, wxString, CodeUnitLess> m_entries;
 };
