@@ -117,6 +117,9 @@ TEST_F(OperationsTest, DecodeRunsTheDecoderAndRefusesTheRest)
     EXPECT_EQ(blocks[2], Strings({"", U(dir / "c.aiff"), "     Warning : Can't Opus decode a non-Opus file"}));
     EXPECT_EQ(Args(), " --force-wav  ");
     EXPECT_TRUE(ToolAccepts("soxi", dir / "b.wav"));
+
+    Click("ID_BUTTON4"); // Remove with nothing selected brings the file rows back
+    EXPECT_EQ(Rows(), Strings({U(dir / "a.wav"), U(dir / "b.opus"), U(dir / "c.aiff")}));
 }
 
 TEST_F(OperationsTest, InfoShowsEachFilesInformation)
