@@ -15,11 +15,11 @@ wxArrayString RunCommand::Run(bool fromStandardOutput, const wxString& command) 
 
     const wxArrayString args = SplitCommandLine(command);
     const wxString tool = args.empty() ? wxString() : args[0];
-    if (!IsRunnableFile(tool)) {
+    std::string output;
+    if (!IsRunnableFile(tool) || !RunToolProcess(args, command, fromStandardOutput, output)) {
         rows.Add(wxGetTranslation("     Warning : Can't start ") + tool);
         return rows;
     }
-
-    AppendToolLines(rows, RunToolProcess(args, command, fromStandardOutput));
+    AppendToolLines(rows, output);
     return rows;
 }

@@ -75,21 +75,21 @@ private:
 };
 } // namespace
 
-std::string RunToolProcess(const wxArrayString& args, const wxString&, bool keepStandardOutput)
+bool RunToolProcess(const wxArrayString& args, const wxString&, bool keepStandardOutput, std::string& kept)
 {
-    std::string kept;
+    kept.clear();
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) != 0)
-        return kept;
+        return false;
     if (pipe2(out, O_CLOEXEC) != 0) {
         close(in[0]);
         close(in[1]);
-        return kept;
+        return false;
     }
     if (pipe2(err, O_CLOEXEC) != 0) {
         for (int fd : {in[0], in[1], out[0], out[1]})
             close(fd);
-        return kept;
+        return false;
     }
 
     std::vector<wxCharBuffer> native;
@@ -115,7 +115,7 @@ std::string RunToolProcess(const wxArrayString& args, const wxString&, bool keep
     if (spawned != 0) {
         close(out[0]);
         close(err[0]);
-        return kept;
+        return false;
     }
 
     fcntl(out[0], F_SETFL, fcntl(out[0], F_GETFL) | O_NONBLOCK);
@@ -135,19 +135,20 @@ std::string RunToolProcess(const wxArrayString& args, const wxString&, bool keep
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    return kept;
+    return true;
 }
 #else
 #include <wx/process.h>
 #include <wx/stream.h>
 #include <wx/utils.h>
 
-std::string RunToolProcess(const wxArrayString&, const wxString& command, bool keepStandardOutput)
+bool RunToolProcess(const wxArrayString&, const wxString& command, bool keepStandardOutput, std::string& bytes)
 {
+    bytes.clear();
     wxProcess process(wxPROCESS_REDIRECT);
-    wxExecute(command, wxEXEC_SYNC | wxEXEC_NODISABLE, &process);
+    if (wxExecute(command, wxEXEC_SYNC | wxEXEC_NODISABLE, &process) == -1)
+        return false;
     wxInputStream* in = keepStandardOutput ? process.GetInputStream() : process.GetErrorStream();
-    std::string bytes;
     char buffer[64 * 1024];
     while (in && !in->Eof()) {
         in->Read(buffer, sizeof buffer);
@@ -155,6 +156,6 @@ std::string RunToolProcess(const wxArrayString&, const wxString& command, bool k
             break;
         bytes.append(buffer, in->LastRead());
     }
-    return bytes;
+    return true;
 }
 #endif

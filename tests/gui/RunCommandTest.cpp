@@ -86,7 +86,10 @@ TEST(RunCommand, AToolThatCannotStartIsNamed)
     WriteFile(dir / "not-a-program", "echo never\n");
     chmod((dir / "not-a-program").c_str(), 0644);
     mkdir((dir / "folder").c_str(), 0755);
-    const std::string tools[] = {dir / "not-a-program", dir / "folder", dir / "missing", ""};
+    // Runnable by its mode, but neither a program nor a script with "#!".
+    WriteFile(dir / "garbage", std::string("\x7f" "ELF garbage", 12));
+    chmod((dir / "garbage").c_str(), 0755);
+    const std::string tools[] = {dir / "not-a-program", dir / "folder", dir / "missing", "", dir / "garbage"};
     for (const std::string& tool : tools) {
         const wxString command = QuoteArg(U(tool)) + "  " + QuoteArg("in.wav") + " " + QuoteArg("in.opus");
         const std::string warning = "     Warning : Can't start " + tool;
