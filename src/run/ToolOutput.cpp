@@ -53,23 +53,26 @@ template <typename T, typename LineFn> void ForEachLine(const T* data, size_t si
         start = end + 1;
     }
 }
+
+void AppendTextLines(wxArrayString& rows, const wxString& text)
+{
+    ForEachLine(text.wc_str(), text.length(),
+                [&rows](const wchar_t* line, size_t n) { AppendLine(rows, wxString(line, n)); });
+}
 } // namespace
 
 void AppendToolLines(wxArrayString& rows, const std::string& bytes)
 {
     if (HasByteOrderMark(bytes)) {
         wxConvAuto conv;
-        const wxString text(bytes.data(), conv, bytes.size());
-        ForEachLine(text.wc_str(), text.length(),
-                    [&rows](const wchar_t* line, size_t n) { AppendLine(rows, wxString(line, n)); });
+        AppendTextLines(rows, wxString(bytes.data(), conv, bytes.size()));
         return;
     }
     // Tools almost always write valid UTF-8: decode it in one pass, and line
     // by line only when it is not.
     const wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
     if (!text.empty()) {
-        ForEachLine(text.wc_str(), text.length(),
-                    [&rows](const wchar_t* line, size_t n) { AppendLine(rows, wxString(line, n)); });
+        AppendTextLines(rows, text);
         return;
     }
     ForEachLine(bytes.data(), bytes.size(),
