@@ -10,3 +10,4 @@ inline const wxString kOpusEncKey = wxS("OpusEnc");
 inline const wxString kOpusDecKey = wxS("OpusDec");
 inline const wxString kOpusInfoKey = wxS("OpusInfo");
 inline const wxString kSoxiInfoKey = wxS("SoxiInfo");
+inline const wxString kJobsKey = wxS("Jobs");
