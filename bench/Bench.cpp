@@ -26,6 +26,8 @@
 #include <wx/listbox.h>
 #include <wx/log.h>
 
+#include <gtk/gtk.h>
+
 extern char** environ;
 
 namespace
@@ -195,11 +197,11 @@ void SettleWindows()
 // Times one operation over the 40 listed files through the window against
 // running the same tool directly on each file, alternating which goes first
 // so that neither gains from the order.
-void BenchOperation(Window& window, const std::string& dir, const char* button, const char* tool,
-                    const char* inputExt, const char* outputExt, const char* figure)
+void BenchOperation(Window& window, const std::string& dir, int files, const char* button, const char* tool,
+                    const char* inputExt, const char* outputExt, const Row& row, int runs = kRuns)
 {
     const auto removeOutputs = [&] {
-        for (int i = 0; i < 40; ++i)
+        for (int i = 0; i < files; ++i)
             unlink((dir + "/track" + std::to_string(i) + outputExt).c_str());
     };
     std::vector<double> ours, reference;
@@ -212,13 +214,13 @@ void BenchOperation(Window& window, const std::string& dir, const char* button, 
     const auto measureReference = [&] {
         removeOutputs();
         reference.push_back(MillisecondsOf([&] {
-            for (int i = 0; i < 40; ++i) {
+            for (int i = 0; i < files; ++i) {
                 const std::string base = dir + "/track" + std::to_string(i);
                 SpawnAndWait({tool, base + inputExt, base + outputExt});
             }
         }));
     };
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runs; ++run) {
         if (run % 2) {
             measureOurs();
             measureReference();
@@ -227,29 +229,89 @@ void BenchOperation(Window& window, const std::string& dir, const char* button, 
             measureOurs();
         }
     }
-    Report({figure, Median(ours), Median(reference), "the 40 commands run directly", 1.03, ""});
+    Report({row.figure, Median(ours), Median(reference), row.referenceName, row.target, row.extra});
+}
+
+// Makes track0.wav ... in dir, of the given length in seconds.
+wxArrayString MakeTracks(const std::string& dir, int count, int seconds)
+{
+    wxArrayString wavs;
+    for (int i = 0; i < count; ++i) {
+        const std::string base = dir + "/track" + std::to_string(i);
+        if (Shell("sox -q -n -r 48000 -c 2 -b 16 " + ShellQuote(base + ".wav") + " synth " + std::to_string(seconds) +
+                  " sine " + std::to_string(220 + i * 10) + " vol 0.5") != 0)
+            std::abort();
+        wavs.Add(base + ".wav");
+    }
+    return wavs;
+}
+
+// Peak resident memory of this process since the last ResetPeakMemory.
+long PeakKiBOfSelf()
+{
+    std::string status;
+    if (FILE* file = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, file))
+            status += line;
+        std::fclose(file);
+    }
+    const size_t at = status.find("VmHWM:");
+    return at == std::string::npos ? 0 : std::strtol(status.c_str() + at + 6, nullptr, 10);
+}
+
+void ResetPeakMemory()
+{
+    if (FILE* file = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", file);
+        std::fclose(file);
+    }
+}
+
+void BenchBatch(const std::string& dir)
+{
+    const int count = 16;
+    std::fprintf(stderr, "Encode of %d ten-second files\n", count);
+    const std::string folder = dir + "/batch";
+    mkdir(folder.c_str(), 0755);
+    const wxArrayString wavs = MakeTracks(folder, count, 10);
+    Window window;
+    iniHandler->SetValue("OpusEnc", "/usr/bin/opusenc");
+    window.AddFiles(wavs);
+    iniHandler->SetValue("Jobs", "");
+    ResetPeakMemory();
+    BenchOperation(window, folder, count, "ID_BUTTON6", "/usr/bin/opusenc", ".wav", ".opus",
+                   {"Encode of 16 ten-second WAV files, default Jobs", 0, 0, "the 16 commands run one after another",
+                    0.55, ""},
+                   5);
+    char extra[128];
+    std::snprintf(extra, sizeof extra, "peak memory during the batches: %ld KiB", PeakKiBOfSelf());
+    rows.back().extra = extra;
+    iniHandler->SetValue("Jobs", "1");
+    BenchOperation(window, folder, count, "ID_BUTTON6", "/usr/bin/opusenc", ".wav", ".opus",
+                   {"Encode of 16 ten-second WAV files, Jobs = 1", 0, 0, "the 16 commands run one after another",
+                    1.03, ""},
+                   5);
 }
 
 void BenchToolRuns(const std::string& dir)
 {
-    std::fprintf(stderr, "Encode and Decode of 40 files\n");
-    wxArrayString wavs, opus;
-    for (int i = 0; i < 40; ++i) {
-        const std::string base = dir + "/track" + std::to_string(i);
-        if (Shell("sox -q -n -r 48000 -c 2 -b 16 " + ShellQuote(base + ".wav") + " synth 2 sine " +
-                  std::to_string(220 + i * 10) + " vol 0.5") != 0)
-            std::abort();
-        wavs.Add(base + ".wav");
-        opus.Add(base + ".opus");
-    }
+    std::fprintf(stderr, "Encode and Decode of 40 files, one at a time\n");
+    const wxArrayString wavs = MakeTracks(dir, 40, 2);
+    wxArrayString opus;
+    for (int i = 0; i < 40; ++i)
+        opus.Add(dir + "/track" + std::to_string(i) + ".opus");
     Window window;
     iniHandler->SetValue("OpusEnc", "/usr/bin/opusenc");
     iniHandler->SetValue("OpusDec", "/usr/bin/opusdec");
+    iniHandler->SetValue("Jobs", "1");
     window.AddFiles(wavs);
-    BenchOperation(window, dir, "ID_BUTTON6", "/usr/bin/opusenc", ".wav", ".opus", "Encode of 40 two-second WAV files");
+    BenchOperation(window, dir, 40, "ID_BUTTON6", "/usr/bin/opusenc", ".wav", ".opus",
+                   {"Encode of 40 two-second WAV files, Jobs = 1", 0, 0, "the 40 commands run directly", 1.03, ""});
     window.Click("ID_BUTTON5");
     window.AddFiles(opus);
-    BenchOperation(window, dir, "ID_BUTTON7", "/usr/bin/opusdec", ".opus", ".wav", "Decode of those 40 Opus files");
+    BenchOperation(window, dir, 40, "ID_BUTTON7", "/usr/bin/opusdec", ".opus", ".wav",
+                   {"Decode of those 40 Opus files, Jobs = 1", 0, 0, "the 40 commands run directly", 1.03, ""});
 }
 
 void BenchLongLists(const std::string& dir)
@@ -274,26 +336,35 @@ void BenchLongLists(const std::string& dir)
         window.Click("ID_BUTTON5");
         add.push_back(MillisecondsOf([&] { window.AddFiles(paths); }));
         list->Clear();
-        set.push_back(MillisecondsOf([&] { list->Set(paths); }));
+        set.push_back(MillisecondsOf([&] {
+            for (const wxString& path : paths)
+                if (access(path.fn_str(), R_OK) != 0)
+                    std::abort();
+            list->Set(paths);
+        }));
     }
-    Report({"Add File(s) of 20,000 existing files", Median(add), Median(set), "one wxListBox::Set of them", 1.3, ""});
+    Report({"Add File(s) of 20,000 existing files", Median(add), Median(set),
+            "the readability test of each file and one wxListBox::Set", 1.2, ""});
 
-    std::vector<double> selectAll;
-    set.clear();
+    std::vector<double> selectAll, gtkSelectAll;
+    GtkTreeSelection* selection = gtk_tree_view_get_selection(list->m_treeview);
     for (int run = 0; run < kRuns; ++run) {
         window.Click("ID_BUTTON3");
         selectAll.push_back(MillisecondsOf([&] { window.Click("ID_BUTTON8"); }));
         wxArrayInt selected;
         if (list->GetSelections(selected) != count)
             std::abort();
-        set.push_back(MillisecondsOf([&] { list->Set(paths); }));
+        window.Click("ID_BUTTON3");
+        gtkSelectAll.push_back(MillisecondsOf([&] { gtk_tree_selection_select_all(selection); }));
     }
-    Report({"Select All on 20,000 rows", Median(selectAll), Median(set), "one wxListBox::Set of them", 0.1, ""});
+    Report({"Select All on 20,000 rows", Median(selectAll), Median(gtkSelectAll),
+            "GTK's own select-all on the same rows", 1.2, ""});
 
     // One tool that prints 20,000 lines on standard error.
     const std::string tool = dir + "/chatty";
-    Shell("printf '#!/bin/sh\\nseq -f \"line %%g of the tool output\" 1 20000 >&2\\n' > " + ShellQuote(tool) +
-          " && chmod +x " + ShellQuote(tool));
+    Shell("printf '#!/bin/sh\\nseq -f \"line %%g of the tool output\" 1 20000 >&2\\necho x > \"$2\"\\n' > " +
+          ShellQuote(tool) + " && chmod +x " + ShellQuote(tool));
+    const std::string output = folder + "/track 00000.opus";
     iniHandler->SetValue("OpusEnc", wxString::FromUTF8(tool));
     window.Click("ID_BUTTON5");
     window.AddFiles(wxArrayString(1, &paths[0]));
@@ -303,6 +374,7 @@ void BenchLongLists(const std::string& dir)
     std::vector<double> run20k;
     set.clear();
     for (int run = 0; run < kRuns; ++run) {
+        unlink(output.c_str());
         window.Click("ID_BUTTON3");
         window.Click("ID_BUTTON8");
         run20k.push_back(MillisecondsOf([&] { window.Click("ID_BUTTON6"); }));
@@ -337,8 +409,8 @@ void BenchStartup(const std::string& binDir, const std::string& dir)
     }
     char extra[128];
     std::snprintf(extra, sizeof extra, "peak memory %ld KiB against %ld KiB", oursPeak, referencePeak);
-    Report({"Start-up to the window shown and idle", Median(ours), Median(reference), "a minimal wxFrame program", 1.3,
-            extra});
+    Report({"Start-up to the window shown and idle", Median(ours), Median(reference),
+            "the same controls in a bare frame", 1.1, extra});
 }
 } // namespace
 
@@ -359,10 +431,12 @@ int main(int argc, char** argv)
     if (chdir(dir.c_str()) != 0)
         return 2;
 
-    // An argument picks the parts to run: tools, lists, startup.
+    // An argument picks the parts to run: tools, batch, lists, startup.
     const std::string only = argc > 1 ? argv[1] : "";
     if (only.empty() || only == "tools")
         BenchToolRuns(dir);
+    if (only.empty() || only == "batch")
+        BenchBatch(dir);
     if (only.empty() || only == "lists")
         BenchLongLists(dir);
     if (only.empty() || only == "startup")

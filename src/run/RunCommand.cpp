@@ -3,23 +3,56 @@
 #include "command/QuoteArg.h"
 #include "run/ToolFile.h"
 #include "run/ToolOutput.h"
-#include "run/ToolProcess.h"
 
+#include <memory>
+#include <wx/app.h>
+#include <wx/apptrait.h>
+#include <wx/evtloop.h>
 #include <wx/intl.h>
 
-wxArrayString RunCommand::Run(bool fromStandardOutput, const wxString& command) const
+namespace
+{
+wxString ToolOf(const wxString& command)
+{
+    const wxArrayString args = SplitCommandLine(command);
+    return args.empty() ? wxString() : args[0];
+}
+} // namespace
+
+bool RunCommand::Start(ToolProcess& process, const wxString& command, ToolChannel channel,
+                       ToolProcess::FinishedFn onFinished)
+{
+    const wxArrayString args = SplitCommandLine(command);
+    if (args.empty() || !IsRunnableFile(args[0]))
+        return false;
+    process.Start(args, channel, std::move(onFinished));
+    return true;
+}
+
+wxArrayString RunCommand::Rows(const wxString& command, const ToolOutcome& outcome)
 {
     wxArrayString rows;
     rows.Add(wxString());
     rows.Add(command);
-
-    const wxArrayString args = SplitCommandLine(command);
-    const wxString tool = args.empty() ? wxString() : args[0];
-    std::string output;
-    if (!IsRunnableFile(tool) || !RunToolProcess(args, command, fromStandardOutput, output)) {
-        rows.Add(wxGetTranslation("     Warning : Can't start ") + tool);
+    if (!outcome.started) {
+        rows.Add(wxGetTranslation("     Warning : Can't start ") + ToolOf(command));
         return rows;
     }
-    AppendToolLines(rows, output);
+    AppendToolLines(rows, outcome.output);
     return rows;
+}
+
+wxArrayString RunCommand::Run(bool fromStandardOutput, const wxString& command) const
+{
+    ToolProcess process;
+    if (!Start(process, command, fromStandardOutput ? ToolChannel::StandardOutput : ToolChannel::StandardError, {}))
+        return Rows(command, ToolOutcome());
+    // Window events keep being handled while the tool runs. The loop
+    // dispatches until the tool is done rather than being told to exit, so a
+    // modal dialog opened meanwhile is never ended by it.
+    std::unique_ptr<wxEventLoopBase> loop(wxTheApp->GetTraits()->CreateEventLoop());
+    wxEventLoopActivator activate(loop.get());
+    while (!process.IsFinished())
+        loop->Dispatch();
+    return Rows(command, process.Outcome());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "run/ToolProcess.h"
+
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -14,6 +16,15 @@ public:
     // An empty row, the command, then the lines of the tool's standard output
     // (fromStandardOutput) or standard error. A command whose program is not
     // a runnable file starts nothing and gives a warning row instead of the
-    // lines.
+    // lines. Window events are handled while the tool runs.
     wxArrayString Run(bool fromStandardOutput, const wxString& command) const;
+
+    // Starts the tool of a command line; false (and no start) when its
+    // program is not a runnable file.
+    static bool Start(ToolProcess& process, const wxString& command, ToolChannel channel,
+                      ToolProcess::FinishedFn onFinished);
+
+    // The rows of a finished run: an empty row, the command, then the kept
+    // channel's lines, or the warning that the tool could not start.
+    static wxArrayString Rows(const wxString& command, const ToolOutcome& outcome);
 };

@@ -1,161 +1,381 @@
 #include "run/ToolProcess.h"
 
+#include "files/FileNameBytes.h"
+
+#include <wx/timer.h>
+
 #ifdef __UNIX__
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
-#include <memory>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-#include <wx/evtloop.h>
-#include <wx/evtloopsrc.h>
 #include <wx/app.h>
 #include <wx/apptrait.h>
+#include <wx/evtloop.h>
+#include <wx/evtloopsrc.h>
 
 extern char** environ;
 
 namespace
 {
-// Reads one pipe as the event loop reports data on it.
-class PipeReader : public wxEventLoopSourceHandler
+// How long output from something the tool left behind is still read after
+// the tool itself has exited.
+const int kPipeGraceMs = 250;
+// How long a stopped tool has to end after SIGTERM before it is killed.
+const int kStopGraceMs = 500;
+// How often the tool's exit is polled where the system cannot report it.
+const int kExitPollMs = 10;
+
+// A process descriptor that becomes readable when the process exits, or -1
+// where the system has none.
+int OpenProcessDescriptor(pid_t pid)
+{
+#ifdef SYS_pidfd_open
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0)
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+    return fd;
+#else
+    (void)pid;
+    return -1;
+#endif
+}
+
+// The loop to watch descriptors with. The toolkit's loops share one set of
+// sources, so a watch added now is served by whichever loop runs later.
+wxEventLoopBase& SourceLoop()
+{
+    if (wxEventLoopBase* active = wxEventLoopBase::GetActive())
+        return *active;
+    // Kept to the end: it is only a handle for adding sources.
+    static wxEventLoopBase* const idle = wxTheApp->GetTraits()->CreateEventLoop();
+    return *idle;
+}
+
+// Calls a function whenever the event loop reports its descriptor readable.
+class FdWatch : public wxEventLoopSourceHandler
 {
 public:
-    PipeReader(int fd, bool keep, std::string& sink, int& openPipes, wxEventLoopBase& loop)
-        : m_fd(fd), m_keep(keep), m_sink(sink), m_openPipes(openPipes)
+    FdWatch(int fd, std::function<void()> onReady) : m_onReady(std::move(onReady))
     {
-        m_source.reset(loop.AddSourceForFD(fd, this, wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION));
+        m_source.reset(SourceLoop().AddSourceForFD(fd, this, wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION));
     }
-    ~PipeReader() override
-    {
-        m_source.reset();
-        if (m_fd >= 0)
-            close(m_fd);
-    }
+    ~FdWatch() override = default;
 
-    void OnReadWaiting() override { Drain(); }
+    // Stops watching. The object itself stays alive, since this may happen
+    // inside its own call.
+    void Cancel() { m_source.reset(); }
+    bool IsWatching() const { return m_source != nullptr; }
+
+    void OnReadWaiting() override { Ready(); }
     void OnWriteWaiting() override {}
-    void OnExceptionWaiting() override { Drain(); }
+    void OnExceptionWaiting() override { Ready(); }
 
 private:
-    void Drain()
+    void Ready()
+    {
+        if (m_source)
+            m_onReady();
+    }
+
+    std::function<void()> m_onReady;
+    std::unique_ptr<wxEventLoopSource> m_source;
+};
+} // namespace
+
+class ToolProcess::Impl
+{
+public:
+    ~Impl()
+    {
+        if (m_pid <= 0 || m_finished)
+            return;
+        // Nobody waits for this tool any more: end its group and reap it.
+        StopTimers();
+        CloseAll();
+        killpg(m_pid, SIGKILL);
+        int status = 0;
+        while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+
+    void Start(const wxArrayString& args, ToolChannel keep, FinishedFn onFinished)
+    {
+        m_onFinished = std::move(onFinished);
+        m_keep = keep;
+        if (!Spawn(args)) {
+            Finish();
+            return;
+        }
+        m_outcome.started = true;
+        for (int i = 0; i < 2; ++i) {
+            fcntl(m_pipes[i], F_SETFL, fcntl(m_pipes[i], F_GETFL) | O_NONBLOCK);
+            m_watches[i] = std::make_unique<FdWatch>(m_pipes[i], [this, i] { Drain(i); });
+        }
+        m_pidfd = OpenProcessDescriptor(m_pid);
+        if (m_pidfd >= 0) {
+            m_exitWatch = std::make_unique<FdWatch>(m_pidfd, [this] { CheckExit(); });
+        } else {
+            m_exitPoll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CheckExit(); });
+            m_exitPoll.Start(kExitPollMs);
+        }
+    }
+
+    void Stop()
+    {
+        if (m_finished || m_stopping || m_pid <= 0)
+            return;
+        m_stopping = true;
+        if (m_exited) {
+            // Only what the tool left behind is still running.
+            killpg(m_pid, SIGKILL);
+            Finish();
+            return;
+        }
+        killpg(m_pid, SIGTERM);
+        m_killTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { killpg(m_pid, SIGKILL); });
+        m_killTimer.StartOnce(kStopGraceMs);
+    }
+
+    bool m_finished = false;
+    ToolOutcome m_outcome;
+
+private:
+    bool Spawn(const wxArrayString& args)
+    {
+        if (args.empty())
+            return false;
+        int in[2], out[2], err[2];
+        if (pipe2(in, O_CLOEXEC) != 0)
+            return false;
+        if (pipe2(out, O_CLOEXEC) != 0) {
+            close(in[0]);
+            close(in[1]);
+            return false;
+        }
+        if (pipe2(err, O_CLOEXEC) != 0) {
+            for (int fd : {in[0], in[1], out[0], out[1]})
+                close(fd);
+            return false;
+        }
+
+        std::vector<wxCharBuffer> native;
+        std::vector<char*> argv;
+        for (const wxString& arg : args)
+            native.push_back(wxCharBuffer(FileNameBytes(arg).c_str()));
+        for (wxCharBuffer& arg : native)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+        // Its own process group, so that stopping it ends whatever it
+        // started; signals as a fresh program expects them.
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        posix_spawnattr_setpgroup(&attr, 0);
+        sigset_t none, defaults;
+        sigemptyset(&none);
+        sigemptyset(&defaults);
+        for (int sig : {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGCHLD})
+            sigaddset(&defaults, sig);
+        posix_spawnattr_setsigmask(&attr, &none);
+        posix_spawnattr_setsigdefault(&attr, &defaults);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
+        posix_spawnattr_destroy(&attr);
+        posix_spawn_file_actions_destroy(&actions);
+        // The tool's standard input is a pipe that receives nothing: it reads
+        // an empty input at once instead of waiting.
+        for (int fd : {in[0], in[1], out[1], err[1]})
+            close(fd);
+        if (spawned != 0) {
+            close(out[0]);
+            close(err[0]);
+            return false;
+        }
+        m_pid = pid;
+        m_pipes = {out[0], err[0]};
+        return true;
+    }
+
+    bool Keeps(int pipe) const { return (pipe == 0) == (m_keep == ToolChannel::StandardOutput); }
+
+    void Drain(int pipe)
     {
         char buffer[64 * 1024];
         for (;;) {
-            const ssize_t n = read(m_fd, buffer, sizeof buffer);
+            const ssize_t n = read(m_pipes[pipe], buffer, sizeof buffer);
             if (n > 0) {
-                if (m_keep)
-                    m_sink.append(buffer, static_cast<size_t>(n));
+                if (Keeps(pipe))
+                    m_outcome.output.append(buffer, static_cast<size_t>(n));
                 continue;
             }
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
                 return;
-            Finish();
+            ClosePipe(pipe);
+            if (m_exited && !Reading(0) && !Reading(1))
+                Finish();
             return;
         }
     }
 
+    bool Reading(int pipe) const { return m_watches[pipe] && m_watches[pipe]->IsWatching(); }
+
+    void ClosePipe(int pipe)
+    {
+        if (m_watches[pipe])
+            m_watches[pipe]->Cancel();
+        if (m_pipes[pipe] >= 0)
+            close(m_pipes[pipe]);
+        m_pipes[pipe] = -1;
+    }
+
+    // The tool is looked at without being reaped, so that its process group
+    // id cannot be taken by another process while it may still be signalled.
+    void CheckExit()
+    {
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == 0)
+            return;
+        m_exited = true;
+        if (m_exitWatch)
+            m_exitWatch->Cancel();
+        m_exitPoll.Stop();
+        if (info.si_code == CLD_EXITED)
+            m_outcome.exitStatus = info.si_status;
+        else
+            m_outcome.signal = info.si_status;
+        // Whatever is still readable now belongs to the run.
+        for (int i = 0; i < 2; ++i)
+            if (Reading(i))
+                Drain(i);
+        if (m_finished)
+            return;
+        if (m_stopping || (!Reading(0) && !Reading(1))) {
+            if (m_stopping)
+                killpg(m_pid, SIGKILL);
+            Finish();
+            return;
+        }
+        m_graceTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Finish(); });
+        m_graceTimer.StartOnce(kPipeGraceMs);
+    }
+
+    void StopTimers()
+    {
+        m_exitPoll.Stop();
+        m_graceTimer.Stop();
+        m_killTimer.Stop();
+    }
+
+    void CloseAll()
+    {
+        for (int i = 0; i < 2; ++i)
+            ClosePipe(i);
+        if (m_exitWatch)
+            m_exitWatch->Cancel();
+        if (m_pidfd >= 0)
+            close(m_pidfd);
+        m_pidfd = -1;
+    }
+
     void Finish()
     {
-        if (m_fd < 0)
+        if (m_finished)
             return;
-        m_source.reset();
-        close(m_fd);
-        m_fd = -1;
-        --m_openPipes;
+        StopTimers();
+        CloseAll();
+        if (m_pid > 0) {
+            int status = 0;
+            while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+        m_finished = true;
+        if (m_onFinished)
+            m_onFinished();
     }
 
-    int m_fd;
-    bool m_keep;
-    std::string& m_sink;
-    int& m_openPipes;
-    std::unique_ptr<wxEventLoopSource> m_source;
+    FinishedFn m_onFinished;
+    ToolChannel m_keep = ToolChannel::StandardError;
+    pid_t m_pid = -1;
+    int m_pidfd = -1;
+    std::array<int, 2> m_pipes{{-1, -1}};
+    std::array<std::unique_ptr<FdWatch>, 2> m_watches;
+    std::unique_ptr<FdWatch> m_exitWatch;
+    wxTimer m_exitPoll, m_graceTimer, m_killTimer;
+    bool m_exited = false;
+    bool m_stopping = false;
 };
-} // namespace
-
-bool RunToolProcess(const wxArrayString& args, const wxString&, bool keepStandardOutput, std::string& kept)
-{
-    kept.clear();
-    int in[2], out[2], err[2];
-    if (pipe2(in, O_CLOEXEC) != 0)
-        return false;
-    if (pipe2(out, O_CLOEXEC) != 0) {
-        close(in[0]);
-        close(in[1]);
-        return false;
-    }
-    if (pipe2(err, O_CLOEXEC) != 0) {
-        for (int fd : {in[0], in[1], out[0], out[1]})
-            close(fd);
-        return false;
-    }
-
-    std::vector<wxCharBuffer> native;
-    std::vector<char*> argv;
-    for (const wxString& arg : args)
-        native.push_back(arg.fn_str());
-    for (wxCharBuffer& arg : native)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    // The tool's standard input is a pipe that receives nothing: it reads
-    // an empty input at once instead of waiting.
-    for (int fd : {in[0], in[1], out[1], err[1]})
-        close(fd);
-    if (spawned != 0) {
-        close(out[0]);
-        close(err[0]);
-        return false;
-    }
-
-    fcntl(out[0], F_SETFL, fcntl(out[0], F_GETFL) | O_NONBLOCK);
-    fcntl(err[0], F_SETFL, fcntl(err[0], F_GETFL) | O_NONBLOCK);
-    {
-        // Window events keep being handled while the tool runs. The loop
-        // dispatches until both pipes are closed rather than being told to
-        // exit, so a modal dialog opened meanwhile is never ended by it.
-        std::unique_ptr<wxEventLoopBase> loop(wxTheApp->GetTraits()->CreateEventLoop());
-        wxEventLoopActivator activate(loop.get());
-        int openPipes = 2;
-        PipeReader outReader(out[0], keepStandardOutput, kept, openPipes, *loop);
-        PipeReader errReader(err[0], !keepStandardOutput, kept, openPipes, *loop);
-        while (openPipes > 0)
-            loop->Dispatch();
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return true;
-}
 #else
 #include <wx/process.h>
 #include <wx/stream.h>
 #include <wx/utils.h>
 
-bool RunToolProcess(const wxArrayString&, const wxString& command, bool keepStandardOutput, std::string& bytes)
+// Elsewhere the toolkit runs the tool to its end before Start returns.
+class ToolProcess::Impl
 {
-    bytes.clear();
-    wxProcess process(wxPROCESS_REDIRECT);
-    if (wxExecute(command, wxEXEC_SYNC | wxEXEC_NODISABLE, &process) == -1)
-        return false;
-    wxInputStream* in = keepStandardOutput ? process.GetInputStream() : process.GetErrorStream();
-    char buffer[64 * 1024];
-    while (in && !in->Eof()) {
-        in->Read(buffer, sizeof buffer);
-        if (in->LastRead() == 0)
-            break;
-        bytes.append(buffer, in->LastRead());
+public:
+    void Start(const wxArrayString& args, ToolChannel keep, FinishedFn onFinished)
+    {
+        wxString command;
+        for (const wxString& arg : args)
+            command << (command.empty() ? "" : " ") << '"' << arg << '"';
+        wxProcess process(wxPROCESS_REDIRECT);
+        const long status = wxExecute(command, wxEXEC_SYNC | wxEXEC_NODISABLE, &process);
+        m_outcome.started = status != -1;
+        m_outcome.exitStatus = m_outcome.started ? static_cast<int>(status) : 0;
+        wxInputStream* in =
+            keep == ToolChannel::StandardOutput ? process.GetInputStream() : process.GetErrorStream();
+        char buffer[64 * 1024];
+        while (m_outcome.started && in && !in->Eof()) {
+            in->Read(buffer, sizeof buffer);
+            if (in->LastRead() == 0)
+                break;
+            m_outcome.output.append(buffer, in->LastRead());
+        }
+        m_finished = true;
+        if (onFinished)
+            onFinished();
     }
-    return true;
-}
+    void Stop() {}
+
+    bool m_finished = false;
+    ToolOutcome m_outcome;
+};
 #endif
+
+ToolProcess::ToolProcess() : m_impl(std::make_unique<Impl>()) {}
+
+ToolProcess::~ToolProcess() = default;
+
+void ToolProcess::Start(const wxArrayString& args, ToolChannel keep, FinishedFn onFinished)
+{
+    m_impl->Start(args, keep, std::move(onFinished));
+}
+
+void ToolProcess::Stop()
+{
+    m_impl->Stop();
+}
+
+bool ToolProcess::IsFinished() const
+{
+    return m_impl->m_finished;
+}
+
+const ToolOutcome& ToolProcess::Outcome() const
+{
+    return m_impl->m_outcome;
+}

@@ -1,13 +1,58 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <wx/arrstr.h>
 
-// Runs a program to its end with its standard input empty and both output
-// channels captured, while the toolkit goes on handling window events.
-// Stores what the program wrote on standard output (keepStandardOutput) or
-// standard error in output; the other channel is read and dropped so the
-// program never blocks on it. args[0] is the program's path, run as it is
-// (no search). False when the program could not be started.
-bool RunToolProcess(const wxArrayString& args, const wxString& command, bool keepStandardOutput,
-                    std::string& output);
+// Which of a tool's two output channels is kept; the other is read and
+// dropped so the tool never blocks on it.
+enum class ToolChannel
+{
+    StandardOutput,
+    StandardError
+};
+
+// How a tool ended.
+struct ToolOutcome
+{
+    bool started = false;
+    int exitStatus = 0; // when it exited
+    int signal = 0;     // when a signal ended it, else 0
+    std::string output; // the bytes of the kept channel
+
+    bool Failed() const { return !started || signal != 0 || exitStatus != 0; }
+};
+
+// One outside tool run to its end while the toolkit's event loop goes on.
+// The tool runs in a process group of its own, with an empty standard input;
+// its exit is watched directly, so a tool that closes its channels early, or
+// leaves a background child holding them, cannot keep the run going: output
+// arriving after the tool has exited is read for a short grace, then dropped.
+class ToolProcess
+{
+public:
+    using FinishedFn = std::function<void()>;
+
+    ToolProcess();
+    // A tool still running is ended with its whole group and reaped.
+    ~ToolProcess();
+    ToolProcess(const ToolProcess&) = delete;
+    ToolProcess& operator=(const ToolProcess&) = delete;
+
+    // Starts args[0] (a path, run as it is) with the arguments. onFinished is
+    // called from the event loop once the tool has ended and its channels are
+    // done with, or at once (from here) when it could not be started.
+    void Start(const wxArrayString& args, ToolChannel keep, FinishedFn onFinished);
+
+    // Asks the tool's whole group to end (SIGTERM), then kills it (SIGKILL)
+    // after a short grace. onFinished follows as usual.
+    void Stop();
+
+    bool IsFinished() const;
+    const ToolOutcome& Outcome() const;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> m_impl;
+};

@@ -1,0 +1,245 @@
+#include "run/BatchRun.h"
+
+#include "app/Services.h"
+#include "command/BuildCommand.h"
+#include "command/QuoteArg.h"
+#include "run/RunCommand.h"
+#include "settings/IniHandler.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+
+#ifdef __UNIX__
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace
+{
+bool OutputExists(const wxString& path)
+{
+    return wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW);
+}
+
+// Removes a regular file; never a folder, a link or anything else.
+bool RemoveFile(const wxString& path)
+{
+#ifdef __UNIX__
+    struct stat st;
+    const wxCharBuffer native = path.fn_str();
+    return lstat(native.data(), &st) == 0 && S_ISREG(st.st_mode) && unlink(native.data()) == 0;
+#else
+    return wxFileName::FileExists(path) && wxRemoveFile(path);
+#endif
+}
+
+// Size of a regular file, or -1 when there is none.
+wxLongLong RegularFileSize(const wxString& path)
+{
+    if (!wxFileName::FileExists(path))
+        return -1;
+    return wxFileName::GetSize(path).GetValue();
+}
+
+wxString FailureText(const wxString& tool, const ToolOutcome& outcome)
+{
+    if (outcome.signal != 0)
+        return wxString::Format(wxGetTranslation("     Warning : %s failed (signal %d)"), tool, outcome.signal);
+    return wxString::Format(wxGetTranslation("     Warning : %s failed (exit status %d)"), tool, outcome.exitStatus);
+}
+
+wxString ProgressVerb(Operation operation)
+{
+    switch (operation) {
+    case Operation::Encode:
+        return wxGetTranslation("Encoding");
+    case Operation::Decode:
+        return wxGetTranslation("Decoding");
+    case Operation::Info:
+        break;
+    }
+    return wxGetTranslation("Inspecting");
+}
+} // namespace
+
+BatchRun::BatchRun(Operation operation, std::vector<File> files, int jobs, Hooks hooks)
+    : m_operation(operation), m_jobs(static_cast<size_t>(std::max(1, jobs))), m_hooks(std::move(hooks))
+{
+    m_items.reserve(files.size());
+    for (File& file : files) {
+        m_items.emplace_back();
+        m_items.back().file = std::move(file);
+    }
+}
+
+BatchRun::~BatchRun() = default;
+
+void BatchRun::Start()
+{
+    m_startTime = std::chrono::steady_clock::now();
+    Pump();
+}
+
+void BatchRun::SkipRest()
+{
+    m_skipRest = true;
+    CheckDone();
+}
+
+void BatchRun::Stop()
+{
+    m_stopped = true;
+    for (Item& item : m_items)
+        if (item.state == State::Running && item.process)
+            item.process->Stop();
+    CheckDone();
+}
+
+void BatchRun::Pump()
+{
+    // A file's tool-location dialog runs the event loop: tools finishing
+    // meanwhile hand over their rows, but no file begins inside it.
+    if (m_pumping || m_done)
+        return;
+    m_pumping = true;
+    m_ended.clear();
+    while (!m_stopped && !m_skipRest && m_next < m_items.size() && m_running < m_jobs)
+        Begin(m_next++);
+    m_pumping = false;
+    Flush();
+    CheckDone();
+    if (m_hooks.changed)
+        m_hooks.changed();
+}
+
+void BatchRun::Begin(size_t index)
+{
+    Item& item = m_items[index];
+    item.plan = PlanFile(m_operation, item.file.type, item.file.path);
+    FilePlan& plan = item.plan;
+    // The tools replace an existing output without asking, and two files of
+    // one run may lead to the same output.
+    if (!plan.Refused() && !plan.output.empty() &&
+        (m_reservedOutputs.count(plan.output) || OutputExists(plan.output)))
+        RefuseOverwrite(plan);
+    if (plan.Refused()) {
+        item.rows.Add(wxString());
+        item.rows.Add(item.file.path);
+        item.rows.Add(plan.refusal);
+        item.state = State::Refused;
+        return;
+    }
+    if (!m_hooks.locateTool(plan.toolKey) || m_stopped || m_skipRest) {
+        item.state = State::Skipped;
+        return;
+    }
+    item.command = buildCommand->Build(plan.inputType, plan.mode, item.file.path);
+    if (!plan.output.empty())
+        m_reservedOutputs.insert(plan.output);
+    item.process = std::make_unique<ToolProcess>();
+    item.state = State::Running;
+    ++m_running;
+    if (!RunCommand::Start(*item.process, item.command, plan.channel, [this, index] { OnToolFinished(index); })) {
+        item.state = State::Failed;
+        item.rows = RunCommand::Rows(item.command, ToolOutcome());
+        --m_running;
+    }
+}
+
+void BatchRun::OnToolFinished(size_t index)
+{
+    Item& item = m_items[index];
+    const ToolOutcome& outcome = item.process->Outcome();
+    item.rows = RunCommand::Rows(item.command, outcome);
+    const wxString& output = item.plan.output;
+    if (outcome.Failed()) {
+        item.state = State::Failed;
+        if (outcome.started) {
+            wxString warning = FailureText(wxFileName(SplitCommandLine(item.command)[0]).GetFullName(), outcome);
+            // The output did not exist before this run: what is there now is
+            // the failed tool's partial work.
+            if (!output.empty() && RemoveFile(output))
+                warning << wxGetTranslation(", removed the partial ") << output;
+            item.rows.Add(warning);
+        }
+    } else if (!output.empty() && RegularFileSize(output) <= 0) {
+        // Claimed success on a full disk leaves nothing, or an empty file.
+        item.state = State::Failed;
+        if (RegularFileSize(output) == 0)
+            RemoveFile(output);
+        item.rows.Add(wxString::Format(wxGetTranslation("     Warning : %s was not written"), output));
+    } else {
+        item.state = State::Done;
+    }
+    --m_running;
+    // This runs inside the process's own handler: it is deleted later.
+    m_ended.push_back(std::move(item.process));
+    Flush();
+    CallAfter(&BatchRun::Pump);
+    if (m_hooks.changed && !m_pumping)
+        m_hooks.changed();
+}
+
+void BatchRun::Flush()
+{
+    while (m_flushed < m_items.size()) {
+        Item& item = m_items[m_flushed];
+        if (item.state == State::Waiting || item.state == State::Running)
+            break;
+        if (!item.rows.empty() && m_hooks.appendRows)
+            m_hooks.appendRows(item.rows);
+        item.rows.clear();
+        ++m_flushed;
+    }
+}
+
+void BatchRun::CheckDone()
+{
+    if (m_done || m_pumping || m_running > 0)
+        return;
+    if (m_next < m_items.size() && !m_stopped && !m_skipRest)
+        return;
+    for (Item& item : m_items)
+        if (item.state == State::Waiting)
+            item.state = State::Skipped;
+    m_next = m_items.size();
+    Flush();
+    m_done = true;
+    m_endTime = std::chrono::steady_clock::now();
+    if (m_hooks.changed)
+        m_hooks.changed();
+}
+
+size_t BatchRun::Count(State state) const
+{
+    size_t n = 0;
+    for (const Item& item : m_items)
+        n += item.state == state;
+    return n;
+}
+
+wxString BatchRun::ProgressText() const
+{
+    const size_t finished = m_items.size() - Count(State::Waiting) - Count(State::Running);
+    wxString name;
+    for (size_t i = m_flushed; i < m_items.size() && name.empty(); ++i)
+        if (m_items[i].state == State::Running || (m_pumping && i + 1 == m_next))
+            name = wxFileName(m_items[i].file.path).GetFullName();
+    wxString text = wxString::Format("%s %zu of %zu", ProgressVerb(m_operation), finished, m_items.size());
+    if (!name.empty())
+        text << ": " << name;
+    return text;
+}
+
+wxString BatchRun::SummaryText() const
+{
+    const auto end = m_done ? m_endTime : std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(end - m_startTime).count();
+    wxString text = wxString::Format(wxGetTranslation("%s: %zu done, %zu refused, %zu failed"),
+                                     OperationName(m_operation), Count(State::Done), Count(State::Refused),
+                                     Count(State::Failed));
+    if (const size_t skipped = Count(State::Skipped))
+        text << wxString::Format(wxGetTranslation(", %zu skipped"), skipped);
+    text << wxString::Format(wxGetTranslation(" in %.1f s"), seconds);
+    return text;
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "files/FileList.h"
+#include "run/FilePlan.h"
+#include "run/ToolProcess.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+#include <wx/arrstr.h>
+#include <wx/event.h>
+#include <wx/string.h>
+
+// One Encode, Decode or Info over a selection of listed files. Up to `jobs`
+// tools run at the same time; each file's rows are handed over in the order
+// of the selection, as soon as its tool and every file before it are done,
+// so the rows are the same for any number of jobs.
+class BatchRun : public wxEvtHandler
+{
+public:
+    struct File
+    {
+        wxString path;
+        FileType type;
+    };
+
+    struct Hooks
+    {
+        // True when the tool stored under the key is known, after asking the
+        // user if need be.
+        std::function<bool(const wxString& key)> locateTool;
+        std::function<void(const wxArrayString& rows)> appendRows;
+        // Progress was made, or the run is done.
+        std::function<void()> changed;
+    };
+
+    BatchRun(Operation operation, std::vector<File> files, int jobs, Hooks hooks);
+    ~BatchRun() override;
+
+    void Start();
+    // No more files start; the tools already running finish.
+    void SkipRest();
+    // The running tools are ended and their partial outputs removed; the
+    // files not started yet are skipped.
+    void Stop();
+
+    bool IsDone() const { return m_done; }
+    bool IsStopping() const { return m_stopped; }
+    // "Encoding 3 of 40: track03.wav": files finished, files in all, and a
+    // file being worked on.
+    wxString ProgressText() const;
+    // "Encode: 38 done, 2 refused, 1 failed in 12.4 s".
+    wxString SummaryText() const;
+
+private:
+    enum class State
+    {
+        Waiting,
+        Running,
+        Done,
+        Refused,
+        Failed,
+        Skipped
+    };
+
+    struct Item
+    {
+        File file;
+        FilePlan plan;
+        wxString command;
+        State state = State::Waiting;
+        wxArrayString rows;
+        std::unique_ptr<ToolProcess> process;
+    };
+
+    void Pump();
+    void Begin(size_t index);
+    void OnToolFinished(size_t index);
+    void Flush();
+    void CheckDone();
+    size_t Count(State state) const;
+
+    Operation m_operation;
+    std::vector<Item> m_items;
+    size_t m_jobs;
+    Hooks m_hooks;
+    size_t m_next = 0;    // the next file to begin
+    size_t m_flushed = 0; // files whose rows were handed over
+    size_t m_running = 0;
+    std::set<wxString> m_reservedOutputs;
+    std::vector<std::unique_ptr<ToolProcess>> m_ended;
+    bool m_pumping = false;
+    bool m_skipRest = false;
+    bool m_stopped = false;
+    bool m_done = false;
+    std::chrono::steady_clock::time_point m_startTime, m_endTime;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "command/CommandArgs.h"
+#include "files/FileList.h"
+#include "run/ToolProcess.h"
+
+#include <wx/string.h>
+
+// The three operations over the selected files.
+enum class Operation
+{
+    Info,
+    Encode,
+    Decode
+};
+
+// What an operation does with one listed file: refuse it with a warning, or
+// run the tool stored under toolKey on it.
+struct FilePlan
+{
+    wxString refusal;   // the warning row; empty when the tool is to run
+    wxString toolKey;   // settings key of the tool's path
+    CommandMode mode = ModeInfo;
+    FileType inputType = Wav; // what the command is built for
+    wxString output;    // the file the tool writes; empty for Info
+    ToolChannel channel = ToolChannel::StandardOutput;
+
+    bool Refused() const { return !refusal.empty(); }
+};
+
+// Decides by the file's type alone; outputs already on disk or taken by an
+// earlier file of the run are refused by RefuseOverwrite.
+FilePlan PlanFile(Operation operation, FileType type, const wxString& path);
+
+// Turns plan into a refusal to overwrite its output.
+void RefuseOverwrite(FilePlan& plan);
+
+// "Encode", "Decode" or "Info".
+wxString OperationName(Operation operation);

@@ -1,0 +1,368 @@
+#include "app/Services.h"
+#include "settings/IniHandler.h"
+#include "support/AudioFixtures.h"
+#include "support/FrameFixture.h"
+#include "support/ScopedEnv.h"
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <wx/button.h>
+#include <wx/listbox.h>
+#include <wx/regex.h>
+#include <wx/statusbr.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+namespace
+{
+// A process that is still there: running, or a zombie that this process has
+// not reaped. A zombie whose parent is someone else is on its way out.
+bool Alive(long pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    // pid (comm) state ppid ...
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    char state = 0;
+    long parent = 0;
+    rest >> state >> parent;
+    return state != 'Z' || parent == getpid();
+}
+
+// The pids a stand-in tool logged, one per line.
+std::vector<long> LoggedPids(const std::string& log)
+{
+    std::vector<long> pids;
+    std::istringstream in(ReadFile(log));
+    for (long pid; in >> pid;)
+        pids.push_back(pid);
+    return pids;
+}
+
+// Drops what depends on the clock: the encoder's progress and run time.
+wxArrayString WithoutClockReadings(const wxArrayString& rows)
+{
+    wxArrayString kept;
+    for (const wxString& row : rows)
+        if (!row.Contains("realtime") && !row.Contains("Runtime:") && !row.StartsWith("["))
+            kept.Add(row);
+    return kept;
+}
+
+class BatchRunTest : public FrameFixture
+{
+protected:
+    // A stand-in encoder: the script runs with the input as $1 and the
+    // output as $2, and logs its pid.
+    void UseEncoder(const std::string& body, int jobs)
+    {
+        WriteScript(dir / "enc", "echo $$ >> " + (dir / "pids") + "\n" + body);
+        WriteFile(dir / "zendrel.ini", "Jobs = " + std::to_string(jobs) + "\nOpusEnc = " + (dir / "enc") + "\n");
+    }
+
+    void SelectFiles(std::initializer_list<const char*> names)
+    {
+        wxArrayString paths;
+        for (const char* name : names)
+            paths.Add(U(dir / name));
+        // Add File(s) appends the dialog's paths from the last to the first.
+        wxArrayString reversed;
+        for (size_t i = paths.size(); i-- > 0;)
+            reversed.Add(paths[i]);
+        AddFiles(reversed);
+        Click("ID_BUTTON8");
+    }
+
+    wxString Status() { return Find<wxStatusBar>("ID_STATUSBAR1")->GetStatusText(); }
+
+    // Runs f inside the operation's loop once pred holds.
+    void WhenDuringRun(std::function<bool()> pred, std::function<void()> f)
+    {
+        m_poll.Bind(wxEVT_TIMER, [this, pred, f](wxTimerEvent&) {
+            if (!pred())
+                return;
+            m_poll.Stop();
+            f();
+        });
+        m_poll.Start(10);
+    }
+
+    void ExpectNoProcessLeft()
+    {
+        const std::vector<long> pids = LoggedPids(dir / "pids");
+        EXPECT_FALSE(pids.empty());
+        for (long pid : pids)
+            EXPECT_TRUE(WaitUntil([pid] { return !Alive(pid); }, 3000)) << "process " << pid << " is left";
+    }
+
+    wxTimer m_poll;
+};
+} // namespace
+
+// The rows of an operation do not depend on how many tools run at once:
+// same order, same refusals, outputs reserved within the run.
+TEST_F(BatchRunTest, RowsAreTheSameForAnyNumberOfJobs)
+{
+    for (const char* name : {"a.wav", "b.opus", "c.aiff", "d.wav", "e.wav", "e.aiff", "f.wav"})
+        MakeAudio(dir / name);
+    WriteFile(dir / "bad.wav", "not audio");
+    WriteFile(dir / "d.opus", "precious");
+
+    wxArrayString rowsFor[2];
+    const int jobs[] = {1, 4};
+    for (int i = 0; i < 2; ++i) {
+        WriteFile(dir / "zendrel.ini", std::string(kRealToolsSettings) + "Jobs = " + std::to_string(jobs[i]) + "\n");
+        for (const char* made : {"a.opus", "c.opus", "e.opus", "f.opus"})
+            unlink((dir / made).c_str());
+        OpenFrame();
+        SelectFiles({"a.wav", "b.opus", "bad.wav", "c.aiff", "d.wav", "e.wav", "e.aiff", "f.wav"});
+        Click("ID_BUTTON6");
+        rowsFor[i] = WithoutClockReadings(Rows());
+        EXPECT_TRUE(Status().Matches("Encode: 4 done, 3 refused, 1 failed in *.* s")) << Status();
+        CloseFrame();
+    }
+    EXPECT_EQ(rowsFor[0], rowsFor[1]);
+
+    const wxArrayString& rows = rowsFor[1];
+    auto indexOf = [&rows](const wxString& text) { return rows.Index(text); };
+    const wxString refusedOpus = "     Warning : Can't Opus encode an Opus file";
+    const wxString keepD = "     Warning : Won't overwrite " + U(dir / "d.opus");
+    const wxString reservedE = "     Warning : Won't overwrite " + U(dir / "e.opus");
+    const wxString badFailed = "     Warning : opusenc failed (exit status 1)";
+    ASSERT_NE(indexOf(refusedOpus), wxNOT_FOUND) << testing::PrintToString(rows);
+    ASSERT_NE(indexOf(badFailed), wxNOT_FOUND) << testing::PrintToString(rows);
+    ASSERT_NE(indexOf(keepD), wxNOT_FOUND) << testing::PrintToString(rows);
+    ASSERT_NE(indexOf(reservedE), wxNOT_FOUND) << testing::PrintToString(rows);
+    EXPECT_LT(indexOf(refusedOpus), indexOf(badFailed));
+    EXPECT_LT(indexOf(badFailed), indexOf(keepD));
+    EXPECT_LT(indexOf(keepD), indexOf(reservedE));
+    EXPECT_EQ(rows[indexOf(reservedE) - 1], U(dir / "e.aiff")); // the later file is refused
+    EXPECT_EQ(ReadFile(dir / "d.opus"), "precious");
+    EXPECT_FALSE(PathExists(dir / "bad.opus")) << "the failed encode left its partial output";
+    for (const char* made : {"a.opus", "c.opus", "e.opus", "f.opus"})
+        EXPECT_EQ(Shell("opusinfo " + ShellQuote(dir / made) + " >/dev/null 2>&1"), 0) << made;
+}
+
+// A tool that fails, or claims success without writing its output, is
+// shown as failed; a partial output it made is removed.
+TEST_F(BatchRunTest, FailuresAreShown)
+{
+    const struct
+    {
+        const char* name;
+        const char* script;
+        std::vector<std::string> lastRows; // after the command row
+        bool outputKept;
+    } cases[] = {
+        {"exit status 3", "echo oops >&2; exit 3", {"oops", "     Warning : enc failed (exit status 3)"}, false},
+        {"killed by a signal", "kill -KILL $$", {"     Warning : enc failed (signal 9)"}, false},
+        {"partial output, then failure", "echo partial > \"$2\"; exit 1",
+         {"     Warning : enc failed (exit status 1), removed the partial " + (dir / "in.opus")}, false},
+        {"success without an output", "echo complete >&2",
+         {"complete", "     Warning : " + (dir / "in.opus") + " was not written"}, false},
+        {"success with an empty output", ": > \"$2\"; echo complete >&2",
+         {"complete", "     Warning : " + (dir / "in.opus") + " was not written"}, false},
+        {"success", "echo data > \"$2\"; echo complete >&2", {"complete"}, true},
+    };
+    MakeAudio(dir / "in.wav");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink((dir / "in.opus").c_str());
+        UseEncoder(c.script, 1);
+        OpenFrame();
+        SelectFiles({"in.wav"});
+        Click("ID_BUTTON6");
+        const wxArrayString rows = Rows();
+        ASSERT_EQ(rows.size(), 2 + c.lastRows.size()) << testing::PrintToString(rows);
+        for (size_t i = 0; i < c.lastRows.size(); ++i)
+            EXPECT_EQ(rows[2 + i], U(c.lastRows[i]));
+        EXPECT_EQ(PathExists(dir / "in.opus"), c.outputKept);
+        EXPECT_TRUE(Status().StartsWith(c.outputKept ? "Encode: 1 done, 0 refused, 0 failed in "
+                                                     : "Encode: 0 done, 0 refused, 1 failed in "))
+            << Status();
+        CloseFrame();
+    }
+}
+
+// A file's run ends when its tool exits, whatever it leaves holding its
+// output channels.
+TEST_F(BatchRunTest, AToolThatExitsEndsItsRun)
+{
+    const struct
+    {
+        const char* name;
+        const char* script;
+        const char* row;
+    } cases[] = {
+        {"closes its channels, then keeps running a while", "exec >&- 2>&-; sleep 1; echo x > \"$2\"", nullptr},
+        {"leaves a background child holding its channels",
+         "(sleep 30; echo late >&2) & echo $! >> pids; echo done >&2; echo x > \"$2\"", "done"},
+    };
+    MakeAudio(dir / "in.wav");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink((dir / "in.opus").c_str());
+        UseEncoder(std::string("cd ") + ShellQuote(dir.Path()) + "\n" + c.script, 1);
+        OpenFrame();
+        SelectFiles({"in.wav"});
+        Click("ID_BUTTON6");
+        const wxArrayString rows = Rows();
+        ASSERT_EQ(rows.size(), c.row ? 3u : 2u) << testing::PrintToString(rows);
+        if (c.row) {
+            EXPECT_EQ(rows[2], c.row);
+        }
+        EXPECT_FALSE(frame->IsRunning());
+        CloseFrame();
+        // The left-behind child is not the program's to end.
+        for (long pid : LoggedPids(dir / "pids")) {
+            if (Alive(pid))
+                kill(static_cast<pid_t>(pid), SIGKILL);
+        }
+        unlink((dir / "pids").c_str());
+    }
+}
+
+// Escape stops the run: running tools and what they started are ended,
+// their partial outputs removed, the files not started skipped, and the
+// window is usable at once.
+TEST_F(BatchRunTest, EscapeStopsTheRun)
+{
+    const struct
+    {
+        const char* name;
+        const char* script;
+    } cases[] = {
+        {"a tool that ends on SIGTERM", "echo partial > \"$2\"; (sleep 60) & echo $! >> pids; sleep 60"},
+        {"a tool that ignores SIGTERM", "trap '' TERM; echo partial > \"$2\"; sleep 60 & echo $! >> pids; wait"},
+    };
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        MakeAudio(dir / name);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseEncoder(std::string("cd ") + ShellQuote(dir.Path()) + "\n" + c.script, 2);
+        OpenFrame();
+        SelectFiles({"a.wav", "b.wav", "c.wav"});
+        WhenDuringRun([this] { return LoggedPids(dir / "pids").size() >= 4; },
+                      [this] {
+                          List()->SetFocus();
+                          wxUIActionSimulator().Char(WXK_ESCAPE);
+                      });
+        Click("ID_BUTTON6");
+        EXPECT_FALSE(frame->IsRunning());
+        EXPECT_TRUE(Find<wxButton>("ID_BUTTON6")->IsEnabled());
+        const wxArrayString rows = Rows();
+        ASSERT_EQ(rows.size(), 6u) << testing::PrintToString(rows);
+        EXPECT_TRUE(rows[2].StartsWith("     Warning : enc failed (signal ")) << rows[2];
+        EXPECT_TRUE(rows[2].EndsWith(", removed the partial " + U(dir / "a.opus"))) << rows[2];
+        EXPECT_TRUE(rows[5].EndsWith(", removed the partial " + U(dir / "b.opus"))) << rows[5];
+        EXPECT_FALSE(PathExists(dir / "a.opus"));
+        EXPECT_FALSE(PathExists(dir / "c.opus"));
+        EXPECT_TRUE(Status().StartsWith("Encode: 0 done, 0 refused, 2 failed, 1 skipped in ")) << Status();
+        ExpectNoProcessLeft();
+        CloseFrame();
+        unlink((dir / "pids").c_str());
+    }
+}
+
+// A named pipe in the list blocks the real encoder in its open; Escape
+// still ends it.
+TEST_F(BatchRunTest, EscapeEndsAToolBlockedOnANamedPipe)
+{
+    ASSERT_EQ(mkfifo((dir / "pipe.wav").c_str(), 0644), 0);
+    WriteScript(dir / "opusenc", "echo $$ >> " + (dir / "pids") + "\nexec /usr/bin/opusenc \"$@\"");
+    WriteFile(dir / "zendrel.ini", "OpusEnc = " + (dir / "opusenc") + "\n");
+    OpenFrame();
+    SelectFiles({"pipe.wav"});
+    WhenDuringRun([this] { return !LoggedPids(dir / "pids").empty(); },
+                  [this] {
+                      wxKeyEvent escape(wxEVT_CHAR_HOOK);
+                      escape.m_keyCode = WXK_ESCAPE;
+                      frame->HandleWindowEvent(escape);
+                  });
+    Click("ID_BUTTON6");
+    EXPECT_FALSE(frame->IsRunning());
+    const wxArrayString rows = Rows();
+    ASSERT_EQ(rows.size(), 3u) << testing::PrintToString(rows);
+    EXPECT_EQ(rows[2], "     Warning : opusenc failed (signal 15)");
+    ExpectNoProcessLeft();
+}
+
+// A first close lets the running tools finish; a second one stops them.
+TEST_F(BatchRunTest, SecondCloseStopsTheRun)
+{
+    UseEncoder("sleep 60 & echo $! >> " + (dir / "pids") + "; wait", 2);
+    OpenFrame();
+    SelectFiles({"a.wav", "b.wav", "c.wav"});
+    WhenDuringRun([this] { return LoggedPids(dir / "pids").size() >= 4; },
+                  [this] {
+                      frame->Close();
+                      frame->CallAfter([this] {
+                          EXPECT_TRUE(frameRef && frame->IsRunning()) << "a first close must wait";
+                          frame->Close();
+                      });
+                  });
+    Click("ID_BUTTON6");
+    ASSERT_TRUE(WaitUntil([this] { return !frameRef; }));
+    ExpectNoProcessLeft();
+    EXPECT_EQ(LoggedPids(dir / "pids").size(), 4u) << "the third file must not start";
+    EXPECT_NE(ReadSettings().find("OpusEnc = "), std::string::npos);
+}
+
+// The status bar shows the progress while a run lasts and a summary after.
+TEST_F(BatchRunTest, StatusBarShowsProgressThenASummary)
+{
+    UseEncoder("sleep 0.3; echo x > \"$2\"", 1);
+    MakeAudio(dir / "b.opus");
+    OpenFrame();
+    EXPECT_EQ(Status(), "");
+    SelectFiles({"a.wav", "b.opus", "c.wav"});
+    std::vector<wxString> seen;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (frame->IsRunning() && (seen.empty() || seen.back() != Status()))
+            seen.push_back(Status());
+    });
+    watch.Start(5);
+    Click("ID_BUTTON6");
+    watch.Stop();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "Encoding 0 of 3: a.wav");
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "Encoding 2 of 3: c.wav"), seen.end())
+        << testing::PrintToString(seen);
+    wxRegEx summary("^Encode: 2 done, 1 refused, 0 failed in [0-9]+\\.[0-9] s$");
+    EXPECT_TRUE(summary.Matches(Status())) << Status();
+}
+
+// The tool-location dialog comes in selection order, before that file's
+// tool starts, while the files whose tool is known keep running.
+TEST_F(BatchRunTest, LocationDialogWhileOtherToolsRun)
+{
+    MakeAudio(dir / "b.opus");
+    // No tool on PATH, so that opusinfo is asked for.
+    mkdir((dir / "bin").c_str(), 0755);
+    ASSERT_EQ(symlink("/usr/bin/sleep", (dir / "bin/sleep").c_str()), 0);
+    ScopedEnv path("PATH", dir / "bin");
+    WriteScript(dir / "soxi", "echo $$ >> " + (dir / "pids") + "; sleep 0.5; echo soxi: \"$1\"");
+    WriteFile(dir / "zendrel.ini", "Jobs = 2\nSoxiInfo = " + (dir / "soxi") + "\n");
+    OpenFrame();
+    SelectFiles({"a.wav", "b.opus", "c.wav"});
+    bool soxiRanDuringDialog = false;
+    SetFileDialogHandler([&](const FileDialogRequest& request) {
+        EXPECT_EQ(request.message, "Location of opusinfo");
+        // a.wav's tool runs to its end and shows its rows meanwhile.
+        soxiRanDuringDialog = WaitUntil([this] { return List()->GetCount() == 3; }, 5000);
+        return ChosenFile("/usr/bin/opusinfo");
+    });
+    Click("ID_BUTTON2");
+    EXPECT_TRUE(soxiRanDuringDialog);
+    const wxArrayString rows = Rows();
+    ASSERT_GE(rows.size(), 9u) << testing::PrintToString(rows);
+    EXPECT_EQ(rows[2], "soxi: " + U(dir / "a.wav"));
+    EXPECT_TRUE(rows[4].StartsWith("\"/usr/bin/opusinfo\"")) << rows[4];
+    EXPECT_EQ(rows.Last(), "soxi: " + U(dir / "c.wav"));
+    EXPECT_EQ(iniHandler->GetValue("OpusInfo"), "/usr/bin/opusinfo");
+}
