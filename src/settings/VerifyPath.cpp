@@ -3,11 +3,14 @@
 #include "app/Constants.h"
 #include "app/Services.h"
 #include "run/ToolFile.h"
+#include "settings/FindOnPath.h"
 #include "settings/IniHandler.h"
 #include "ui/FileDialog.h"
 
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/utils.h>
 
 namespace
 {
@@ -29,18 +32,33 @@ const ToolPrompt kPrompts[] = {
 bool VerifyPath::Verify(const wxString& key)
 {
     // A stored path counts only while it still names a tool that can run;
-    // an empty, moved or deleted one is asked for again.
+    // an empty, moved or deleted one is looked for again.
     if (iniHandler->HasKey(key) && IsRunnableFile(iniHandler->GetValue(key)))
         return true;
 
-    FileDialogRequest request;
-    for (const ToolPrompt& prompt : kPrompts) {
-        if (prompt.key != key)
-            continue;
-        const wxString file = ToolFileName(prompt.baseName);
-        request.message = wxGetTranslation("Location of " + file);
-        request.wildcard = wxGetTranslation(wxString(prompt.description) + " ( " + file + " )|" + file);
+    const ToolPrompt* prompt = nullptr;
+    for (const ToolPrompt& candidate : kPrompts)
+        if (candidate.key == key)
+            prompt = &candidate;
+    if (!prompt)
+        return false;
+    const wxString file = ToolFileName(prompt->baseName);
+
+#ifdef __UNIX__
+    // Installed tools are on PATH; the user is asked only for one that is not.
+    wxString searchPath;
+    wxGetEnv(wxS("PATH"), &searchPath);
+    const wxString found = FindOnPath(file, searchPath);
+    if (!found.empty()) {
+        iniHandler->SetValue(key, found);
+        iniHandler->SetValue(kExeDirKey, wxFileName(found).GetPath());
+        return true;
     }
+#endif
+
+    FileDialogRequest request;
+    request.message = wxGetTranslation("Location of " + file);
+    request.wildcard = wxGetTranslation(wxString(prompt->description) + " ( " + file + " )|" + file);
     request.defaultDir = iniHandler->GetValue(kExeDirKey);
     request.style = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
     request.name = wxS("filedlg");
@@ -49,6 +67,6 @@ bool VerifyPath::Verify(const wxString& key)
     if (!answer.confirmed || answer.paths.empty())
         return false;
     iniHandler->SetValue(key, answer.paths[0]);
-    iniHandler->SetValue(kExeDirKey, answer.directory);
+    iniHandler->SetValue(kExeDirKey, ChosenFolder(answer));
     return true;
 }

@@ -3,7 +3,8 @@
 #include <wx/string.h>
 
 // Finds the location of an outside tool: the path stored in the settings,
-// or the one the user points at in a file dialog.
+// else the tool of that name on PATH, else the one the user points at in a
+// file dialog.
 class VerifyPath
 {
 public:
@@ -11,6 +12,8 @@ public:
     virtual ~VerifyPath() = default;
 
     // True when the settings hold a runnable file for the tool's key, as
-    // stored or as just chosen; false when the user cancelled the dialog.
+    // stored, as found on PATH or as just chosen; false when the user
+    // cancelled the dialog. A tool found or chosen is stored with its
+    // folder as "ExeDir".
     bool Verify(const wxString& key);
 };

@@ -41,6 +41,13 @@ FileDialogAnswer ShowRealDialog(const FileDialogRequest& request)
 }
 } // namespace
 
+wxString ChosenFolder(const FileDialogAnswer& answer)
+{
+    if (answer.paths.empty())
+        return answer.directory;
+    return wxFileName(answer.paths[0]).GetPath();
+}
+
 FileDialogAnswer AskForFiles(const FileDialogRequest& request)
 {
     if (Handler())

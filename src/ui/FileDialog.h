@@ -25,6 +25,12 @@ struct FileDialogAnswer
     wxArrayString paths; // full paths of the chosen files
 };
 
+// The folder of the first chosen file, or the dialog's folder when no path
+// came back. The dialog's own folder is not always the file's: on GTK it
+// stays the start folder when a full path is typed or pasted, and a file
+// picked from Recent or a search lies elsewhere.
+wxString ChosenFolder(const FileDialogAnswer& answer);
+
 using FileDialogHandler = std::function<FileDialogAnswer(const FileDialogRequest&)>;
 
 FileDialogAnswer AskForFiles(const FileDialogRequest& request);

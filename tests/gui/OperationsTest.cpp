@@ -5,6 +5,7 @@
 #include "settings/IniHandler.h"
 #include "support/AudioFixtures.h"
 #include "support/FrameFixture.h"
+#include "support/ScopedEnv.h"
 
 #include <sys/stat.h>
 #include <wx/filedlg.h>
@@ -167,6 +168,8 @@ TEST_F(OperationsTest, ToolLocationIsAskedOncePerToolAndAgainAfterCancel)
     OpenFrame();
     for (const char* name : {"a.wav", "c.aiff", "b.opus", "d.opus"})
         MakeAudio(dir / name);
+    // Tools on PATH are taken without asking.
+    ScopedEnv noTools("PATH", dir / "no-tools");
     AddFiles(Strings({U(dir / "c.aiff"), U(dir / "a.wav")}));
     Click("ID_BUTTON8");
     AnswerDialogs({ChosenFile("/usr/bin/opusenc")});
@@ -227,6 +230,7 @@ TEST_F(OperationsTest, AStoredToolThatIsGoneIsAskedForAgain)
     OpenFrame();
     MakeAudio(dir / "a.wav");
     MakeAudio(dir / "b.opus");
+    ScopedEnv noTools("PATH", dir / "no-tools");
     AddFiles(Strings({U(dir / "a.wav")}));
     Click("ID_BUTTON8");
     AnswerDialogs({ChosenFile("/usr/bin/opusenc")});

@@ -3,6 +3,7 @@
 #include "settings/IniHandler.h"
 #include "support/AudioFixtures.h"
 #include "support/FrameFixture.h"
+#include "support/ScopedEnv.h"
 
 namespace
 {
@@ -24,6 +25,8 @@ TEST_F(SessionTest, OneSittingThenASecondStart)
 {
     MakeAudio(dir / "a.wav");
     MakeAudio(dir / "b.aiff");
+    // The tools are located through the dialogs, as where they are not on PATH.
+    ScopedEnv noTools("PATH", dir / "no-tools");
     OpenFrame();
 
     AddFiles(Strings({U(dir / "b.aiff"), U(dir / "a.wav")}));
