@@ -5,6 +5,7 @@
 class ZendrelApp : public wxApp
 {
 public:
-    // Builds and shows the main window. The command line is not read.
+    // Builds and shows the main window and lists the files named on the
+    // command line.
     bool OnInit() override;
 };

@@ -3,6 +3,7 @@
 #include "settings/IniHandler.h"
 #include "settings/VerifyPath.h"
 #include "support/FrameFixture.h"
+#include "support/ScopedEnv.h"
 
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
@@ -31,6 +32,9 @@ FileDialogAnswer Confirmed(const wxString& folder, const wxArrayString& paths)
 
 TEST_F(FileCommandsTest, AddFilesAsksInTheLastMusicFolderAndAppendsInReverse)
 {
+    // No Music folder is named, so the first dialog starts at home.
+    ScopedEnv home("HOME", dir.Path());
+    ScopedEnv config("XDG_CONFIG_HOME", dir / "no-config");
     OpenFrame();
     AnswerDialogs({Confirmed("/music/one", Strings({"/music/one/a.wav"})),
                    Confirmed("/music/two", Strings({"/music/two/b.wav", "/music/two/c.opus", "/music/one/a.wav"}))});
@@ -46,7 +50,7 @@ TEST_F(FileCommandsTest, AddFilesAsksInTheLastMusicFolderAndAppendsInReverse)
     const FileDialogRequest& first = dialogRequests[0];
     EXPECT_EQ(first.parent, frame);
     EXPECT_EQ(first.message, "Choose some Music files");
-    EXPECT_EQ(first.defaultDir, "");
+    EXPECT_EQ(first.defaultDir, U(dir.Path()));
     EXPECT_EQ(first.wildcard,
               "Unencoded Audio ( *.wav *.aiff )|*.wav;*.aiff|Encoded OPUS ( *.opus )|*.opus|Any ( *.*  * )|*.*;*");
     EXPECT_EQ(first.style, wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
@@ -89,6 +93,7 @@ TEST_F(FileCommandsTest, RealToolDialogAnswerIsStored)
     // The toolkit's own dialog, answered the way a user would; the folder
     // and name it reports make the stored path.
     WriteScript(dir / "opusenc", "exit 0");
+    ScopedEnv noTools("PATH", dir / "no-tools");
     SetFileDialogHandler(FileDialogHandler());
     wxTEST_DIALOG(EXPECT_TRUE(verifyPath->Verify("OpusEnc")), wxExpectModal<wxFileDialog>(U(dir / "opusenc")));
     EXPECT_EQ(iniHandler->GetValue("OpusEnc"), U(dir / "opusenc"));

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// What "zendrel [--jobs N] [FILE...]" asks for. The arguments stay bytes:
+// file names are turned into text by the toolkit's own file name
+// conversion once it runs.
+struct CommandLine
+{
+    enum class Action
+    {
+        OpenWindow,
+        ShowHelp,
+        ShowVersion,
+        Refuse // an unknown option or a bad --jobs value
+    };
+
+    Action action = Action::OpenWindow;
+    int jobs = 0;                   // 0 when --jobs is not given
+    std::vector<std::string> files; // the file and folder names, in the order given
+    std::string error;              // why the line is refused
+};
+
+// args: the arguments after the program's name. They are read from left to
+// right; --help, --version or a refusal ends the reading. "--" makes every
+// later argument a name. The toolkit's own options (--display and the
+// like) are left for the toolkit.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+std::string UsageText();
+std::string VersionText();
+
+// For a line that opens no window: prints what it asks for (help and
+// version on out, a refusal and the usage on err) and gives the exit
+// status. Nothing for a line that opens the window.
+std::optional<int> AnswerWithoutWindow(const CommandLine& line, std::ostream& out, std::ostream& err);

@@ -1,0 +1,61 @@
+#include "files/AudioPaths.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+TEST(AudioPaths, AudioNamesByTheirEnding)
+{
+    const struct
+    {
+        const char* name;
+        bool audio;
+    } cases[] = {
+        {"a.wav", true},    {"B.WAV", true},      {"c.aif", true},     {"d.AIFF", true},   {"e.flac", true},
+        {"f.Opus", true},   {"g.mp3", false},     {"h.wave", false},   {"wav", false},     {".wav", false},
+        {"i.wav.txt", false}, {"j.txt.wav", true}, {"k.ogg", false},   {"l.opus.", false}, {"noext", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsAudioFileName(c.name), c.audio) << c.name;
+}
+
+TEST(AudioPaths, NamesBecomeFilesInTheOrderGiven)
+{
+    TempDir dir;
+    ScopedCwd cwd(dir.Path());
+    for (const char* folder : {"lib", "lib/sub", "lib/sub/deeper", "lib/empty", "other"})
+        mkdir((dir / folder).c_str(), 0755);
+    for (const char* file : {"lib/b.WAV", "lib/a.opus", "lib/Z.Opus", "lib/.hidden.aiff", "lib/notes.txt",
+                             "lib/sub/d.aif", "lib/sub/c.flac", "lib/sub/deeper/e.wav", "lib/sub/cover.jpg",
+                             "single.txt", "rel.wav", "other/x.opus", "lib/sub.wav"})
+        WriteFile(dir / file, "data");
+    // A link back up would make the walk endless; a linked file is listed.
+    symlink((dir / "lib").c_str(), (dir / "lib/sub/loop").c_str());
+    symlink((dir / "other/x.opus").c_str(), (dir / "lib/linked.opus").c_str());
+    symlink((dir / "nowhere.wav").c_str(), (dir / "lib/broken.wav").c_str());
+    mkdir((dir / "lib/folder.wav").c_str(), 0755);
+
+    wxArrayString names;
+    for (const std::string& name : {dir / "single.txt", dir / "lib/", std::string("rel.wav"), dir / "missing.wav",
+                                    std::string("./other/../other"), std::string("gone/too.opus")})
+        names.Add(U(name));
+    const ExpandedPaths expanded = ExpandPaths(names);
+
+    wxArrayString expected;
+    for (const char* file : {"single.txt", "lib/.hidden.aiff", "lib/Z.Opus", "lib/a.opus", "lib/b.WAV",
+                             "lib/linked.opus", "lib/sub.wav", "lib/sub/c.flac", "lib/sub/d.aif",
+                             "lib/sub/deeper/e.wav", "rel.wav", "other/x.opus"})
+        expected.Add(U(dir / file));
+    EXPECT_EQ(expanded.files, expected);
+    wxArrayString missing;
+    missing.Add(U(dir / "missing.wav"));
+    missing.Add("gone/too.opus");
+    EXPECT_EQ(expanded.missing, missing);
+
+    // A folder without audio adds nothing and is not missing.
+    wxArrayString empty;
+    empty.Add(U(dir / "lib/empty"));
+    EXPECT_TRUE(ExpandPaths(empty).files.empty());
+    EXPECT_TRUE(ExpandPaths(empty).missing.empty());
+}

@@ -1,0 +1,122 @@
+#include "app/CommandLine.h"
+#include "run/Jobs.h"
+#include "support/AudioFixtures.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace
+{
+using Action = CommandLine::Action;
+using Names = std::vector<std::string>;
+} // namespace
+
+TEST(CommandLine, ArgumentsAreReadInOrder)
+{
+    const struct
+    {
+        Names args;
+        Action action;
+        int jobs;
+        Names files;
+    } cases[] = {
+        {{}, Action::OpenWindow, 0, {}},
+        {{"b.wav", "/m/a.opus", "album"}, Action::OpenWindow, 0, {"b.wav", "/m/a.opus", "album"}},
+        {{"--jobs", "3", "x.wav"}, Action::OpenWindow, 3, {"x.wav"}},
+        {{"x.wav", "--jobs=256"}, Action::OpenWindow, kMaxJobs, {"x.wav"}},
+        {{"--jobs", "2", "--jobs", "1"}, Action::OpenWindow, 1, {}},
+        {{"--", "--help", "-x.wav", "--jobs"}, Action::OpenWindow, 0, {"--help", "-x.wav", "--jobs"}},
+        {{"-", "a.wav"}, Action::OpenWindow, 0, {"-", "a.wav"}},
+        // The toolkit's own options are left to it.
+        {{"--display", ":1", "a.wav", "--class=Z", "--g-fatal-warnings"}, Action::OpenWindow, 0, {"a.wav"}},
+        {{"a.wav", "--help", "--bogus"}, Action::ShowHelp, 0, {}},
+        {{"--version", "--jobs", "0"}, Action::ShowVersion, 0, {}},
+        {{"--bogus", "--help"}, Action::Refuse, 0, {}},
+        {{"-h"}, Action::Refuse, 0, {}},
+        {{"--help=yes"}, Action::Refuse, 0, {}},
+        {{"--g-fatal-warnings=1"}, Action::Refuse, 0, {}},
+        {{"--jobs"}, Action::Refuse, 0, {}},
+        {{"--jobs="}, Action::Refuse, 0, {}},
+        {{"--jobs", "0"}, Action::Refuse, 0, {}},
+        {{"--jobs=257"}, Action::Refuse, 0, {}},
+        {{"--jobs", "-1"}, Action::Refuse, 0, {}},
+        {{"--jobs", "+2"}, Action::Refuse, 0, {}},
+        {{"--jobs", "2.5"}, Action::Refuse, 0, {}},
+        {{"--jobs", "two"}, Action::Refuse, 0, {}},
+        {{"--jobs", "99999999999999999999"}, Action::Refuse, 0, {}},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = ParseCommandLine(c.args);
+        const std::string label = testing::PrintToString(c.args);
+        EXPECT_EQ(line.action, c.action) << label;
+        EXPECT_EQ(line.jobs, c.jobs) << label;
+        EXPECT_EQ(line.files, c.files) << label;
+        EXPECT_EQ(line.error.empty(), c.action != Action::Refuse) << label;
+    }
+}
+
+TEST(CommandLine, RefusalsSayWhy)
+{
+    EXPECT_EQ(ParseCommandLine({"a.wav", "--bogus"}).error, "unrecognized option '--bogus'");
+    EXPECT_EQ(ParseCommandLine({"--jobs"}).error, "option '--jobs' needs a number");
+    EXPECT_EQ(ParseCommandLine({"--jobs=x"}).error, "--jobs takes a whole number from 1 to 256, not 'x'");
+}
+
+TEST(CommandLine, LinesWithoutAWindowPrintAndGiveTheirStatus)
+{
+    CommandLine refused;
+    refused.action = Action::Refuse;
+    refused.error = "unrecognized option '-x'";
+    CommandLine open;
+    open.files = {"a.wav"};
+    CommandLine help, version;
+    help.action = Action::ShowHelp;
+    version.action = Action::ShowVersion;
+
+    const struct
+    {
+        const char* label;
+        CommandLine line;
+        std::optional<int> status;
+        std::string out, err;
+    } cases[] = {
+        {"open", open, std::nullopt, "", ""},
+        {"help", help, 0, UsageText(), ""},
+        {"version", version, 0, "zendrel 1.0.1\n", ""},
+        {"refused", refused, 2, "", "zendrel: unrecognized option '-x'\n" + UsageText()},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(AnswerWithoutWindow(c.line, out, err), c.status) << c.label;
+        EXPECT_EQ(out.str(), c.out) << c.label;
+        EXPECT_EQ(err.str(), c.err) << c.label;
+    }
+    EXPECT_EQ(UsageText().rfind("Usage: zendrel [--jobs N] [FILE...]\n", 0), 0u);
+    for (const char* option : {"--jobs N", "--help", "--version"})
+        EXPECT_NE(UsageText().find(option), std::string::npos) << option;
+}
+
+// The built program answers these without a display and opens no window.
+TEST(CommandLine, TheProgramAnswersWithoutADisplay)
+{
+    TempDir dir;
+    const struct
+    {
+        const char* args;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {"--help", 0, UsageText(), ""},
+        {"--version", 0, VersionText(), ""},
+        {"a.wav --bogus --help", 2, "", "zendrel: unrecognized option '--bogus'\n" + UsageText()},
+        {"--jobs 0", 2, "", "zendrel: --jobs takes a whole number from 1 to 256, not '0'\n" + UsageText()},
+    };
+    for (const auto& c : cases) {
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + ShellQuote(ZENDREL_PROGRAM) + " " +
+                                    c.args + " >" + (dir / "out") + " 2>" + (dir / "err");
+        EXPECT_EQ(Shell(command), c.status) << c.args;
+        EXPECT_EQ(ReadFile(dir / "out"), c.out) << c.args;
+        EXPECT_EQ(ReadFile(dir / "err"), c.err) << c.args;
+    }
+}

@@ -1,0 +1,290 @@
+#include "app/Services.h"
+#include "files/FileList.h"
+#include "settings/IniHandler.h"
+#include "settings/VerifyPath.h"
+#include "support/AudioFixtures.h"
+#include "support/FrameFixture.h"
+#include "support/ScopedEnv.h"
+
+#include <optional>
+#include <sys/stat.h>
+#include <wx/dnd.h>
+#include <wx/listbox.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+namespace
+{
+class DesktopTest : public FrameFixture
+{
+protected:
+    wxArrayInt Selected()
+    {
+        wxArrayInt rows;
+        List()->GetSelections(rows);
+        return rows;
+    }
+
+    wxArrayString Paths(std::initializer_list<std::string> paths)
+    {
+        wxArrayString out;
+        for (const std::string& path : paths)
+            out.Add(U(path));
+        return out;
+    }
+
+    wxFileDropTarget* DropTarget()
+    {
+        auto* target = dynamic_cast<wxFileDropTarget*>(List()->GetDropTarget());
+        EXPECT_NE(target, nullptr) << "the list takes no dropped files";
+        return target;
+    }
+};
+
+// Answers a message box and keeps its text.
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog>
+{
+public:
+    mutable wxString message;
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        message = dialog->GetMessage();
+        return wxID_OK;
+    }
+};
+
+FileDialogAnswer Answer(const wxString& dialogFolder, const wxArrayString& paths)
+{
+    FileDialogAnswer answer;
+    answer.confirmed = true;
+    answer.directory = dialogFolder;
+    answer.paths = paths;
+    return answer;
+}
+} // namespace
+
+TEST_F(DesktopTest, ToolsAreLookedForOnPathBeforeAnyDialog)
+{
+    for (const char* folder : {"bin", "own", "empty"})
+        mkdir((dir / folder).c_str(), 0755);
+    WriteScript(dir / "bin/opusenc", "exit 0");
+    WriteScript(dir / "own/opusenc", "exit 0");
+    const std::string bin = dir / "bin", own = dir / "own", empty = dir / "empty";
+    const struct
+    {
+        const char* label;
+        std::optional<std::string> stored;
+        std::string path;
+        bool asks;
+        std::string tool, exeDir;
+    } cases[] = {
+        {"nothing stored, on PATH", std::nullopt, empty + ":" + bin, false, bin + "/opusenc", bin},
+        {"stored tool gone, on PATH", dir / "gone/opusenc", bin, false, bin + "/opusenc", bin},
+        {"stored path empty, on PATH", "", bin, false, bin + "/opusenc", bin},
+        {"stored tool runs", own + "/opusenc", bin, false, own + "/opusenc", ""},
+        // The dialog's folder is where it started; the tool was typed in.
+        {"not on PATH", std::nullopt, empty, true, own + "/opusenc", own},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        DestroyServices();
+        CreateServices();
+        dialogRequests.clear();
+        if (c.stored)
+            iniHandler->SetValue("OpusEnc", U(*c.stored));
+        AnswerDialogs({Answer("/start/folder", Paths({own + "/opusenc"}))});
+        ScopedEnv path("PATH", c.path);
+        EXPECT_TRUE(verifyPath->Verify("OpusEnc"));
+        ASSERT_EQ(dialogRequests.size(), c.asks ? 1u : 0u);
+        if (c.asks) {
+            EXPECT_EQ(dialogRequests[0].message, "Location of opusenc");
+        }
+        EXPECT_EQ(iniHandler->GetValue("OpusEnc"), U(c.tool));
+        EXPECT_EQ(iniHandler->GetValue("ExeDir"), U(c.exeDir));
+    }
+}
+
+TEST_F(DesktopTest, AddFilesRemembersTheFolderOfTheFirstChosenFile)
+{
+    OpenFrame();
+    const struct
+    {
+        const char* label;
+        wxArrayString paths;
+        const char* remembered;
+    } cases[] = {
+        {"typed path elsewhere", Strings({"/typed/elsewhere/b.wav", "/other/a.wav"}), "/typed/elsewhere"},
+        {"file in the root", Strings({"/top.wav"}), "/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        iniHandler->SetValue("MusicDir", "/start/folder");
+        AnswerDialogs({Answer("/start/folder", c.paths), FileDialogAnswer()});
+        dialogRequests.clear();
+        Click("ID_BUTTON1");
+        EXPECT_EQ(iniHandler->GetValue("MusicDir"), c.remembered);
+        Click("ID_BUTTON1");
+        ASSERT_EQ(dialogRequests.size(), 2u);
+        EXPECT_EQ(dialogRequests[1].defaultDir, c.remembered);
+    }
+}
+
+TEST_F(DesktopTest, AddFilesFirstOpensInTheMusicFolder)
+{
+    const std::string home = dir / "home";
+    mkdir(home.c_str(), 0755);
+    mkdir((home + "/Tunes").c_str(), 0755);
+    mkdir((dir / "config").c_str(), 0755);
+    ScopedEnv homeVar("HOME", home);
+    ScopedEnv configVar("XDG_CONFIG_HOME", dir / "config");
+    const std::string userDirs = "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n";
+    const struct
+    {
+        const char* label;
+        std::optional<std::string> userDirs;
+        std::string settings;
+        std::string start;
+    } cases[] = {
+        {"no user directories", std::nullopt, "", home},
+        {"Music folder named", userDirs + "XDG_MUSIC_DIR=\"$HOME/Tunes\"\n", "", home + "/Tunes"},
+        {"named Music folder missing", userDirs + "XDG_MUSIC_DIR=\"$HOME/Gone\"\n", "", home},
+        {"no Music folder named", userDirs, "MusicDir = \n", home},
+        {"remembered folder", userDirs + "XDG_MUSIC_DIR=\"$HOME/Tunes\"\n", "MusicDir = /music/kept\n", "/music/kept"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        unlink((dir / "config/user-dirs.dirs").c_str());
+        if (c.userDirs)
+            WriteFile(dir / "config/user-dirs.dirs", *c.userDirs);
+        WriteFile(dir / "zendrel.ini", c.settings);
+        OpenFrame();
+        dialogRequests.clear();
+        AnswerDialogs({FileDialogAnswer()});
+        Click("ID_BUTTON1");
+        ASSERT_EQ(dialogRequests.size(), 1u);
+        EXPECT_EQ(dialogRequests[0].defaultDir, U(c.start));
+        CloseFrame();
+    }
+}
+
+// What the command line and a drop add: the names in the order given, after
+// the rows already listed, with the file rows shown again.
+TEST_F(DesktopTest, NamesAreAddedInTheOrderGivenAndMissingOnesReported)
+{
+    WriteFile(dir / "zendrel.ini", kRealToolsSettings);
+    mkdir((dir / "album").c_str(), 0755);
+    for (const char* name : {"first.wav", "album/b.wav", "album/a.opus"})
+        MakeAudio(dir / name);
+    WriteFile(dir / "notes.txt", "text");
+    WriteFile(dir / "album/cover.jpg", "image");
+    OpenFrame();
+    AddFiles(Paths({dir / "first.wav"}));
+    SelectRows({0});
+    Click("ID_BUTTON2");
+    ASSERT_GT(Rows().size(), 1u) << "Info shows output rows";
+
+    ExpectMessage missing;
+    wxTEST_DIALOG(frame->AddPaths(Paths({dir / "notes.txt", dir / "album", dir / "missing.wav"})), missing);
+    EXPECT_EQ(Rows(), Paths({dir / "first.wav", dir / "notes.txt", dir / "album/a.opus", dir / "album/b.wav"}));
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_EQ(fileList->GetType(1), Unknown);
+    EXPECT_EQ(fileList->GetType(2), Opus);
+    EXPECT_EQ(fileList->GetType(3), Wav);
+    EXPECT_EQ(missing.message, "These files do not exist and were not added:\n" + U(dir / "missing.wav"));
+
+    // A long list of missing names is cut short.
+    wxArrayString many;
+    for (int i = 0; i < 12; ++i)
+        many.Add(wxString::Format("/gone/%02d.wav", i));
+    wxTEST_DIALOG(frame->AddPaths(many), missing);
+    EXPECT_TRUE(missing.message.Contains("/gone/09.wav\nand 2 more")) << missing.message;
+    EXPECT_FALSE(missing.message.Contains("/gone/10.wav"));
+    EXPECT_EQ(fileList->GetCount(), 4u);
+}
+
+TEST_F(DesktopTest, DroppedFilesAndFoldersAreAddedButNotDuringARun)
+{
+    mkdir((dir / "drop").c_str(), 0755);
+    mkdir((dir / "drop/sub").c_str(), 0755);
+    for (const char* name : {"z.aiff", "drop/x.wav", "drop/sub/y.flac", "drop/readme.txt"})
+        WriteFile(dir / name, "data");
+    WriteScript(dir / "slowenc", "sleep 0.4; echo encoded >&2");
+    WriteFile(dir / "zendrel.ini", "OpusEnc = " + (dir / "slowenc") + "\n");
+    OpenFrame();
+    AddFiles(Strings({"/m/old.wav"}));
+    wxFileDropTarget* target = DropTarget();
+    ASSERT_NE(target, nullptr);
+
+    EXPECT_EQ(target->OnDragOver(5, 5, wxDragMove), wxDragCopy);
+    EXPECT_TRUE(target->OnDropFiles(5, 5, Paths({dir / "z.aiff", dir / "drop"})));
+    const wxArrayString dropped =
+        Paths({"/m/old.wav", dir / "z.aiff", dir / "drop/sub/y.flac", dir / "drop/x.wav"});
+    EXPECT_TRUE(WaitUntil([&] { return Rows() == dropped; })) << testing::PrintToString(Rows());
+
+    bool droppedDuringRun = false;
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!frame->IsRunning())
+            return;
+        poll.Stop();
+        droppedDuringRun = true;
+        EXPECT_EQ(target->OnDragOver(5, 5, wxDragCopy), wxDragNone);
+        EXPECT_FALSE(target->OnDropFiles(5, 5, Paths({dir / "z.aiff"})));
+        frame->AddPaths(Paths({dir / "drop"}));
+    });
+    poll.Start(20);
+    SelectRows({1});
+    Click("ID_BUTTON6");
+    EXPECT_TRUE(droppedDuringRun);
+    EXPECT_EQ(fileList->GetAllPaths(), dropped);
+}
+
+TEST_F(DesktopTest, KeysDeleteSelectAllAndOpen)
+{
+    OpenFrame();
+    AddFiles(Strings({"/m/c.wav", "/m/b.wav", "/m/a.wav"}));
+    frame->Raise();
+    List()->SetFocus();
+    ASSERT_TRUE(WaitUntil([this] { return frame->IsActive() && wxWindow::FindFocus() == List(); }, 3000))
+        << "the list never got the focus";
+    wxUIActionSimulator keys;
+
+    keys.Char(WXK_DELETE); // nothing selected
+    // Ctrl+A from a button, where the list's own key handling plays no part.
+    auto* addFiles = Find<wxWindow>("ID_BUTTON1");
+    addFiles->SetFocus();
+    ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == addFiles; }, 3000));
+    keys.Char('a', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitUntil([this] { return Selected().size() == 3; }, 3000));
+    EXPECT_EQ(Rows().size(), 3u);
+    List()->SetFocus();
+    ASSERT_TRUE(WaitUntil([this] { return wxWindow::FindFocus() == List(); }, 3000));
+    SelectRows({1});
+    keys.Char(WXK_DELETE);
+    EXPECT_TRUE(WaitUntil([this] { return Rows() == Strings({"/m/a.wav", "/m/c.wav"}); }, 3000))
+        << testing::PrintToString(Rows());
+
+    // In a text field both keys edit the text.
+    SetChecked("ID_CHECKBOX1", true);
+    auto* bitrate = Find<wxTextCtrl>("ID_TEXTCTRL1");
+    bitrate->SetFocus();
+    ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == bitrate; }, 3000));
+    bitrate->SetInsertionPoint(0);
+    SelectRows({0});
+    keys.Char(WXK_DELETE);
+    EXPECT_TRUE(WaitUntil([&] { return bitrate->GetValue() == "6"; }, 3000)) << bitrate->GetValue();
+    keys.Char('a', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitUntil([&] { return bitrate->GetStringSelection() == "6"; }, 3000));
+    EXPECT_EQ(Rows().size(), 2u);
+    EXPECT_EQ(Selected(), wxArrayInt(1, 0));
+
+    AnswerDialogs({FileDialogAnswer()});
+    keys.Char('o', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitUntil([this] { return dialogRequests.size() == 1; }, 3000));
+    EXPECT_EQ(dialogRequests.at(0).message, "Choose some Music files");
+}
