@@ -1,44 +1,69 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build, installs it, checks its listed
-# dependencies, starts the installed program under the display and waits for
-# its window, then removes the package again. Needs root; skipped otherwise.
+# Builds the Debian package with ./package.sh (which fails on any lintian
+# --pedantic error or warning) and checks the .deb without installing it:
+# an installed zendrel package is never touched. The package is unpacked into
+# a throwaway root; its dependencies must name the packages of every library
+# the program links, and the unpacked program, started through its menu
+# launcher with the system's libraries, must show its window under the
+# display with the window class the desktop entry names.
 set -euo pipefail
-build=$1
-[ "$(id -u)" -eq 0 ] || { echo "not root: skipped"; exit 77; }
+source=$1
 work=$(mktemp -d)
 pid=""
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  dpkg -r zendrel >/dev/null 2>&1 || true
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
+fail() { echo "$*"; exit 1; }
+[ -n "${DISPLAY:-}" ] || fail "no display: run under xvfb-run"
 
-cpack -G DEB -B "$work" --config "$build/CPackConfig.cmake" >/dev/null
-deb=$(ls "$work"/zendrel_*.deb)
+deb=$("$source/package.sh" "$work/out" | tail -n 1)
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+program="$root/usr/bin/zendrel"
+
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for needed in libwxgtk3.2-1 opus-tools sox; do
-  echo "$depends" | grep -q "\b$needed\b" || { echo "missing dependency $needed"; exit 1; }
+names=$(tr ',' '\n' <<<"$depends" | sed 's/(.*)//; s/|.*//; s/ //g')
+for needed in opus-tools sox libwxgtk3.2-1 libwxbase3.2-1 libgtk-3-0; do
+  grep -qx "$needed" <<<"$names" || fail "missing dependency $needed"
+done
+# Each library the program links directly belongs to a listed package.
+for lib in $(objdump -p "$program" | awk '$1 == "NEEDED" {print $2}'); do
+  path=$(ldd "$program" | awk -v lib="$lib" '$1 == lib {print $3}')
+  [ -n "$path" ] || fail "$lib is not found on this system"
+  owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(realpath "$path")" 2>/dev/null || dpkg -S "${path#/usr}" 2>/dev/null) ||
+    fail "no package owns $path"
+  grep -qx "${owner%%:*}" <<<"$names" || fail "$lib comes from ${owner%%:*}, which is not a dependency"
 done
 
-dpkg -i "$deb" >/dev/null
-# Every listed dependency is installed.
-echo "$depends" | tr ',' '\n' | sed 's/(.*)//; s/|.*//; s/ //g' | while read -r pkg; do
-  [ -z "$pkg" ] && continue
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || { echo "not installed: $pkg"; exit 1; }
-done
-[ -x /usr/bin/zendrel ] && [ -f /usr/share/applications/org.zendrel.Zendrel.desktop ]
+# Debian's hardening flags reached the program: PIE, full RELRO, stack protector.
+# (Read whole before grep: an early grep -q would fail the pipe.)
+grep -q 'Flags: NOW PIE' <<<"$(readelf -d "$program")" || fail "not PIE with BIND_NOW"
+grep -q GNU_RELRO <<<"$(readelf -l "$program")" || fail "no RELRO"
+grep -q __stack_chk_fail <<<"$(nm -D "$program")" || fail "no stack protector"
 
-cd "$work"
-/usr/bin/zendrel >/dev/null 2>&1 &
+# Started the way the desktop menu starts it, in a fresh home.
+home="$work/home"
+mkdir -p "$home"
+(cd "$work" && HOME="$home" XDG_CONFIG_HOME= PATH="$root/usr/bin:$PATH" exec zendrel-desktop) >"$work/log" 2>&1 &
 pid=$!
+window=""
 for _ in $(seq 100); do
-  if xwininfo -root -tree | grep -q '" Zendrel"'; then
-    echo "debian package: ok"
-    exit 0
-  fi
+  for id in $(xwininfo -root -tree | awk '/" Zendrel"/ {print $1}'); do
+    xprop -id "$id" _NET_WM_PID | grep -q "= $pid\$" && window=$id
+  done
+  [ -n "$window" ] && break
   sleep 0.1
 done
-echo "the installed program showed no window"
-exit 1
+[ -n "$window" ] || { cat "$work/log"; fail "the unpacked program showed no window"; }
+[ "$(readlink "/proc/$pid/exe")" = "$program" ] || fail "the program that ran is $(readlink "/proc/$pid/exe")"
+[ "$(readlink "/proc/$pid/cwd")" = "$home/.config/zendrel" ] || fail "started in $(readlink "/proc/$pid/cwd")"
+wm_class=$(xprop -id "$window" WM_CLASS | sed 's/.*", "\(.*\)"$/\1/')
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/org.zendrel.zendrel.desktop")
+[ "$wm_class" = "$startup_class" ] || fail "the window's class is $wm_class, the desktop entry says $startup_class"
+echo "debian package: ok"
