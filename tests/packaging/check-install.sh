@@ -79,6 +79,7 @@ relative/cfg||"\$stage/home/.config/zendrel"
 |--jobs 3 x.wav|"\$stage/home/.config/zendrel" --jobs 3 "\$here/x.wav"
 |--jobs=2 --help --version|"\$stage/home/.config/zendrel" --jobs=2 --help --version
 |-- -odd.wav --jobs|"\$stage/home/.config/zendrel" -- "\$here/-odd.wav" "\$here/--jobs"
+|--display :9 - --name=z c.aiff|"\$stage/home/.config/zendrel" --display :9 "\$here/-" --name=z "\$here/c.aiff"
 EOF2
 [ -d "$stage/cfg/zendrel" ] || fail "the launcher did not create its folder"
 echo "install layout: ok"
