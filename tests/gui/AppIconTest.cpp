@@ -22,15 +22,14 @@ TEST(AppIcon, BundleHoldsEachWindowSizeDrawnCleanly)
 
         const wxImage image = wxBitmap(icon).ConvertToImage();
         ASSERT_TRUE(image.HasAlpha());
-        for (const wxPoint corner : {wxPoint(0, 0), wxPoint(size - 1, 0), wxPoint(0, size - 1),
-                                     wxPoint(size - 1, size - 1)})
+        for (const wxPoint corner :
+             {wxPoint(0, 0), wxPoint(size - 1, 0), wxPoint(0, size - 1), wxPoint(size - 1, size - 1)})
             EXPECT_EQ(image.GetAlpha(corner.x, corner.y), 0) << "corner " << corner.x << "," << corner.y;
         // The darkest colour of the artwork is #1d4e89.
         int nearBlack = 0;
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
-                const int brightest =
-                    std::max({image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)});
+                const int brightest = std::max({image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)});
                 if (image.GetAlpha(x, y) > 32 && brightest < 100)
                     ++nearBlack;
             }
