@@ -1,7 +1,13 @@
 #include "files/FileList.h"
 
+#include "files/FileNameBytes.h"
+
 #include <wx/filefn.h>
 #include <wx/filename.h>
+
+#ifdef __UNIX__
+#include <unistd.h>
+#endif
 
 namespace
 {
@@ -20,11 +26,21 @@ size_t ExtensionStart(const wxString& path)
         return wxString::npos;
     return dot + 1;
 }
+
+bool IsReadable(const wxString& path)
+{
+#ifdef __UNIX__
+    // The name's own bytes, even where the toolkit's conversion of it fails.
+    return access(FileNameBytes(path).c_str(), R_OK) == 0;
+#else
+    return wxIsReadable(path);
+#endif
+}
 } // namespace
 
 FileType FileList::TypeOf(const wxString& path)
 {
-    if (!wxIsReadable(path))
+    if (!IsReadable(path))
         return Unknown;
     const size_t start = ExtensionStart(path);
     if (start == wxString::npos)
@@ -41,6 +57,10 @@ FileType FileList::TypeOf(const wxString& path)
 
 void FileList::AddFile(const wxString& path)
 {
+    // An empty path names no file; a tool given one would write ".opus"
+    // into the working folder.
+    if (path.empty())
+        return;
     m_entries.push_back({path, TypeOf(path)});
 }
 

@@ -28,6 +28,7 @@ public:
     FileList() = default;
     virtual ~FileList() = default;
 
+    // Appends the path with its type; an empty path is skipped.
     void AddFile(const wxString& path);
     // Appends the paths from the last to the first.
     void AddFiles(wxArrayString paths);

@@ -1,96 +1,252 @@
 #include "settings/IniHandler.h"
 
+#include "files/FileNameBytes.h"
 #include "settings/ReplaceFile.h"
 
-#include <wx/convauto.h>
-#include <wx/file.h>
-#include <wx/filefn.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 
 namespace
 {
-const wxString kSeparator = wxS(" = ");
+const std::string_view kSeparator = " = ";
 
-// Decodes the file's bytes: a byte-order mark selects UTF-8, -16 or -32;
-// without one the bytes are UTF-8, and text that is not valid UTF-8 (written
-// by an older editor in a legacy code page) is taken as Latin-1 so that its
-// entries survive.
-wxString DecodeSettings(const char* data, size_t size)
+enum class FileRead
 {
-    if (size == 0)
-        return wxString();
-    wxConvAuto conv(wxFONTENCODING_ISO8859_1);
-    return wxString(data, conv, size);
+    Missing,
+    Read,
+    Unreadable
+};
+
+// Reads the whole settings file. Only a name that does not exist counts as
+// missing; anything else that stops the reading leaves the file unread and
+// says why. Opening does not wait, so a pipe in the file's place cannot
+// stop the start.
+FileRead ReadSettingsFile(const std::string& path, std::string& bytes, wxString& why)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return FileRead::Missing;
+        why = wxString::FromUTF8(std::strerror(errno));
+        return FileRead::Unreadable;
+    }
+    FileRead result = FileRead::Read;
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        why = wxString::FromUTF8(std::strerror(errno));
+        result = FileRead::Unreadable;
+    } else if (!S_ISREG(st.st_mode)) {
+        why = _("not a regular file");
+        result = FileRead::Unreadable;
+    } else if (static_cast<unsigned long long>(st.st_size) > IniHandler::kMaxFileBytes) {
+        why = wxString::Format(_("larger than %d MiB"), static_cast<int>(IniHandler::kMaxFileBytes >> 20));
+        result = FileRead::Unreadable;
+    } else {
+        // Room for Latin-1 text to be widened to UTF-8 where it lies.
+        bytes.reserve(2 * static_cast<size_t>(st.st_size) + 1);
+        bytes.resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        for (;;) {
+            if (done == bytes.size()) {
+                if (bytes.size() >= IniHandler::kMaxFileBytes) {
+                    why = wxString::Format(_("larger than %d MiB"), static_cast<int>(IniHandler::kMaxFileBytes >> 20));
+                    result = FileRead::Unreadable;
+                    break;
+                }
+                bytes.resize(bytes.size() + 4096); // the file grew while being read
+            }
+            const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                why = wxString::FromUTF8(std::strerror(errno));
+                result = FileRead::Unreadable;
+                break;
+            }
+            if (n == 0)
+                break;
+            done += static_cast<size_t>(n);
+        }
+        bytes.resize(done);
+    }
+    close(fd);
+    if (result != FileRead::Read)
+        bytes.clear();
+    return result;
+}
+
+// Holds an exclusive lock on a folder while it lives, so that windows that
+// close at the same moment read and replace their settings file one after
+// the other. A lock that is not free within a few seconds is not waited
+// for: another program holding it must not stop the close.
+class FolderLock
+{
+public:
+    explicit FolderLock(const std::string& file)
+    {
+        const size_t slash = file.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+        m_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int tries = 0; m_fd >= 0 && tries < 500; ++tries) {
+            if (flock(m_fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR))
+                return;
+            usleep(10000);
+        }
+    }
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+std::string ToUtf8(const wxString& text)
+{
+    std::string out;
+    out.reserve(text.length());
+    for (const wxUniChar c : text)
+        SettingsText::AppendUtf8(out, c.GetValue());
+    return out;
+}
+
+wxString FromUtf8(std::string_view text)
+{
+    return wxString::FromUTF8(text.data(), text.size());
+}
+
+void AppendLine(std::string& out, std::string_view key, std::string_view value)
+{
+    out.append(key);
+    out.append(kSeparator);
+    out.append(value);
+    out.append("\r\n");
 }
 } // namespace
 
 void IniHandler::Load(const wxString& path)
 {
-    if (!wxFileExists(path))
+    const std::string file = FileNameBytes(path);
+    std::string bytes;
+    wxString why;
+    switch (ReadSettingsFile(file, bytes, why)) {
+    case FileRead::Missing:
         return;
-    wxFile file(path);
-    if (!file.IsOpened())
+    case FileRead::Unreadable:
+        m_unreadable[file] = why;
         return;
-    const wxFileOffset size = file.Length();
-    if (size <= 0)
-        return;
-    std::string bytes(static_cast<size_t>(size), '\0');
-    const ssize_t got = file.Read(bytes.data(), bytes.size());
-    if (got <= 0)
-        return;
-    Parse(DecodeSettings(bytes.data(), static_cast<size_t>(got)));
-}
-
-void IniHandler::Parse(const wxString& text)
-{
-    size_t start = 0;
-    const size_t length = text.length();
-    while (start < length) {
-        size_t end = start;
-        while (end < length && text[end] != '\n' && text[end] != '\r')
-            ++end;
-        const wxString line = text.substr(start, end - start);
-        if (end < length && text[end] == '\r' && end + 1 < length && text[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-
-        const size_t sep = line.find(kSeparator);
-        if (sep == wxString::npos || line.StartsWith(";"))
-            continue;
-        SetValue(line.substr(0, sep), line.substr(sep + kSeparator.length()));
+    case FileRead::Read:
+        break;
     }
+
+    SettingsText loaded;
+    loaded.Assign(std::move(bytes));
+    if (m_loaded.Count() > 0) {
+        // Entries of an earlier load that this file does not hold stay.
+        std::string merged;
+        for (size_t i = 0; i < m_loaded.Count(); ++i)
+            if (!loaded.Find(m_loaded.Key(i), nullptr))
+                AppendLine(merged, m_loaded.Key(i), m_loaded.Value(i));
+        for (size_t i = 0; i < loaded.Count(); ++i)
+            AppendLine(merged, loaded.Key(i), loaded.Value(i));
+        loaded.Assign(std::move(merged));
+    }
+    m_loaded = std::move(loaded);
+    // What the file holds replaces what was set before the load.
+    for (auto it = m_changes.begin(); it != m_changes.end();)
+        it = m_loaded.Find(it->first, nullptr) ? m_changes.erase(it) : std::next(it);
 }
 
-std::string IniHandler::Serialize() const
+std::string IniHandler::Serialize(const SettingsText& current) const
 {
     std::string out;
-    for (const auto& [key, value] : m_entries) {
-        const wxString line = key + kSeparator + value + wxS("\r\n");
-        const wxScopedCharBuffer utf8 = line.utf8_str();
-        out.append(utf8.data(), utf8.length());
+    size_t i = 0;
+    auto change = m_changes.begin();
+    while (i < current.Count() || change != m_changes.end()) {
+        const int order = i == current.Count()            ? 1
+                          : change == m_changes.end()      ? -1
+                                                           : SettingsText::CompareKeys(current.Key(i), change->first);
+        if (order < 0) {
+            AppendLine(out, current.Key(i), current.Value(i));
+            ++i;
+            continue;
+        }
+        if (change->second)
+            AppendLine(out, change->first, *change->second);
+        if (order == 0)
+            ++i;
+        ++change;
     }
     return out;
 }
 
 void IniHandler::Save(const wxString& path) const
 {
-    if (!ReplaceFile(path, Serialize()))
-        wxLogError(_("The settings could not be saved to \"%s\"."), path);
+    const std::string file = FileNameBytes(path);
+    const auto refused = m_unreadable.find(file);
+    if (refused != m_unreadable.end()) {
+        wxLogWarning(_("The settings file \"%s\" could not be read when Zendrel started (%s). It is left as it "
+                       "is, and the settings changed since then are not saved."),
+                     DisplayFileName(path), refused->second);
+        return;
+    }
+
+    // Another window may have saved since the load: its keys are kept.
+    FolderLock lock(file);
+    std::string bytes;
+    wxString why;
+    SettingsText current;
+    switch (ReadSettingsFile(file, bytes, why)) {
+    case FileRead::Unreadable:
+        wxLogWarning(_("The settings file \"%s\" cannot be read (%s). It is left as it is, and the settings "
+                       "changed since the start are not saved."),
+                     DisplayFileName(path), why);
+        return;
+    case FileRead::Read:
+        current.Assign(std::move(bytes));
+        break;
+    case FileRead::Missing:
+        break;
+    }
+    if (!ReplaceFile(path, Serialize(current)))
+        wxLogError(_("The settings could not be saved to \"%s\"."), DisplayFileName(path));
 }
 
 bool IniHandler::HasKey(const wxString& key) const
 {
-    return m_entries.find(key) != m_entries.end();
+    const std::string wanted = ToUtf8(key);
+    const auto change = m_changes.find(wanted);
+    if (change != m_changes.end())
+        return change->second.has_value();
+    return m_loaded.Find(wanted, nullptr);
 }
 
 wxString IniHandler::GetValue(const wxString& key) const
 {
-    const auto it = m_entries.find(key);
-    return it == m_entries.end() ? wxString() : it->second;
+    const std::string wanted = ToUtf8(key);
+    const auto change = m_changes.find(wanted);
+    if (change != m_changes.end())
+        return change->second ? FromUtf8(*change->second) : wxString();
+    std::string_view value;
+    return m_loaded.Find(wanted, &value) ? FromUtf8(value) : wxString();
 }
 
 void IniHandler::SetValue(const wxString& key, const wxString& value)
 {
-    m_entries[key] = value;
+    m_changes[ToUtf8(key)] = ToUtf8(value);
+}
+
+void IniHandler::RemoveKey(const wxString& key)
+{
+    m_changes[ToUtf8(key)] = std::nullopt;
 }

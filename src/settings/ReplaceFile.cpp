@@ -1,5 +1,7 @@
 #include "settings/ReplaceFile.h"
 
+#include "files/FileNameBytes.h"
+
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
@@ -52,7 +54,7 @@ bool WriteAll(int fd, const std::string& bytes)
 
 bool ReplaceFile(const wxString& path, const std::string& bytes)
 {
-    const std::string target = FollowLinks(std::string(path.fn_str()));
+    const std::string target = FollowLinks(FileNameBytes(path));
     // A new file gets the usual permissions; an existing one keeps its own.
     mode_t mode = 0666;
     struct stat st;

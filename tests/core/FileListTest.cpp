@@ -109,3 +109,13 @@ TEST(FileList, PositionsPastTheEndReadNothing)
     list.Clear();
     EXPECT_TRUE(list.GetAllPaths().empty());
 }
+
+// Protects against a name lost on its way in (an empty path) being listed:
+// a tool given an empty input writes ".opus" into the working folder.
+TEST(FileList, EmptyPathsAreNotListed)
+{
+    FileList list;
+    list.AddFile("");
+    list.AddFiles(Paths({"/x/a.wav", "", "/x/b.wav"}));
+    EXPECT_EQ(list.GetAllPaths(), Paths({"/x/b.wav", "/x/a.wav"}));
+}

@@ -1,0 +1,296 @@
+#include "settings/SettingsText.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace
+{
+const std::string_view kSeparator = " = ";
+
+// Well-formed UTF-8, where encoded surrogates also count (a lone surrogate
+// in a value is saved that way).
+bool IsUtf8(std::string_view text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        size_t follow = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (*p >= 0xC2 && *p <= 0xDF) {
+            follow = 1;
+        } else if (*p >= 0xE0 && *p <= 0xEF) {
+            follow = 2;
+            low = *p == 0xE0 ? 0xA0 : 0x80;
+        } else if (*p >= 0xF0 && *p <= 0xF4) {
+            follow = 3;
+            low = *p == 0xF0 ? 0x90 : 0x80;
+            high = *p == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (static_cast<size_t>(end - p) <= follow || p[1] < low || p[1] > high)
+            return false;
+        for (size_t k = 2; k <= follow; ++k)
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+        p += follow + 1;
+    }
+    return true;
+}
+
+// Widens Latin-1 to UTF-8 from the back, inside the string's own storage
+// when its capacity allows.
+void Latin1ToUtf8(std::string& text)
+{
+    const size_t old = text.size();
+    size_t wide = 0;
+    for (const char c : text)
+        wide += static_cast<unsigned char>(c) >= 0x80;
+    if (wide == 0)
+        return;
+    text.resize(old + wide);
+    size_t to = old + wide;
+    for (size_t from = old; from-- > 0;) {
+        const auto c = static_cast<unsigned char>(text[from]);
+        if (c < 0x80) {
+            text[--to] = static_cast<char>(c);
+        } else {
+            text[--to] = static_cast<char>(0x80 | (c & 0x3F));
+            text[--to] = static_cast<char>(0xC0 | (c >> 6));
+        }
+    }
+}
+
+uint32_t ReadUnit(const unsigned char* p, size_t width, bool bigEndian)
+{
+    uint32_t unit = 0;
+    for (size_t k = 0; k < width; ++k)
+        unit |= static_cast<uint32_t>(p[bigEndian ? width - 1 - k : k]) << (8 * k);
+    return unit;
+}
+
+// UTF-16 or UTF-32 text after its byte-order mark; a lone surrogate is
+// kept, a last incomplete unit dropped.
+std::string WideToUtf8(std::string_view bytes, size_t width, bool bigEndian)
+{
+    std::string out;
+    out.reserve(bytes.size() / width * 3);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t units = bytes.size() / width;
+    for (size_t i = 0; i < units; ++i) {
+        uint32_t c = ReadUnit(p + i * width, width, bigEndian);
+        if (width == 2 && c >= 0xD800 && c < 0xDC00 && i + 1 < units) {
+            const uint32_t low = ReadUnit(p + (i + 1) * width, width, bigEndian);
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
+        SettingsText::AppendUtf8(out, c);
+    }
+    return out;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The UTF-16 code units of UTF-8 text, one at a time.
+class Utf16Units
+{
+public:
+    explicit Utf16Units(std::string_view text) : m_text(text) {}
+
+    bool Next(uint32_t& unit)
+    {
+        if (m_low) {
+            unit = m_low;
+            m_low = 0;
+            return true;
+        }
+        if (m_at >= m_text.size())
+            return false;
+        uint32_t c = NextCodePoint();
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            unit = 0xD800 + (c >> 10);
+            m_low = 0xDC00 + (c & 0x3FF);
+        } else {
+            unit = c;
+        }
+        return true;
+    }
+
+private:
+    uint32_t NextCodePoint()
+    {
+        const auto lead = static_cast<unsigned char>(m_text[m_at++]);
+        const size_t follow = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        uint32_t c = follow == 3 ? lead & 0x07 : follow == 2 ? lead & 0x0F : follow == 1 ? lead & 0x1F : lead;
+        for (size_t k = 0; k < follow && m_at < m_text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(m_text[m_at++]) & 0x3F);
+        return c;
+    }
+
+    std::string_view m_text;
+    size_t m_at = 0;
+    uint32_t m_low = 0;
+};
+} // namespace
+
+void SettingsText::AppendUtf8(std::string& out, uint32_t c)
+{
+    if (c > 0x10FFFF)
+        c = 0xFFFD;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+int SettingsText::CompareKeys(std::string_view a, std::string_view b)
+{
+    const size_t common = std::min(a.size(), b.size());
+    size_t at = 0;
+    while (at < common && a[at] == b[at])
+        ++at;
+    if (at == common)
+        return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+
+    const auto x = static_cast<unsigned char>(a[at]);
+    const auto y = static_cast<unsigned char>(b[at]);
+    // Both differ inside one character that starts at the same place.
+    size_t start = at;
+    while (start > 0 && (static_cast<unsigned char>(a[start]) & 0xC0) == 0x80)
+        --start;
+    // Below U+D000 the bytes sort as the code units do. Above it UTF-16
+    // puts the characters beyond U+FFFF (surrogate pairs) before U+E000 to
+    // U+FFFF, so the code units themselves are compared.
+    if (static_cast<unsigned char>(a[start]) < 0xED || static_cast<unsigned char>(b[start]) < 0xED)
+        return x < y ? -1 : 1;
+    Utf16Units left(a.substr(start)), right(b.substr(start));
+    for (;;) {
+        uint32_t l = 0, r = 0;
+        const bool hasLeft = left.Next(l);
+        const bool hasRight = right.Next(r);
+        if (!hasLeft || !hasRight)
+            return hasLeft ? 1 : hasRight ? -1 : 0;
+        if (l != r)
+            return l < r ? -1 : 1;
+    }
+}
+
+void SettingsText::Assign(std::string bytes)
+{
+    m_index.clear();
+    Decode(std::move(bytes));
+    Index();
+}
+
+void SettingsText::Decode(std::string bytes)
+{
+    const std::string_view view(bytes);
+    if (StartsWith(view, std::string_view("\x00\x00\xFE\xFF", 4))) {
+        m_text = WideToUtf8(view.substr(4), 4, true);
+    } else if (StartsWith(view, std::string_view("\xFF\xFE\x00\x00", 4))) {
+        m_text = WideToUtf8(view.substr(4), 4, false);
+    } else if (StartsWith(view, "\xFE\xFF")) {
+        m_text = WideToUtf8(view.substr(2), 2, true);
+    } else if (StartsWith(view, "\xFF\xFE")) {
+        m_text = WideToUtf8(view.substr(2), 2, false);
+    } else {
+        if (StartsWith(view, "\xEF\xBB\xBF"))
+            bytes.erase(0, 3);
+        if (!IsUtf8(bytes))
+            Latin1ToUtf8(bytes);
+        m_text = std::move(bytes);
+    }
+}
+
+void SettingsText::Index()
+{
+    const std::string_view text(m_text);
+    // Offsets are 32 bits wide; the file reader refuses files anywhere near
+    // that size.
+    const size_t end = std::min<size_t>(text.size(), std::numeric_limits<uint32_t>::max());
+    // Room for every line at once: reserved pages that are never written
+    // take no memory, and the index never moves while it grows.
+    m_index.reserve(std::count(text.begin(), text.begin() + end, '\n') +
+                    std::count(text.begin(), text.begin() + end, '\r') + 1);
+    for (size_t start = 0; start < end;) {
+        size_t stop = text.find_first_of("\r\n", start);
+        if (stop == std::string_view::npos || stop > end)
+            stop = end;
+        const std::string_view line = text.substr(start, stop - start);
+        if (!line.empty() && line[0] != ';') {
+            const size_t separator = line.find(kSeparator);
+            if (separator != std::string_view::npos)
+                m_index.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(separator)});
+        }
+        start = stop + (stop + 1 < text.size() && text[stop] == '\r' && text[stop + 1] == '\n' ? 2 : 1);
+    }
+
+    // A file written by the program is sorted already.
+    const auto before = [this](const Entry& x, const Entry& y) {
+        const int order = CompareKeys(KeyOf(x), KeyOf(y));
+        return order < 0 || (order == 0 && x.start < y.start);
+    };
+    if (!std::is_sorted(m_index.begin(), m_index.end(), before))
+        std::sort(m_index.begin(), m_index.end(), before);
+    // Of the lines of one key, the last in the file wins.
+    size_t kept = 0;
+    for (size_t i = 0; i < m_index.size(); ++i) {
+        if (i + 1 < m_index.size() && KeyOf(m_index[i]) == KeyOf(m_index[i + 1]))
+            continue;
+        m_index[kept++] = m_index[i];
+    }
+    m_index.resize(kept);
+}
+
+std::string_view SettingsText::KeyOf(const Entry& entry) const
+{
+    return std::string_view(m_text).substr(entry.start, entry.keyLength);
+}
+
+std::string_view SettingsText::Key(size_t position) const
+{
+    return KeyOf(m_index[position]);
+}
+
+std::string_view SettingsText::Value(size_t position) const
+{
+    const std::string_view text(m_text);
+    const size_t start = m_index[position].start + m_index[position].keyLength + kSeparator.size();
+    const size_t stop = text.find_first_of("\r\n", start);
+    return text.substr(start, stop == std::string_view::npos ? std::string_view::npos : stop - start);
+}
+
+bool SettingsText::Find(std::string_view key, std::string_view* value) const
+{
+    const auto it = std::lower_bound(m_index.begin(), m_index.end(), key, [this](const Entry& entry,
+                                                                               std::string_view wanted) {
+        return CompareKeys(KeyOf(entry), wanted) < 0;
+    });
+    if (it == m_index.end() || KeyOf(*it) != key)
+        return false;
+    if (value)
+        *value = Value(static_cast<size_t>(it - m_index.begin()));
+    return true;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The entries of one settings file: its text decoded to UTF-8, kept whole,
+// with an index of the entry lines sorted by key. Beyond the text each
+// entry costs eight bytes, so a huge file costs memory of a small multiple
+// of its size rather than a string object per line.
+class SettingsText
+{
+public:
+    // Decodes the bytes of a settings file and indexes its entries. A
+    // byte-order mark selects UTF-8, UTF-16 or UTF-32; without one the bytes
+    // are UTF-8, and bytes that are not valid UTF-8 (text in a legacy code
+    // page) are taken as Latin-1 so that the entries survive. CR LF, a lone
+    // LF and a lone CR end a line. A line is an entry when it holds " = "
+    // and does not begin with ";": the key is the text before the first
+    // " = ", the value the rest. A later entry of a key replaces an earlier
+    // one. Latin-1 text is widened in place when the bytes have room for it
+    // (up to twice their size, reserved but not yet touched).
+    void Assign(std::string bytes);
+
+    // The entries in key order, each key once.
+    size_t Count() const { return m_index.size(); }
+    std::string_view Key(size_t position) const;
+    std::string_view Value(size_t position) const;
+
+    // Whether the text holds the key, and its value.
+    bool Find(std::string_view key, std::string_view* value) const;
+
+    // Orders UTF-8 keys by their UTF-16 code units, one after the other,
+    // with no locale and no case folding: a key that is a prefix of another
+    // comes first.
+    static int CompareKeys(std::string_view a, std::string_view b);
+
+    // Lone surrogates are written as three bytes, as the toolkit writes
+    // them, so that they survive a save; nothing above U+10FFFF is written.
+    static void AppendUtf8(std::string& out, uint32_t c);
+
+    struct KeyLess
+    {
+        bool operator()(std::string_view a, std::string_view b) const { return CompareKeys(a, b) < 0; }
+    };
+
+private:
+    struct Entry
+    {
+        uint32_t start; // where the line begins in the text
+        uint32_t keyLength;
+    };
+
+    void Decode(std::string bytes);
+    void Index();
+    std::string_view KeyOf(const Entry& entry) const;
+
+    std::string m_text;
+    std::vector<Entry> m_index;
+};
