@@ -1,4 +1,5 @@
 #include "settings/IniHandler.h"
+#include "support/LogRecorder.h"
 #include "support/TestFiles.h"
 
 #include <fcntl.h>
@@ -7,29 +8,12 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <wx/log.h>
 
 namespace
 {
 const std::string kSevenEntries = "ExeDir = /usr/bin\r\nForeign = kept\r\nMusicDir = /music\r\n"
                                   "OpusDec = /usr/bin/opusdec\r\nOpusEnc = /usr/bin/opusenc\r\n"
                                   "OpusInfo = /usr/bin/opusinfo\r\nSoxiInfo = /usr/bin/soxi\r\n";
-
-// Keeps the log messages written while it lives.
-class LogRecorder : public wxLog
-{
-public:
-    LogRecorder() : m_old(wxLog::SetActiveTarget(this)) {}
-    ~LogRecorder() override { wxLog::SetActiveTarget(m_old); }
-
-    std::vector<std::string> messages;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { messages.push_back(Utf8(text)); }
-
-private:
-    wxLog* m_old;
-};
 
 // Runs check in a child process as an ordinary user, who cannot read a
 // file of mode 000 as root can; gives whether it passed.

@@ -76,6 +76,9 @@ TestChild::TestChild(const std::string& testName, const std::vector<std::string>
         dup2(out, 2);
         if (user != kSameUser && (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(user) != 0))
             _exit(126);
+        // A folder every user may enter, to come back to after the test.
+        if (chdir("/") != 0)
+            _exit(126);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }

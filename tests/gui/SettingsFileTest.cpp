@@ -1,0 +1,111 @@
+#include "app/Services.h"
+#include "settings/IniHandler.h"
+#include "support/AudioFixtures.h"
+#include "support/FrameFixture.h"
+#include "support/LogRecorder.h"
+#include "support/TestChild.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+const std::string kSevenEntries = "ExeDir = /usr/bin\r\nForeign = kept\r\nMusicDir = /music\r\n"
+                                  "OpusDec = /usr/bin/opusdec\r\nOpusEnc = /usr/bin/opusenc\r\n"
+                                  "OpusInfo = /usr/bin/opusinfo\r\nSoxiInfo = /usr/bin/soxi\r\n";
+
+class SettingsFileTest : public FrameFixture
+{
+protected:
+    // One of the two windows of the test below, in a process of its own:
+    // it lists a file from a music folder of its own, runs the tool of its
+    // role, which stores where the tool is, and closes when told.
+    void PlayWindow(const std::string& role, const std::string& shared)
+    {
+        const bool encoder = role == "enc";
+        const std::string music = shared + "/" + role;
+        const std::string input = music + (encoder ? "/a.wav" : "/b.opus");
+        mkdir(music.c_str(), 0755);
+        MakeAudio(input);
+        ScopedCwd inShared(shared);
+        OpenFrame();
+
+        FileDialogAnswer files;
+        files.confirmed = true;
+        files.directory = U(music);
+        files.paths.Add(U(input));
+        // The tool is found on PATH or, failing that, chosen in its dialog.
+        AnswerDialogs({files, ChosenFile(encoder ? "/usr/bin/opusenc" : "/usr/bin/opusdec")});
+        Click("ID_BUTTON1");
+        Click("ID_BUTTON8");
+        Click(encoder ? "ID_BUTTON6" : "ID_BUTTON7");
+        ASSERT_TRUE(WaitUntil([this] { return !frame->IsRunning(); }, 60000));
+        AnswerDialogs({});
+        EXPECT_TRUE(PathExists(music + (encoder ? "/a.opus" : "/b.wav"))) << testing::PrintToString(Rows());
+
+        WriteFile(shared + "/" + role + ".ready", "");
+        ASSERT_TRUE(WaitUntil([&] { return PathExists(shared + "/" + role + ".close"); }, 60000));
+        CloseFrame();
+    }
+};
+} // namespace
+
+// Protects against the window that closes last writing its whole map over
+// the tool another window located in the same folder.
+TEST_F(SettingsFileTest, TwoWindowsInOneFolderKeepBothTools)
+{
+    if (const char* role = std::getenv("ZENDREL_WINDOW_ROLE")) {
+        PlayWindow(role, std::getenv("ZENDREL_SHARED_FOLDER"));
+        return;
+    }
+    WriteFile(dir / "zendrel.ini", "Foreign = kept\r\nMusicDir = /music\r\n");
+    const std::string name = "SettingsFileTest.TwoWindowsInOneFolderKeepBothTools";
+    TestChild a(name, {"ZENDREL_WINDOW_ROLE=enc", "ZENDREL_SHARED_FOLDER=" + dir.Path()});
+    TestChild b(name, {"ZENDREL_WINDOW_ROLE=dec", "ZENDREL_SHARED_FOLDER=" + dir.Path()});
+    ASSERT_TRUE(WaitUntil([&] { return (PathExists(dir / "enc.ready") || a.HasEnded()) &&
+                                       (PathExists(dir / "dec.ready") || b.HasEnded()); },
+                          90000));
+    ASSERT_TRUE(PathExists(dir / "enc.ready")) << a.Output();
+    ASSERT_TRUE(PathExists(dir / "dec.ready")) << b.Output();
+    WriteFile(dir / "dec.close", "");
+    EXPECT_TRUE(b.Passed()) << b.Output();
+    WriteFile(dir / "enc.close", "");
+    EXPECT_TRUE(a.Passed()) << a.Output();
+    // Both tools are kept; the music folder is that of the window that
+    // closed last.
+    EXPECT_EQ(ReadSettings(), "ExeDir = /usr/bin\r\nForeign = kept\r\nMusicDir = " + dir / "enc" +
+                                  "\r\nOpusDec = /usr/bin/opusdec\r\nOpusEnc = /usr/bin/opusenc\r\n");
+}
+
+// Protects against a settings file that could not be read at start (mode
+// 000) being replaced at close by the one entry of the session.
+TEST_F(SettingsFileTest, AFileThatCannotBeReadAtStartIsLeftAsItWas)
+{
+    if (geteuid() == 0) {
+        // Root reads any file: an ordinary user plays the case.
+        TempDir home;
+        std::vector<std::string> env = {"HOME=" + home.Path(), "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
+                                        "XDG_DATA_HOME", "DBUS_SESSION_BUS_ADDRESS", "NO_AT_BRIDGE=1"};
+        const std::string displayKey = DisplayKeyForAnyUser(home.Path());
+        if (!displayKey.empty())
+            env.push_back(displayKey);
+        chmod(home.Path().c_str(), 0777);
+        TestChild child("SettingsFileTest.AFileThatCannotBeReadAtStartIsLeftAsItWas", env, 65534);
+        EXPECT_TRUE(child.Passed()) << child.Output();
+        return;
+    }
+    WriteFile(dir / "zendrel.ini", kSevenEntries);
+    chmod((dir / "zendrel.ini").c_str(), 0);
+    LogRecorder log;
+    OpenFrame();
+    EXPECT_TRUE(log.messages.empty()) << "no error box at start: " << testing::PrintToString(log.messages);
+    AddFiles(Strings({U(dir / "a.wav")})); // stores the music folder
+    EXPECT_EQ(iniHandler->GetValue("MusicDir"), U(dir.Path()));
+    CloseFrame();
+
+    chmod((dir / "zendrel.ini").c_str(), 0600);
+    EXPECT_EQ(ReadSettings(), kSevenEntries);
+    EXPECT_EQ(log.Containing("zendrel.ini").size(), 1u) << testing::PrintToString(log.messages);
+    EXPECT_EQ(ListDir(dir.Path()), std::vector<std::string>{"zendrel.ini"});
+}
