@@ -61,6 +61,7 @@ struct Row
     std::string referenceName;
     double target; // highest ratio allowed
     std::string extra;
+    std::string unit = "ms";
 };
 
 std::vector<Row> rows;
@@ -68,7 +69,8 @@ std::vector<Row> rows;
 void Report(const Row& row)
 {
     rows.push_back(row);
-    std::fprintf(stderr, "  %s: %.1f ms against %.1f ms\n", row.figure.c_str(), row.ours, row.reference);
+    std::fprintf(stderr, "  %s: %.1f %s against %.1f %s\n", row.figure.c_str(), row.ours, row.unit.c_str(),
+                 row.reference, row.unit.c_str());
 }
 
 int Shell(const std::string& command)
@@ -412,6 +414,48 @@ void BenchStartup(const std::string& binDir, const std::string& dir)
     Report({"Start-up to the window shown and idle", Median(ours), Median(reference),
             "the same controls in a bare frame", 1.1, extra});
 }
+
+// Peak memory of reading a 100 MB settings file of 3.4 million short
+// entries in no order against the file's size, with the memory of reading
+// an empty file taken off.
+void BenchSettingsRead(const std::string& binDir, const std::string& dir)
+{
+    std::fprintf(stderr, "Reading a 100 MB settings file\n");
+    const std::string probe = binDir + "/settings_read_probe";
+    const std::string big = dir + "/big.ini";
+    const std::string empty = dir + "/empty.ini";
+    const size_t size = 100 * 1000 * 1000;
+    {
+        FILE* out = std::fopen(big.c_str(), "wb");
+        if (!out)
+            std::abort();
+        size_t written = 0;
+        for (long i = 0; written < size; ++i)
+            written += static_cast<size_t>(std::fprintf(out, "Key%09ld = value %ld\r\n", i * 7919 % 1000000007, i));
+        std::fprintf(out, "Last = entry\r\n");
+        std::fclose(out);
+        std::fclose(std::fopen(empty.c_str(), "wb"));
+    }
+    struct stat st;
+    if (stat(big.c_str(), &st) != 0)
+        std::abort();
+    const double fileMiB = static_cast<double>(st.st_size) / (1024 * 1024);
+    std::vector<double> peaks, times;
+    for (int run = 0; run < 3; ++run) {
+        const std::string bigRun = SpawnAndWait({probe, big});
+        const std::string emptyRun = SpawnAndWait({probe, empty});
+        if (bigRun.find("last-entry 1") == std::string::npos)
+            std::abort();
+        peaks.push_back(static_cast<double>(PeakKiB(bigRun) - PeakKiB(emptyRun)) / 1024);
+        times.push_back(std::strtod(bigRun.c_str() + bigRun.find("read-ms ") + 8, nullptr));
+    }
+    char extra[128];
+    std::snprintf(extra, sizeof extra, "reading the 100 MB settings file took %.0f ms", Median(times));
+    Row row{"Peak memory reading a 100 MB settings file", Median(peaks), fileMiB, "the file's size", 3.0, extra};
+    row.unit = "MiB";
+    Report(row);
+    unlink(big.c_str());
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -431,7 +475,8 @@ int main(int argc, char** argv)
     if (chdir(dir.c_str()) != 0)
         return 2;
 
-    // An argument picks the parts to run: tools, batch, lists, startup.
+    // An argument picks the parts to run: tools, batch, lists, startup,
+    // settings.
     const std::string only = argc > 1 ? argv[1] : "";
     if (only.empty() || only == "tools")
         BenchToolRuns(dir);
@@ -441,6 +486,8 @@ int main(int argc, char** argv)
         BenchLongLists(dir);
     if (only.empty() || only == "startup")
         BenchStartup(binDir, dir);
+    if (only.empty() || only == "settings")
+        BenchSettingsRead(binDir, dir);
     Shell("rm -rf " + ShellQuote(dir));
 
     std::printf("\n| figure | Zendrel | reference | ratio | target |\n|---|---|---|---|---|\n");
@@ -449,8 +496,9 @@ int main(int argc, char** argv)
         const double ratio = row.ours / row.reference;
         const bool met = ratio <= row.target;
         missed += !met;
-        std::printf("| %s | %.1f ms | %.1f ms (%s) | %.3f | at most %.2f%s |\n", row.figure.c_str(), row.ours,
-                    row.reference, row.referenceName.c_str(), ratio, row.target, met ? "" : ", missed");
+        std::printf("| %s | %.1f %s | %.1f %s (%s) | %.3f | at most %.2f%s |\n", row.figure.c_str(), row.ours,
+                    row.unit.c_str(), row.reference, row.unit.c_str(), row.referenceName.c_str(), ratio, row.target,
+                    met ? "" : ", missed");
         if (!row.extra.empty())
             std::printf("| %s | | | | |\n", row.extra.c_str());
     }
