@@ -68,8 +68,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             const std::string value = valueAttached ? arg.substr(equals + 1) : args[++i];
             line.jobs = JobsValue(value);
             if (line.jobs == 0)
-                return Refused("--jobs takes a whole number from 1 to " + std::to_string(kMaxJobs) + ", not '" +
-                               value + "'");
+                return Refused("--jobs takes a whole number from 1 to " + std::to_string(kMaxJobs) + ", not '" + value +
+                               "'");
             continue;
         }
         bool toolkit = false;
@@ -77,8 +77,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             if (name != option.name || (valueAttached && !option.takesValue))
                 continue;
             toolkit = true;
+            line.toolkitArgs.push_back(arg);
             if (option.takesValue && !valueAttached && i + 1 < args.size())
-                ++i;
+                line.toolkitArgs.push_back(args[++i]);
         }
         if (!toolkit)
             return Refused("unrecognized option '" + arg + "'");

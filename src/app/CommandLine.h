@@ -19,15 +19,16 @@ struct CommandLine
     };
 
     Action action = Action::OpenWindow;
-    int jobs = 0;                   // 0 when --jobs is not given
-    std::vector<std::string> files; // the file and folder names, in the order given
-    std::string error;              // why the line is refused
+    int jobs = 0;                         // 0 when --jobs is not given
+    std::vector<std::string> files;       // the file and folder names, in the order given
+    std::vector<std::string> toolkitArgs; // the toolkit's options, with their values
+    std::string error;                    // why the line is refused
 };
 
 // args: the arguments after the program's name. They are read from left to
 // right; --help, --version or a refusal ends the reading. "--" makes every
 // later argument a name. The toolkit's own options (--display and the
-// like) are left for the toolkit.
+// like) are set apart for the toolkit.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 std::string UsageText();

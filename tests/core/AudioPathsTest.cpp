@@ -12,9 +12,9 @@ TEST(AudioPaths, AudioNamesByTheirEnding)
         const char* name;
         bool audio;
     } cases[] = {
-        {"a.wav", true},    {"B.WAV", true},      {"c.aif", true},     {"d.AIFF", true},   {"e.flac", true},
-        {"f.Opus", true},   {"g.mp3", false},     {"h.wave", false},   {"wav", false},     {".wav", false},
-        {"i.wav.txt", false}, {"j.txt.wav", true}, {"k.ogg", false},   {"l.opus.", false}, {"noext", false},
+        {"a.wav", true},      {"B.WAV", true},     {"c.aif", true},   {"d.AIFF", true},   {"e.flac", true},
+        {"f.Opus", true},     {"g.mp3", false},    {"h.wave", false}, {"wav", false},     {".wav", false},
+        {"i.wav.txt", false}, {"j.txt.wav", true}, {"k.ogg", false},  {"l.opus.", false}, {"noext", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsAudioFileName(c.name), c.audio) << c.name;
@@ -43,9 +43,9 @@ TEST(AudioPaths, NamesBecomeFilesInTheOrderGiven)
     const ExpandedPaths expanded = ExpandPaths(names);
 
     wxArrayString expected;
-    for (const char* file : {"single.txt", "lib/.hidden.aiff", "lib/Z.Opus", "lib/a.opus", "lib/b.WAV",
-                             "lib/linked.opus", "lib/sub.wav", "lib/sub/c.flac", "lib/sub/d.aif",
-                             "lib/sub/deeper/e.wav", "rel.wav", "other/x.opus"})
+    for (const char* file :
+         {"single.txt", "lib/.hidden.aiff", "lib/Z.Opus", "lib/a.opus", "lib/b.WAV", "lib/linked.opus", "lib/sub.wav",
+          "lib/sub/c.flac", "lib/sub/d.aif", "lib/sub/deeper/e.wav", "rel.wav", "other/x.opus"})
         expected.Add(U(dir / file));
     EXPECT_EQ(expanded.files, expected);
     wxArrayString missing;

@@ -20,6 +20,7 @@ TEST(CommandLine, ArgumentsAreReadInOrder)
         Action action;
         int jobs;
         Names files;
+        Names toolkit = {};
     } cases[] = {
         {{}, Action::OpenWindow, 0, {}},
         {{"b.wav", "/m/a.opus", "album"}, Action::OpenWindow, 0, {"b.wav", "/m/a.opus", "album"}},
@@ -29,7 +30,11 @@ TEST(CommandLine, ArgumentsAreReadInOrder)
         {{"--", "--help", "-x.wav", "--jobs"}, Action::OpenWindow, 0, {"--help", "-x.wav", "--jobs"}},
         {{"-", "a.wav"}, Action::OpenWindow, 0, {"-", "a.wav"}},
         // The toolkit's own options are left to it.
-        {{"--display", ":1", "a.wav", "--class=Z", "--g-fatal-warnings"}, Action::OpenWindow, 0, {"a.wav"}},
+        {{"--display", ":1", "a.wav", "--class=Z", "--g-fatal-warnings"},
+         Action::OpenWindow,
+         0,
+         {"a.wav"},
+         {"--display", ":1", "--class=Z", "--g-fatal-warnings"}},
         {{"a.wav", "--help", "--bogus"}, Action::ShowHelp, 0, {}},
         {{"--version", "--jobs", "0"}, Action::ShowVersion, 0, {}},
         {{"--bogus", "--help"}, Action::Refuse, 0, {}},
@@ -52,6 +57,7 @@ TEST(CommandLine, ArgumentsAreReadInOrder)
         EXPECT_EQ(line.action, c.action) << label;
         EXPECT_EQ(line.jobs, c.jobs) << label;
         EXPECT_EQ(line.files, c.files) << label;
+        EXPECT_EQ(line.toolkitArgs, c.toolkit) << label;
         EXPECT_EQ(line.error.empty(), c.action != Action::Refuse) << label;
     }
 }
@@ -113,8 +119,8 @@ TEST(CommandLine, TheProgramAnswersWithoutADisplay)
         {"--jobs 0", 2, "", "zendrel: --jobs takes a whole number from 1 to 256, not '0'\n" + UsageText()},
     };
     for (const auto& c : cases) {
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + ShellQuote(ZENDREL_PROGRAM) + " " +
-                                    c.args + " >" + (dir / "out") + " 2>" + (dir / "err");
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + ShellQuote(ZENDREL_PROGRAM) + " " + c.args +
+                                    " >" + (dir / "out") + " 2>" + (dir / "err");
         EXPECT_EQ(Shell(command), c.status) << c.args;
         EXPECT_EQ(ReadFile(dir / "out"), c.out) << c.args;
         EXPECT_EQ(ReadFile(dir / "err"), c.err) << c.args;
