@@ -12,7 +12,8 @@ work=$(mktemp -d)
 pid=""
 cleanup() {
   if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null || true
+    # What the program does on a close request is not this test's concern.
+    kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   fi
   rm -rf "$work"
