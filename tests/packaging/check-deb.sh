@@ -42,6 +42,13 @@ for lib in $(objdump -p "$program" | awk '$1 == "NEEDED" {print $2}'); do
   grep -qx "${owner%%:*}" <<<"$names" || fail "$lib comes from ${owner%%:*}, which is not a dependency"
 done
 
+# One version everywhere: the package (debian/changelog), the program (the
+# build) and the newest release in the AppStream metadata.
+version=$(dpkg-deb -f "$deb" Version)
+[ "$("$program" --version)" = "zendrel $version" ] || fail "package $version, program $("$program" --version)"
+newest=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p;T;q' "$root/usr/share/metainfo/org.zendrel.zendrel.metainfo.xml")
+[ "$newest" = "$version" ] || fail "package $version, newest AppStream release $newest"
+
 # Debian's hardening flags reached the program: PIE, full RELRO, stack protector.
 # (Read whole before grep: an early grep -q would fail the pipe.)
 grep -q 'Flags: NOW PIE' <<<"$(readelf -d "$program")" || fail "not PIE with BIND_NOW"
