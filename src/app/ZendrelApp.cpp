@@ -1,23 +1,79 @@
 #include "app/ZendrelApp.h"
 
 #include "app/AppIcon.h"
+#include "app/CloseOnSignals.h"
+#include "app/CommandLine.h"
+#include "run/Jobs.h"
 #include "ui/ZendrelFrame.h"
 
+#include <csignal>
+#include <iostream>
 #include <wx/image.h>
+#include <wx/log.h>
+#include <wx/strconv.h>
 
 #ifdef ZENDREL_STARTUP_PROBE
 #include "PeakMemory.h"
 #endif
 
-wxIMPLEMENT_APP(ZendrelApp);
+wxIMPLEMENT_APP_NO_MAIN(ZendrelApp);
+
+namespace
+{
+// The names given on the command line, kept as bytes until the toolkit has
+// chosen its conversion for file names.
+std::vector<std::string> namesToAdd;
+} // namespace
+
+// The command line is read before the toolkit starts, so that --help and
+// --version need no display.
+int main(int argc, char** argv)
+{
+    wxDISABLE_DEBUG_SUPPORT();
+    const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (const std::optional<int> status = AnswerWithoutWindow(line, std::cout, std::cerr))
+        return *status;
+    SetJobsOverride(line.jobs);
+    namesToAdd = line.files;
+    // The toolkit gets only its own options: the names are no business of
+    // its argument conversion, which drops those that are not valid text.
+    std::vector<std::string> toolkitArgs{argv[0]};
+    toolkitArgs.insert(toolkitArgs.end(), line.toolkitArgs.begin(), line.toolkitArgs.end());
+    std::vector<char*> toolkitArgv;
+    for (std::string& arg : toolkitArgs)
+        toolkitArgv.push_back(arg.data());
+    toolkitArgv.push_back(nullptr);
+    int toolkitArgc = static_cast<int>(toolkitArgs.size());
+    const int status = wxEntry(toolkitArgc, toolkitArgv.data());
+#ifdef __UNIX__
+    // Closed by a signal: the window has saved its settings; the process
+    // ends as that signal's default action would end it.
+    if (const int signal = ReceivedSignal()) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+#endif
+    return status;
+}
 
 bool ZendrelApp::OnInit()
 {
+    // The program's few log messages are about saving the settings, which
+    // happens as the window goes: they go to standard error, not into a box
+    // that would hold the closing program open.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     wxInitAllImageHandlers();
     auto* frame = new ZendrelFrame(nullptr, wxID_ANY);
     frame->SetIcons(AppIcons());
     frame->Show();
     SetTopWindow(frame);
+    CloseOnSignals();
+    if (!namesToAdd.empty()) {
+        wxArrayString paths;
+        for (const std::string& name : namesToAdd)
+            paths.Add(wxString(name.c_str(), *wxConvFileName));
+        frame->AddPaths(paths);
+    }
 #ifdef ZENDREL_STARTUP_PROBE
     // The benchmark's build of the program: it quits once the window is
     // shown and idle, so that the start-up can be timed.

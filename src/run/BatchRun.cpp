@@ -3,6 +3,7 @@
 #include "app/Services.h"
 #include "command/BuildCommand.h"
 #include "command/QuoteArg.h"
+#include "files/FileNameBytes.h"
 #include "run/RunCommand.h"
 #include "settings/IniHandler.h"
 
@@ -26,8 +27,8 @@ bool RemoveFile(const wxString& path)
 {
 #ifdef __UNIX__
     struct stat st;
-    const wxCharBuffer native = path.fn_str();
-    return lstat(native.data(), &st) == 0 && S_ISREG(st.st_mode) && unlink(native.data()) == 0;
+    const std::string native = FileNameBytes(path);
+    return lstat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(native.c_str()) == 0;
 #else
     return wxFileName::FileExists(path) && wxRemoveFile(path);
 #endif
@@ -124,8 +125,8 @@ void BatchRun::Begin(size_t index)
         RefuseOverwrite(plan);
     if (plan.Refused()) {
         item.rows.Add(wxString());
-        item.rows.Add(item.file.path);
-        item.rows.Add(plan.refusal);
+        item.rows.Add(DisplayFileName(item.file.path));
+        item.rows.Add(DisplayFileName(plan.refusal));
         item.state = State::Refused;
         return;
     }
@@ -159,7 +160,7 @@ void BatchRun::OnToolFinished(size_t index)
             // The output did not exist before this run: what is there now is
             // the failed tool's partial work.
             if (!output.empty() && RemoveFile(output))
-                warning << wxGetTranslation(", removed the partial ") << output;
+                warning << wxGetTranslation(", removed the partial ") << DisplayFileName(output);
             item.rows.Add(warning);
         }
     } else if (!output.empty() && RegularFileSize(output) <= 0) {
@@ -167,7 +168,8 @@ void BatchRun::OnToolFinished(size_t index)
         item.state = State::Failed;
         if (RegularFileSize(output) == 0)
             RemoveFile(output);
-        item.rows.Add(wxString::Format(wxGetTranslation("     Warning : %s was not written"), output));
+        item.rows.Add(
+            wxString::Format(wxGetTranslation("     Warning : %s was not written"), DisplayFileName(output)));
     } else {
         item.state = State::Done;
     }

@@ -1,6 +1,7 @@
 #include "run/RunCommand.h"
 
 #include "command/QuoteArg.h"
+#include "files/FileNameBytes.h"
 #include "run/ToolFile.h"
 #include "run/ToolOutput.h"
 
@@ -33,9 +34,9 @@ wxArrayString RunCommand::Rows(const wxString& command, const ToolOutcome& outco
 {
     wxArrayString rows;
     rows.Add(wxString());
-    rows.Add(command);
+    rows.Add(DisplayFileName(command));
     if (!outcome.started) {
-        rows.Add(wxGetTranslation("     Warning : Can't start ") + ToolOf(command));
+        rows.Add(wxGetTranslation("     Warning : Can't start ") + DisplayFileName(ToolOf(command)));
         return rows;
     }
     AppendToolLines(rows, outcome.output);

@@ -1,5 +1,7 @@
 #include "run/ToolFile.h"
 
+#include "files/FileNameBytes.h"
+
 #include <wx/filename.h>
 
 #ifdef __UNIX__
@@ -21,9 +23,9 @@ bool IsRunnableFile(const wxString& path)
     if (path.empty())
         return false;
 #ifdef __UNIX__
-    const wxCharBuffer native = path.fn_str();
+    const std::string native = FileNameBytes(path);
     struct stat st;
-    return stat(native.data(), &st) == 0 && S_ISREG(st.st_mode) && access(native.data(), X_OK) == 0;
+    return stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(native.c_str(), X_OK) == 0;
 #else
     return wxFileName::FileExists(path) && wxFileName::IsFileExecutable(path);
 #endif

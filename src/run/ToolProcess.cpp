@@ -16,8 +16,7 @@
 #include <vector>
 #include <wx/app.h>
 #include <wx/apptrait.h>
-#include <wx/evtloop.h>
-#include <wx/evtloopsrc.h>
+#include "run/FdWatch.h"
 
 extern char** environ;
 
@@ -46,46 +45,6 @@ int OpenProcessDescriptor(pid_t pid)
 #endif
 }
 
-// The loop to watch descriptors with. The toolkit's loops share one set of
-// sources, so a watch added now is served by whichever loop runs later.
-wxEventLoopBase& SourceLoop()
-{
-    if (wxEventLoopBase* active = wxEventLoopBase::GetActive())
-        return *active;
-    // Kept to the end: it is only a handle for adding sources.
-    static wxEventLoopBase* const idle = wxTheApp->GetTraits()->CreateEventLoop();
-    return *idle;
-}
-
-// Calls a function whenever the event loop reports its descriptor readable.
-class FdWatch : public wxEventLoopSourceHandler
-{
-public:
-    FdWatch(int fd, std::function<void()> onReady) : m_onReady(std::move(onReady))
-    {
-        m_source.reset(SourceLoop().AddSourceForFD(fd, this, wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION));
-    }
-    ~FdWatch() override = default;
-
-    // Stops watching. The object itself stays alive, since this may happen
-    // inside its own call.
-    void Cancel() { m_source.reset(); }
-    bool IsWatching() const { return m_source != nullptr; }
-
-    void OnReadWaiting() override { Ready(); }
-    void OnWriteWaiting() override {}
-    void OnExceptionWaiting() override { Ready(); }
-
-private:
-    void Ready()
-    {
-        if (m_source)
-            m_onReady();
-    }
-
-    std::function<void()> m_onReady;
-    std::unique_ptr<wxEventLoopSource> m_source;
-};
 } // namespace
 
 class ToolProcess::Impl

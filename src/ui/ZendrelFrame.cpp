@@ -4,16 +4,23 @@
 #include "app/Services.h"
 #include "command/BuildCommand.h"
 #include "command/QuoteArg.h"
+#include "files/AudioPaths.h"
 #include "files/FileList.h"
-#include "run/RunCommand.h"
+#include "files/FileNameBytes.h"
+#include "run/BatchRun.h"
+#include "run/Jobs.h"
 #include "settings/IniHandler.h"
 #include "settings/VerifyPath.h"
 #include "ui/FileDialog.h"
+#include "ui/FileDropTarget.h"
 #include "ui/ListBoxRows.h"
 
+#include <wx/app.h>
+#include <wx/apptrait.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -174,6 +181,7 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
     frameSizer->Fit(this);
     frameSizer->SetSizeHints(this);
 
+    ListBox1->SetDropTarget(new FileDropTarget(this));
     BindEvents();
     iniHandler->Load(kIniFile);
 }
@@ -374,6 +382,8 @@ void ZendrelFrame::BindEvents()
     Bind(wxEVT_MENU, &ZendrelFrame::OnQuit, this, ID_MENU_QUIT);
     Bind(wxEVT_MENU, &ZendrelFrame::OnAbout, this, ID_MENU_ABOUT);
     Bind(wxEVT_CLOSE_WINDOW, &ZendrelFrame::OnClose, this);
+    Bind(wxEVT_CHAR_HOOK, &ZendrelFrame::OnCharHook, this);
+    Bind(wxEVT_CHAR_HOOK, &ZendrelFrame::OnShortcutKey, this);
 }
 
 void ZendrelFrame::UpdateOption(const Option& option)
@@ -427,7 +437,11 @@ void ZendrelFrame::UpdateOption(const Option& option)
 
 void ZendrelFrame::RefillList()
 {
-    ListBox1->Set(fileList->GetAllPaths());
+    // Each row shows its name readably; the list keeps the name itself.
+    wxArrayString rows = fileList->GetAllPaths();
+    for (wxString& row : rows)
+        row = DisplayFileName(row);
+    ListBox1->Set(rows);
 }
 
 void ZendrelFrame::OnAddFilesClick(wxCommandEvent&)
@@ -437,16 +451,40 @@ void ZendrelFrame::OnAddFilesClick(wxCommandEvent&)
     FileDialogRequest request;
     request.parent = this;
     request.message = _("Choose some Music files");
+    // Without a remembered folder the dialog would open in the working
+    // folder, which is the settings folder when started from the menu.
     request.defaultDir = iniHandler->GetValue(kMusicDirKey);
+    if (request.defaultDir.empty())
+        request.defaultDir = UserMusicFolder();
     request.wildcard =
         _("Unencoded Audio ( *.wav *.aiff )|*.wav;*.aiff|Encoded OPUS ( *.opus )|*.opus|Any ( *.*  * )|*.*;*");
     request.style = wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE;
     const FileDialogAnswer answer = AskForFiles(request);
     if (!answer.confirmed)
         return;
-    iniHandler->SetValue(kMusicDirKey, answer.directory);
+    iniHandler->SetValue(kMusicDirKey, ChosenFolder(answer));
     fileList->AddFiles(answer.paths);
     RefillList();
+}
+
+void ZendrelFrame::AddPaths(const wxArrayString& paths)
+{
+    if (m_running)
+        return;
+    const ExpandedPaths expanded = ExpandPaths(paths);
+    for (const wxString& file : expanded.files)
+        fileList->AddFile(file);
+    RefillList();
+    if (expanded.missing.empty())
+        return;
+    // One message for all of them; a long list is cut short.
+    const size_t kShown = 10;
+    wxString message = _("These files do not exist and were not added:");
+    for (size_t i = 0; i < expanded.missing.size() && i < kShown; ++i)
+        message << "\n" << expanded.missing[i];
+    if (expanded.missing.size() > kShown)
+        message << "\n" << wxString::Format(_("and %d more"), static_cast<int>(expanded.missing.size() - kShown));
+    wxMessageBox(message, _("Zendrel"), wxOK | wxICON_WARNING, this);
 }
 
 void ZendrelFrame::OnSelectAllClick(wxCommandEvent&)
@@ -503,8 +541,9 @@ void ZendrelFrame::SetRunning(bool running)
 
 void ZendrelFrame::RunOperation(Operation operation)
 {
-    // A click that arrives while a tool runs is handled inside that run's
-    // wait; starting a second run there would nest it in the first.
+    // A click that arrives while an operation runs is handled inside that
+    // run's event loop; starting a second run there would nest it in the
+    // first.
     if (m_running)
         return;
     if (operation == Operation::Encode)
@@ -518,57 +557,84 @@ void ZendrelFrame::RunOperation(Operation operation)
         return;
     ListBox1->Clear();
 
+    std::vector<BatchRun::File> files;
+    for (int position : selections)
+        if (position >= 0 && static_cast<size_t>(position) < fileList->GetCount())
+            files.push_back({fileList->GetPath(position), fileList->GetType(position)});
+
+    BatchRun::Hooks hooks;
+    hooks.locateTool = [](const wxString& key) { return verifyPath->Verify(key); };
+    hooks.appendRows = [this](const wxArrayString& rows) { ListBox1->Append(rows); };
+    hooks.changed = [this] {
+        if (m_batch && !m_batch->IsDone())
+            StatusBar1->SetStatusText(m_batch->ProgressText());
+    };
+    m_batch = std::make_unique<BatchRun>(operation, std::move(files), JobCount(iniHandler->GetValue(kJobsKey)),
+                                         std::move(hooks));
     SetRunning(true);
-    for (int position : selections) {
+    {
+        // Window events keep being handled while the tools run. The loop
+        // dispatches until the run is done rather than being told to exit,
+        // so a modal dialog opened meanwhile is never ended by it.
+        std::unique_ptr<wxEventLoopBase> loop(wxTheApp->GetTraits()->CreateEventLoop());
+        wxEventLoopActivator activate(loop.get());
+        m_batch->Start();
         if (m_closeRequested)
-            break;
-        if (position < 0 || static_cast<size_t>(position) >= fileList->GetCount())
-            continue;
-        const bool isOpus = fileList->GetType(position) == Opus;
-        const wxString path = fileList->GetPath(position);
-
-        wxString refusal;
-        if (operation == Operation::Encode && isOpus)
-            refusal = _("     Warning : Can't Opus encode an Opus file");
-        else if (operation == Operation::Decode && !isOpus)
-            refusal = _("     Warning : Can't Opus decode a non-Opus file");
-
-        CommandMode mode = ModeInfo;
-        wxString key = isOpus ? kOpusInfoKey : kSoxiInfoKey;
-        if (operation != Operation::Info && refusal.empty()) {
-            mode = operation == Operation::Encode ? ModeEncode : ModeDecode;
-            key = operation == Operation::Encode ? kOpusEncKey : kOpusDecKey;
-            // The tools replace an existing output without asking.
-            const wxString output = BuildCommand::OutputPath(mode, path);
-            if (wxFileName::Exists(output, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
-                refusal = _("     Warning : Won't overwrite ") + output;
-        }
-
-        if (!refusal.empty()) {
-            wxArrayString rows;
-            rows.Add(wxString());
-            rows.Add(path);
-            rows.Add(refusal);
-            ListBox1->Append(rows);
-            continue;
-        }
-        if (!verifyPath->Verify(key))
-            continue;
-        const wxString command = buildCommand->Build(isOpus ? Opus : Wav, mode, path);
-        ListBox1->Append(runCommand->Run(operation == Operation::Info, command));
+            m_batch->SkipRest();
+        while (!m_batch->IsDone())
+            loop->Dispatch();
     }
+    StatusBar1->SetStatusText(m_batch->SummaryText());
+    m_batch.reset();
     SetRunning(false);
 
     if (m_closeRequested)
         Close();
 }
 
+void ZendrelFrame::StopRun()
+{
+    if (m_batch)
+        m_batch->Stop();
+}
+
+void ZendrelFrame::OnCharHook(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_ESCAPE && m_batch) {
+        StopRun();
+        return;
+    }
+    event.Skip();
+}
+
+void ZendrelFrame::OnShortcutKey(wxKeyEvent& event)
+{
+    // Delete and Ctrl+A keep their meaning in a text field.
+    const bool inText = dynamic_cast<wxTextCtrl*>(FindFocus()) != nullptr;
+    const int key = event.GetKeyCode();
+    const int modifiers = event.GetModifiers();
+    wxCommandEvent command;
+    if (modifiers == wxMOD_CONTROL && key == 'O')
+        OnAddFilesClick(command);
+    else if (modifiers == wxMOD_CONTROL && key == 'A' && !inText)
+        OnSelectAllClick(command);
+    else if (modifiers == wxMOD_NONE && (key == WXK_DELETE || key == WXK_NUMPAD_DELETE) && !inText)
+        OnRemoveClick(command);
+    else
+        event.Skip();
+}
+
 void ZendrelFrame::OnClose(wxCloseEvent& event)
 {
-    // The window must outlive the run that is waiting inside it; the close
-    // happens once that run is over.
+    // The window must outlive the run that is going on inside it: a first
+    // close lets the running tools finish and skips the rest, a second one
+    // stops them; the window closes once the run is over.
     if (m_running) {
+        if (m_closeRequested)
+            StopRun();
         m_closeRequested = true;
+        if (m_batch)
+            m_batch->SkipRest();
         if (event.CanVeto())
             event.Veto();
         return;

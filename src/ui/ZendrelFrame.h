@@ -1,10 +1,14 @@
 #pragma once
 
 #include "command/CommandArgs.h"
+#include "run/FilePlan.h"
 
+#include <memory>
 #include <vector>
+#include <wx/arrstr.h>
 #include <wx/frame.h>
 
+class BatchRun;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
@@ -22,8 +26,16 @@ public:
     ZendrelFrame(wxWindow* parent, wxWindowID id = wxID_ANY);
     ~ZendrelFrame() override;
 
-    // True while a tool runs; list and run buttons are disabled meanwhile.
+    // True while an operation runs; list and run buttons are disabled
+    // meanwhile.
     bool IsRunning() const { return m_running; }
+    // Ends the running tools and skips the files not started yet (Escape).
+    void StopRun();
+    // Adds files and folders as given on the command line or dropped on the
+    // list: in the order given, a folder as the audio files inside it, after
+    // the rows already listed; names that do not exist are reported in one
+    // message. The file rows are shown again. Ignored while a run goes.
+    void AddPaths(const wxArrayString& paths);
 
     static const long ID_LISTBOX1;
     static const long ID_BUTTON1;
@@ -86,13 +98,6 @@ private:
         OptionKind kind;
     };
 
-    enum class Operation
-    {
-        Info,
-        Encode,
-        Decode
-    };
-
     void BuildFilesPanel();
     void BuildOptionsPanel();
     void BuildArgsPanel();
@@ -112,6 +117,8 @@ private:
     void OnQuit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void OnShortcutKey(wxKeyEvent& event);
 
     void UpdateOption(const Option& option);
     void RefillList();
@@ -159,4 +166,5 @@ private:
     std::vector<Option> m_options;
     bool m_running = false;
     bool m_closeRequested = false;
+    std::unique_ptr<BatchRun> m_batch;
 };

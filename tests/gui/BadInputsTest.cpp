@@ -2,6 +2,7 @@
 #include "settings/IniHandler.h"
 #include "support/AudioFixtures.h"
 #include "support/FrameFixture.h"
+#include "support/ScopedEnv.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,11 +71,13 @@ TEST_F(BadInputsTest, FolderInTheList)
 
     Click("ID_BUTTON3");
     Click("ID_BUTTON8");
-    Click("ID_BUTTON2"); // soxi complains on the channel that is not shown
-    EXPECT_EQ(Rows(), Strings({"", "\"/usr/bin/soxi\" \"" + U(dir / "album") + "\""}));
+    Click("ID_BUTTON2"); // soxi complains on the channel that is not shown, and fails
+    EXPECT_EQ(Rows(), Strings({"", "\"/usr/bin/soxi\" \"" + U(dir / "album") + "\"",
+                               "     Warning : soxi failed (exit status 1)"}));
 }
 
-// Protects against tools that fail in odd ways: each still gives its rows.
+// Protects against tools that fail in odd ways: each still gives its rows,
+// and the failure is shown.
 TEST_F(BadInputsTest, OddTools)
 {
     const struct
@@ -82,11 +85,15 @@ TEST_F(BadInputsTest, OddTools)
         const char* name;
         const char* script; // nullptr: a text file without a run bit
         std::vector<wxString> lines;
+        std::string warning;
     } cases[] = {
-        {"exits at once with status 1 and no output", "exit 1", {}},
-        {"writes Latin-1", "printf 'D\\351j\\340 vu \\374ber\\n' >&2", {wxString::FromUTF8("D\xC3\xA9j\xC3\xA0 vu \xC3\xBC" "ber")}},
-        {"a text file that cannot run", nullptr, {}},
+        {"exits at once with status 1 and no output", "exit 1", {}, "opusenc failed (exit status 1)"},
+        {"writes Latin-1 and no output file", "printf 'D\\351j\\340 vu \\374ber\\n' >&2",
+         {wxString::FromUTF8("D\xC3\xA9j\xC3\xA0 vu \xC3\xBC" "ber")}, dir / "in.opus was not written"},
+        {"a text file that cannot run", nullptr, {}, "Can't start " + (dir / "opusenc")},
     };
+    // The tool that cannot run is asked for again, not taken from PATH.
+    ScopedEnv noTools("PATH", dir / "no-tools");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string tool = dir / "opusenc";
@@ -111,8 +118,7 @@ TEST_F(BadInputsTest, OddTools)
         wxArrayString expected = Strings({"", rows[1]});
         for (const wxString& line : c.lines)
             expected.Add(line);
-        if (!c.script)
-            expected.Add("     Warning : Can't start " + U(tool));
+        expected.Add("     Warning : " + U(c.warning));
         EXPECT_EQ(rows, expected);
         EXPECT_EQ(dialogRequests.size(), c.script ? 0u : 1u);
         CloseFrame();

@@ -2,6 +2,7 @@
 #include "files/FileList.h"
 #include "settings/IniHandler.h"
 #include "support/FrameFixture.h"
+#include "support/ScopedEnv.h"
 #include "support/WriteCounter.h"
 
 #include <wx/button.h>
@@ -15,11 +16,15 @@ namespace
 class RunSafetyTest : public FrameFixture
 {
 protected:
-    // A stand-in encoder that takes a while and logs every start.
+    // A stand-in encoder that takes a while, logs every start and writes
+    // its output; one tool at a time.
     void UseSlowEncoder()
     {
-        WriteScript(dir / "slowenc", "echo \"$2\" >> " + (dir / "starts.log") + "; sleep 0.4; echo encoded >&2");
-        WriteFile(dir / "zendrel.ini", "OpusEnc = " + (dir / "slowenc") + "\n");
+        // The output is the last argument: options ticked during the run
+        // reach the files that start after.
+        WriteScript(dir / "slowenc", "for a; do out=$a; done; echo \"$out\" >> " + (dir / "starts.log") +
+                                         "; sleep 0.4; echo encoded >&2; echo x > \"$out\"");
+        WriteFile(dir / "zendrel.ini", "Jobs = 1\nOpusEnc = " + (dir / "slowenc") + "\n");
     }
 
     int Starts()
@@ -36,7 +41,7 @@ TEST_F(RunSafetyTest, ClicksDuringARunAreIgnored)
 {
     UseSlowEncoder();
     OpenFrame();
-    AddFiles(Strings({"/m/b.wav", "/m/a.wav"}));
+    AddFiles(Strings({U(dir / "b.wav"), U(dir / "a.wav")}));
     Click("ID_BUTTON8");
 
     bool clickedDuringRun = false;
@@ -89,7 +94,7 @@ TEST_F(RunSafetyTest, CloseDuringARunWaitsForTheToolThenCloses)
     ASSERT_TRUE(WaitUntil([this] { return !frameRef; }));
     EXPECT_EQ(Starts(), 1);
     EXPECT_EQ(writes.Count("zendrel.ini"), 1);
-    EXPECT_EQ(ReadSettings(), "MusicDir = /m\r\nOpusEnc = " + (dir / "slowenc") + "\r\n");
+    EXPECT_EQ(ReadSettings(), "Jobs = 1\r\nMusicDir = /m\r\nOpusEnc = " + (dir / "slowenc") + "\r\n");
 }
 
 TEST_F(RunSafetyTest, QuitFromTheMenuDuringARunIsHeldToo)
@@ -109,6 +114,7 @@ TEST_F(RunSafetyTest, QuitFromTheMenuDuringARunIsHeldToo)
 TEST_F(RunSafetyTest, AChosenToolThatCannotRunIsReported)
 {
     WriteFile(dir / "opusenc", "not a program\n");
+    ScopedEnv noTools("PATH", dir / "no-tools");
     OpenFrame();
     AddFiles(Strings({"/m/a.wav"}));
     Click("ID_BUTTON8");

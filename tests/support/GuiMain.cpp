@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/image.h>
@@ -30,8 +31,10 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
 
     wxApp::SetInstance(new TestApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "the toolkit could not start (no display?)\n");
         return 2;
+    }
     wxSetAssertHandler(FailOnAssert);
     // Errors go to the test output, not into message boxes.
     delete wxLog::SetActiveTarget(new wxLogStderr);
