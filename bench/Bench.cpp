@@ -502,7 +502,7 @@ int main(int argc, char** argv)
         if (!row.extra.empty())
             std::printf("| %s | | | | |\n", row.extra.c_str());
     }
-    std::printf("\nMedians of %d runs each.\n", kRuns);
+    std::printf("\nMedians of %d runs each (5 for the ten-second batches).\n", kRuns);
     wxEntryCleanup();
     return missed ? 1 : 0;
 }
