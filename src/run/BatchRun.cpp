@@ -66,6 +66,7 @@ wxString ProgressVerb(Operation operation)
 BatchRun::BatchRun(Operation operation, std::vector<File> files, int jobs, Hooks hooks)
     : m_operation(operation), m_jobs(static_cast<size_t>(std::max(1, jobs))), m_hooks(std::move(hooks))
 {
+    m_counts[static_cast<size_t>(State::Waiting)] = files.size();
     m_items.reserve(files.size());
     for (File& file : files) {
         m_items.emplace_back();
@@ -127,21 +128,21 @@ void BatchRun::Begin(size_t index)
         item.rows.Add(wxString());
         item.rows.Add(DisplayFileName(item.file.path));
         item.rows.Add(DisplayFileName(plan.refusal));
-        item.state = State::Refused;
+        SetState(item, State::Refused);
         return;
     }
     if (!m_hooks.locateTool(plan.toolKey) || m_stopped || m_skipRest) {
-        item.state = State::Skipped;
+        SetState(item, State::Skipped);
         return;
     }
     item.command = buildCommand->Build(plan.inputType, plan.mode, item.file.path);
     if (!plan.output.empty())
         m_reservedOutputs.insert(plan.output);
     item.process = std::make_unique<ToolProcess>();
-    item.state = State::Running;
+    SetState(item, State::Running);
     ++m_running;
     if (!RunCommand::Start(*item.process, item.command, plan.channel, [this, index] { OnToolFinished(index); })) {
-        item.state = State::Failed;
+        SetState(item, State::Failed);
         item.rows = RunCommand::Rows(item.command, ToolOutcome());
         --m_running;
     }
@@ -154,7 +155,7 @@ void BatchRun::OnToolFinished(size_t index)
     item.rows = RunCommand::Rows(item.command, outcome);
     const wxString& output = item.plan.output;
     if (outcome.Failed()) {
-        item.state = State::Failed;
+        SetState(item, State::Failed);
         if (outcome.started) {
             wxString warning = FailureText(wxFileName(SplitCommandLine(item.command)[0]).GetFullName(), outcome);
             // The output did not exist before this run: what is there now is
@@ -165,13 +166,13 @@ void BatchRun::OnToolFinished(size_t index)
         }
     } else if (!output.empty() && RegularFileSize(output) <= 0) {
         // Claimed success on a full disk leaves nothing, or an empty file.
-        item.state = State::Failed;
+        SetState(item, State::Failed);
         if (RegularFileSize(output) == 0)
             RemoveFile(output);
         item.rows.Add(
             wxString::Format(wxGetTranslation("     Warning : %s was not written"), DisplayFileName(output)));
     } else {
-        item.state = State::Done;
+        SetState(item, State::Done);
     }
     --m_running;
     // This runs inside the process's own handler: it is deleted later.
@@ -203,7 +204,7 @@ void BatchRun::CheckDone()
         return;
     for (Item& item : m_items)
         if (item.state == State::Waiting)
-            item.state = State::Skipped;
+            SetState(item, State::Skipped);
     m_next = m_items.size();
     Flush();
     m_done = true;
@@ -212,12 +213,16 @@ void BatchRun::CheckDone()
         m_hooks.changed();
 }
 
+void BatchRun::SetState(Item& item, State state)
+{
+    --m_counts[static_cast<size_t>(item.state)];
+    ++m_counts[static_cast<size_t>(state)];
+    item.state = state;
+}
+
 size_t BatchRun::Count(State state) const
 {
-    size_t n = 0;
-    for (const Item& item : m_items)
-        n += item.state == state;
-    return n;
+    return m_counts[static_cast<size_t>(state)];
 }
 
 wxString BatchRun::ProgressText() const

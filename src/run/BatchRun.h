@@ -4,6 +4,7 @@
 #include "run/FilePlan.h"
 #include "run/ToolProcess.h"
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -62,7 +63,8 @@ private:
         Done,
         Refused,
         Failed,
-        Skipped
+        Skipped,
+        Count
     };
 
     struct Item
@@ -80,6 +82,7 @@ private:
     void OnToolFinished(size_t index);
     void Flush();
     void CheckDone();
+    void SetState(Item& item, State state);
     size_t Count(State state) const;
 
     Operation m_operation;
@@ -89,6 +92,7 @@ private:
     size_t m_next = 0;    // the next file to begin
     size_t m_flushed = 0; // files whose rows were handed over
     size_t m_running = 0;
+    std::array<size_t, static_cast<size_t>(State::Count)> m_counts{};
     std::set<wxString> m_reservedOutputs;
     std::vector<std::unique_ptr<ToolProcess>> m_ended;
     bool m_pumping = false;

@@ -2,6 +2,7 @@
 #include "support/AudioFixtures.h"
 #include "support/FrameFixture.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <spawn.h>
@@ -54,7 +55,8 @@ TEST_F(SignalsTest, ASignalDuringARunEndsTheToolsAndSavesOnce)
     Click("ID_BUTTON8");
     wxTimer poll;
     poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (ReadFile(dir / "pids").size() < 4 * 2)
+        const std::string pids = ReadFile(dir / "pids");
+        if (std::count(pids.begin(), pids.end(), '\n') < 4) // both tools and their children
             return;
         poll.Stop();
         raise(SIGTERM);
