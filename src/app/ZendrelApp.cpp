@@ -3,6 +3,7 @@
 #include "app/AppIcon.h"
 #include "app/CloseOnSignals.h"
 #include "app/CommandLine.h"
+#include "files/FileNameBytes.h"
 #include "run/Jobs.h"
 #include "ui/ZendrelFrame.h"
 
@@ -10,7 +11,6 @@
 #include <iostream>
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/strconv.h>
 
 #ifdef ZENDREL_STARTUP_PROBE
 #include "PeakMemory.h"
@@ -71,7 +71,7 @@ bool ZendrelApp::OnInit()
     if (!namesToAdd.empty()) {
         wxArrayString paths;
         for (const std::string& name : namesToAdd)
-            paths.Add(wxString(name.c_str(), *wxConvFileName));
+            paths.Add(FileNameFromBytes(name));
         frame->AddPaths(paths);
     }
 #ifdef ZENDREL_STARTUP_PROBE

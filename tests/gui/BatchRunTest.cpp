@@ -2,6 +2,7 @@
 #include "settings/IniHandler.h"
 #include "support/AudioFixtures.h"
 #include "support/FrameFixture.h"
+#include "support/Processes.h"
 #include "support/ScopedEnv.h"
 
 #include <fstream>
@@ -17,22 +18,6 @@
 
 namespace
 {
-// A process that is still there: running, or a zombie that this process has
-// not reaped. A zombie whose parent is someone else is on its way out.
-bool Alive(long pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line))
-        return false;
-    // pid (comm) state ppid ...
-    std::istringstream rest(line.substr(line.rfind(')') + 2));
-    char state = 0;
-    long parent = 0;
-    rest >> state >> parent;
-    return state != 'Z' || parent == getpid();
-}
-
 // The pids a stand-in tool logged, one per line.
 std::vector<long> LoggedPids(const std::string& log)
 {
@@ -96,7 +81,7 @@ protected:
         const std::vector<long> pids = LoggedPids(dir / "pids");
         EXPECT_FALSE(pids.empty());
         for (long pid : pids)
-            EXPECT_TRUE(WaitUntil([pid] { return !Alive(pid); }, 3000)) << "process " << pid << " is left";
+            EXPECT_TRUE(WaitUntil([pid] { return ProcessGone(pid); }, 3000)) << "process " << pid << " is left";
     }
 
     wxTimer m_poll;
@@ -219,7 +204,7 @@ TEST_F(BatchRunTest, AToolThatExitsEndsItsRun)
         CloseFrame();
         // The left-behind child is not the program's to end.
         for (long pid : LoggedPids(dir / "pids")) {
-            if (Alive(pid))
+            if (!ProcessGone(pid))
                 kill(static_cast<pid_t>(pid), SIGKILL);
         }
         unlink((dir / "pids").c_str());

@@ -1,6 +1,7 @@
 #include "app/CloseOnSignals.h"
 #include "support/AudioFixtures.h"
 #include "support/FrameFixture.h"
+#include "support/Processes.h"
 
 #include <algorithm>
 #include <csignal>
@@ -15,19 +16,6 @@ extern char** environ;
 
 namespace
 {
-bool Gone(long pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line))
-        return true;
-    std::istringstream rest(line.substr(line.rfind(')') + 2));
-    char state = 0;
-    long parent = 0;
-    rest >> state >> parent;
-    return state == 'Z' && parent != getpid();
-}
-
 // True once the process has a handler of its own for the signal.
 bool Catches(pid_t pid, int signal)
 {
@@ -68,7 +56,7 @@ TEST_F(SignalsTest, ASignalDuringARunEndsTheToolsAndSavesOnce)
     std::istringstream pids(ReadFile(dir / "pids"));
     int count = 0;
     for (long pid; pids >> pid; ++count)
-        EXPECT_TRUE(WaitUntil([pid] { return Gone(pid); }, 3000)) << "process " << pid << " is left";
+        EXPECT_TRUE(WaitUntil([pid] { return ProcessGone(pid); }, 3000)) << "process " << pid << " is left";
     EXPECT_EQ(count, 4) << "the third file must not start";
     EXPECT_EQ(ReadSettings(), "Jobs = 2\r\nMusicDir = " + dir.Path() + "\r\nOpusEnc = " + (dir / "enc") +
                                   "\r\nSomething = kept\r\n");
