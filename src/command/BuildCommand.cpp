@@ -7,29 +7,29 @@
 
 #include <wx/filename.h>
 
-wxString BuildCommand::OutputPath(int mode, const wxString& inputPath)
+wxString BuildCommand::OutputPath(CommandMode mode, const wxString& inputPath)
 {
-    if (mode != ModeEncode && mode != ModeDecode)
+    if (mode != CommandMode::Encode && mode != CommandMode::Decode)
         return wxString();
     wxFileName output(inputPath);
     output.ClearExt();
-    output.SetExt(mode == ModeEncode ? wxS("opus") : wxS("wav"));
+    output.SetExt(mode == CommandMode::Encode ? wxS("opus") : wxS("wav"));
     return output.GetFullPath();
 }
 
-wxString BuildCommand::Build(int inputType, int mode, const wxString& inputPath) const
+wxString BuildCommand::Build(FileType inputType, CommandMode mode, const wxString& inputPath) const
 {
     switch (mode) {
-    case ModeEncode:
-    case ModeDecode: {
-        const bool encode = mode == ModeEncode;
+    case CommandMode::Encode:
+    case CommandMode::Decode: {
+        const bool encode = mode == CommandMode::Encode;
         const wxString tool = iniHandler->GetValue(encode ? kOpusEncKey : kOpusDecKey);
-        const wxString options = commandArgs->GetArgs(encode ? ModeEncode : ModeDecode);
+        const wxString options = commandArgs->GetArgs(mode);
         return QuoteArg(tool) + ' ' + options + ' ' + QuoteArg(inputPath) + ' ' +
                QuoteArg(OutputPath(mode, inputPath));
     }
-    case ModeInfo: {
-        const wxString tool = iniHandler->GetValue(inputType == Opus ? kOpusInfoKey : kSoxiInfoKey);
+    case CommandMode::Info: {
+        const wxString tool = iniHandler->GetValue(inputType == FileType::Opus ? kOpusInfoKey : kSoxiInfoKey);
         return QuoteArg(tool) + ' ' + QuoteArg(inputPath);
     }
     default:

@@ -14,8 +14,8 @@ public:
     BuildCommand() = default;
     virtual ~BuildCommand() = default;
 
-    wxString Build(int inputType, int mode, const wxString& inputPath) const;
+    wxString Build(FileType inputType, CommandMode mode, const wxString& inputPath) const;
 
     // The file an encode or decode of inputPath writes.
-    static wxString OutputPath(int mode, const wxString& inputPath);
+    static wxString OutputPath(CommandMode mode, const wxString& inputPath);
 };

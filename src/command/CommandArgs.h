@@ -6,11 +6,11 @@
 #include <wx/string.h>
 
 // What a command line is built for.
-enum CommandMode
+enum class CommandMode
 {
-    ModeInfo = 1,
-    ModeEncode = 2,
-    ModeDecode = 3
+    Info = 1,
+    Encode = 2,
+    Decode = 3
 };
 
 // The option arguments of the encoder and the decoder, as the option

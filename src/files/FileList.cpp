@@ -41,18 +41,18 @@ bool IsReadable(const wxString& path)
 FileType FileList::TypeOf(const wxString& path)
 {
     if (!IsReadable(path))
-        return Unknown;
+        return FileType::Unknown;
     const size_t start = ExtensionStart(path);
     if (start == wxString::npos)
-        return NoExtension;
+        return FileType::NoExtension;
     const wxString ext = path.substr(start).Lower();
     if (ext == wxS("opus"))
-        return Opus;
+        return FileType::Opus;
     if (ext == wxS("wav"))
-        return Wav;
+        return FileType::Wav;
     if (ext == wxS("aiff"))
-        return Aiff;
-    return Unknown;
+        return FileType::Aiff;
+    return FileType::Unknown;
 }
 
 void FileList::AddFile(const wxString& path)
@@ -106,5 +106,5 @@ wxString FileList::GetPath(int position) const
 
 FileType FileList::GetType(int position) const
 {
-    return IsValid(position) ? m_entries[position].type : Unknown;
+    return IsValid(position) ? m_entries[position].type : FileType::Unknown;
 }

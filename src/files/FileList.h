@@ -6,7 +6,7 @@
 #include <wx/string.h>
 
 // The kind of a listed file, decided once when it is added.
-enum FileType
+enum class FileType
 {
     Unknown = 0,
     Opus = 1,

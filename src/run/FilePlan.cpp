@@ -7,26 +7,26 @@
 
 FilePlan PlanFile(Operation operation, FileType type, const wxString& path)
 {
-    const bool isOpus = type == Opus;
+    const bool isOpus = type == FileType::Opus;
     FilePlan plan;
-    plan.inputType = isOpus ? Opus : Wav;
+    plan.inputType = isOpus ? FileType::Opus : FileType::Wav;
     switch (operation) {
     case Operation::Info:
         plan.toolKey = isOpus ? kOpusInfoKey : kSoxiInfoKey;
-        plan.mode = ModeInfo;
+        plan.mode = CommandMode::Info;
         plan.channel = ToolChannel::StandardOutput;
         return plan;
     case Operation::Encode:
         if (isOpus)
             plan.refusal = wxGetTranslation("     Warning : Can't Opus encode an Opus file");
         plan.toolKey = kOpusEncKey;
-        plan.mode = ModeEncode;
+        plan.mode = CommandMode::Encode;
         break;
     case Operation::Decode:
         if (!isOpus)
             plan.refusal = wxGetTranslation("     Warning : Can't Opus decode a non-Opus file");
         plan.toolKey = kOpusDecKey;
-        plan.mode = ModeDecode;
+        plan.mode = CommandMode::Decode;
         break;
     }
     plan.channel = ToolChannel::StandardError;

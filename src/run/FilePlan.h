@@ -20,8 +20,8 @@ struct FilePlan
 {
     wxString refusal;   // the warning row; empty when the tool is to run
     wxString toolKey;   // settings key of the tool's path
-    CommandMode mode = ModeInfo;
-    FileType inputType = Wav; // what the command is built for
+    CommandMode mode = CommandMode::Info;
+    FileType inputType = FileType::Wav; // what the command is built for
     wxString output;    // the file the tool writes; empty for Info
     ToolChannel channel = ToolChannel::StandardOutput;
 

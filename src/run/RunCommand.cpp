@@ -43,10 +43,10 @@ wxArrayString RunCommand::Rows(const wxString& command, const ToolOutcome& outco
     return rows;
 }
 
-wxArrayString RunCommand::Run(bool fromStandardOutput, const wxString& command) const
+wxArrayString RunCommand::Run(ToolChannel channel, const wxString& command) const
 {
     ToolProcess process;
-    if (!Start(process, command, fromStandardOutput ? ToolChannel::StandardOutput : ToolChannel::StandardError, {}))
+    if (!Start(process, command, channel, {}))
         return Rows(command, ToolOutcome());
     // Window events keep being handled while the tool runs. The loop
     // dispatches until the tool is done rather than being told to exit, so a

@@ -13,11 +13,11 @@ public:
     RunCommand() = default;
     virtual ~RunCommand() = default;
 
-    // An empty row, the command, then the lines of the tool's standard output
-    // (fromStandardOutput) or standard error. A command whose program is not
-    // a runnable file starts nothing and gives a warning row instead of the
-    // lines. Window events are handled while the tool runs.
-    wxArrayString Run(bool fromStandardOutput, const wxString& command) const;
+    // An empty row, the command, then the lines of the tool's channel. A
+    // command whose program is not a runnable file starts nothing and gives a
+    // warning row instead of the lines. Window events are handled while the
+    // tool runs.
+    wxArrayString Run(ToolChannel channel, const wxString& command) const;
 
     // Starts the tool of a command line; false (and no start) when its
     // program is not a runnable file.

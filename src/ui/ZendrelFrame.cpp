@@ -316,18 +316,18 @@ void ZendrelFrame::BuildOptionsPanel()
     FinishPanel(Panel4, panel4Sizer);
 
     m_options = {
-        {CheckBox1, TextCtrl1, ModeEncode, wxS("--bitrate"), OptionKind::Text},
-        {CheckBox2, Choice1, ModeEncode, wxS("--"), OptionKind::ChoiceName},
-        {CheckBox3, Choice2, ModeEncode, wxS("--comp"), OptionKind::ChoiceValue},
-        {CheckBox4, Choice3, ModeEncode, wxS("--framesize"), OptionKind::ChoiceValue},
-        {CheckBox5, Choice4, ModeEncode, wxS("--downmix-"), OptionKind::ChoiceName},
-        {CheckBox6, TextCtrl3, ModeEncode, wxS("--artist"), OptionKind::QuotedText},
-        {CheckBox7, TextCtrl4, ModeEncode, wxS("--title"), OptionKind::QuotedText},
-        {CheckBox8, TextCtrl5, ModeEncode, wxString(), OptionKind::RawText},
-        {CheckBox9, TextCtrl6, ModeDecode, wxS("--rate"), OptionKind::Text},
-        {CheckBox10, TextCtrl7, ModeDecode, wxS("--gain"), OptionKind::Text},
-        {CheckBox11, nullptr, ModeDecode, wxS("--no-dither"), OptionKind::Flag},
-        {CheckBox12, nullptr, ModeDecode, wxS("--force-wav"), OptionKind::Flag},
+        {CheckBox1, TextCtrl1, CommandMode::Encode, wxS("--bitrate"), OptionKind::Text},
+        {CheckBox2, Choice1, CommandMode::Encode, wxS("--"), OptionKind::ChoiceName},
+        {CheckBox3, Choice2, CommandMode::Encode, wxS("--comp"), OptionKind::ChoiceValue},
+        {CheckBox4, Choice3, CommandMode::Encode, wxS("--framesize"), OptionKind::ChoiceValue},
+        {CheckBox5, Choice4, CommandMode::Encode, wxS("--downmix-"), OptionKind::ChoiceName},
+        {CheckBox6, TextCtrl3, CommandMode::Encode, wxS("--artist"), OptionKind::QuotedText},
+        {CheckBox7, TextCtrl4, CommandMode::Encode, wxS("--title"), OptionKind::QuotedText},
+        {CheckBox8, TextCtrl5, CommandMode::Encode, wxString(), OptionKind::RawText},
+        {CheckBox9, TextCtrl6, CommandMode::Decode, wxS("--rate"), OptionKind::Text},
+        {CheckBox10, TextCtrl7, CommandMode::Decode, wxS("--gain"), OptionKind::Text},
+        {CheckBox11, nullptr, CommandMode::Decode, wxS("--no-dither"), OptionKind::Flag},
+        {CheckBox12, nullptr, CommandMode::Decode, wxS("--force-wav"), OptionKind::Flag},
     };
 }
 
@@ -547,9 +547,9 @@ void ZendrelFrame::RunOperation(Operation operation)
     if (m_running)
         return;
     if (operation == Operation::Encode)
-        TextCtrl2->ChangeValue(commandArgs->GetArgs(ModeEncode));
+        TextCtrl2->ChangeValue(commandArgs->GetArgs(CommandMode::Encode));
     else if (operation == Operation::Decode)
-        TextCtrl2->ChangeValue(commandArgs->GetArgs(ModeDecode));
+        TextCtrl2->ChangeValue(commandArgs->GetArgs(CommandMode::Decode));
 
     wxArrayInt selections;
     ListBox1->GetSelections(selections);

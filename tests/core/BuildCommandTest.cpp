@@ -29,31 +29,31 @@ TEST_F(BuildCommandTest, CommandLinesOfEachMode)
     {
         const char* name;
         std::vector<std::pair<const char*, CommandMode>> options; // name, mode; values follow the name
-        int type;
-        int mode;
+        FileType type;
+        CommandMode mode;
         const char* input;
         const char* expected;
     } cases[] = {
-        {"encode with bitrate", {{"--bitrate", ModeEncode}}, Wav, ModeEncode, "/music/a.wav",
+        {"encode with bitrate", {{"--bitrate", CommandMode::Encode}}, FileType::Wav, CommandMode::Encode, "/music/a.wav",
          R"("/tools/opusenc"  --bitrate 96  "/music/a.wav" "/music/a.opus")"},
-        {"encode without options", {}, Wav, ModeEncode, "/music/a.wav",
+        {"encode without options", {}, FileType::Wav, CommandMode::Encode, "/music/a.wav",
          R"("/tools/opusenc"  "/music/a.wav" "/music/a.opus")"},
-        {"upper-case extension", {}, Wav, ModeEncode, "/music/Live.AIFF",
+        {"upper-case extension", {}, FileType::Wav, CommandMode::Encode, "/music/Live.AIFF",
          R"("/tools/opusenc"  "/music/Live.AIFF" "/music/Live.opus")"},
-        {"only the last extension", {}, Wav, ModeEncode, "/music/take.1.wav",
+        {"only the last extension", {}, FileType::Wav, CommandMode::Encode, "/music/take.1.wav",
          R"("/tools/opusenc"  "/music/take.1.wav" "/music/take.1.opus")"},
-        {"no extension", {}, Wav, ModeEncode, "/music/song", R"("/tools/opusenc"  "/music/song" "/music/song.opus")"},
-        {"decode with decoder options", {{"--rate", ModeDecode}, {"--bitrate", ModeEncode}}, Opus, ModeDecode,
+        {"no extension", {}, FileType::Wav, CommandMode::Encode, "/music/song", R"("/tools/opusenc"  "/music/song" "/music/song.opus")"},
+        {"decode with decoder options", {{"--rate", CommandMode::Decode}, {"--bitrate", CommandMode::Encode}}, FileType::Opus, CommandMode::Decode,
          "/music/x.opus", R"("/tools/opusdec"  --rate 96  "/music/x.opus" "/music/x.wav")"},
-        {"info on Opus", {{"--bitrate", ModeEncode}, {"--rate", ModeDecode}}, Opus, ModeInfo, "/music/x.opus",
+        {"info on Opus", {{"--bitrate", CommandMode::Encode}, {"--rate", CommandMode::Decode}}, FileType::Opus, CommandMode::Info, "/music/x.opus",
          R"("/tools/opusinfo" "/music/x.opus")"},
-        {"info on anything else", {{"--bitrate", ModeEncode}}, Wav, ModeInfo, "/music/x.wav",
+        {"info on anything else", {{"--bitrate", CommandMode::Encode}}, FileType::Wav, CommandMode::Info, "/music/x.wav",
          R"("/sox/soxi" "/music/x.wav")"},
-        {"info on unknown", {}, Unknown, ModeInfo, "/music/x.mp3", R"("/sox/soxi" "/music/x.mp3")"},
-        {"backslash and quote reach the tool", {}, Wav, ModeEncode, "/music/a\\b\"c.wav",
+        {"info on unknown", {}, FileType::Unknown, CommandMode::Info, "/music/x.mp3", R"("/sox/soxi" "/music/x.mp3")"},
+        {"backslash and quote reach the tool", {}, FileType::Wav, CommandMode::Encode, "/music/a\\b\"c.wav",
          R"("/tools/opusenc"  "/music/a\\b\"c.wav" "/music/a\\b\"c.opus")"},
-        {"mode 0", {}, Wav, 0, "/music/a.wav", ""},
-        {"mode 4", {}, Wav, 4, "/music/a.wav", ""},
+        {"mode 0", {}, FileType::Wav, static_cast<CommandMode>(0), "/music/a.wav", ""},
+        {"mode 4", {}, FileType::Wav, static_cast<CommandMode>(4), "/music/a.wav", ""},
     };
     for (const auto& c : cases) {
         delete commandArgs;
@@ -66,10 +66,10 @@ TEST_F(BuildCommandTest, CommandLinesOfEachMode)
 
 TEST_F(BuildCommandTest, ReadsSettingsAndOptionsAtEveryCall)
 {
-    EXPECT_EQ(buildCommand->Build(Wav, ModeEncode, "/m/a.wav"), R"("/tools/opusenc"  "/m/a.wav" "/m/a.opus")");
-    commandArgs->SetArg("--bitrate", ModeEncode, "64");
+    EXPECT_EQ(buildCommand->Build(FileType::Wav, CommandMode::Encode, "/m/a.wav"), R"("/tools/opusenc"  "/m/a.wav" "/m/a.opus")");
+    commandArgs->SetArg("--bitrate", CommandMode::Encode, "64");
     iniHandler->SetValue("OpusEnc", "/other/opusenc");
-    EXPECT_EQ(buildCommand->Build(Wav, ModeEncode, "/m/a.wav"),
+    EXPECT_EQ(buildCommand->Build(FileType::Wav, CommandMode::Encode, "/m/a.wav"),
               R"("/other/opusenc"  --bitrate 64  "/m/a.wav" "/m/a.opus")");
 }
 
@@ -77,5 +77,5 @@ TEST_F(BuildCommandTest, AbsentToolGivesAnEmptyToolPath)
 {
     DestroyServices();
     CreateServices();
-    EXPECT_EQ(buildCommand->Build(Opus, ModeDecode, "/m/x.opus"), R"(""  "/m/x.opus" "/m/x.wav")");
+    EXPECT_EQ(buildCommand->Build(FileType::Opus, CommandMode::Decode, "/m/x.opus"), R"(""  "/m/x.opus" "/m/x.wav")");
 }

@@ -32,26 +32,26 @@ TEST(FileList, TypeIsDecidedByReadabilityAndTheLastExtension)
         const char* name;
         FileType type;
     } cases[] = {
-        {"song.wav", Wav},          {"SONG.WAV", Wav},        {"Live.Opus", Opus},  {"x.OPUS", Opus},
-        {"take.aiff", Aiff},        {"TAKE.AIFF", Aiff},      {"old.aif", Unknown}, {"old.wave", Unknown},
-        {"lossy.mp3", Unknown},     {"lossless.flac", Unknown}, {"nodot", NoExtension},
-        {"name.wav.opus", Opus},    {"take.1.wav", Wav},      {".hidden", NoExtension}, {"song.", Unknown},
-        {"..wav", Wav},
+        {"song.wav", FileType::Wav},          {"SONG.WAV", FileType::Wav},        {"Live.Opus", FileType::Opus},  {"x.OPUS", FileType::Opus},
+        {"take.aiff", FileType::Aiff},        {"TAKE.AIFF", FileType::Aiff},      {"old.aif", FileType::Unknown}, {"old.wave", FileType::Unknown},
+        {"lossy.mp3", FileType::Unknown},     {"lossless.flac", FileType::Unknown}, {"nodot", FileType::NoExtension},
+        {"name.wav.opus", FileType::Opus},    {"take.1.wav", FileType::Wav},      {".hidden", FileType::NoExtension}, {"song.", FileType::Unknown},
+        {"..wav", FileType::Wav},
     };
     for (const auto& c : cases)
         WriteFile(dir / c.name, "data");
     for (const auto& c : cases)
         EXPECT_EQ(FileList::TypeOf(U(dir / c.name)), c.type) << c.name;
 
-    EXPECT_EQ(FileList::TypeOf(U(dir / "missing.wav")), Unknown);
+    EXPECT_EQ(FileList::TypeOf(U(dir / "missing.wav")), FileType::Unknown);
     // A dot in a folder's name is no extension of the file's.
     mkdir((dir / "album.d").c_str(), 0755);
     WriteFile(dir / "album.d/track", "data");
-    EXPECT_EQ(FileList::TypeOf(U(dir / "album.d/track")), NoExtension);
+    EXPECT_EQ(FileList::TypeOf(U(dir / "album.d/track")), FileType::NoExtension);
     if (geteuid() != 0) {
         WriteFile(dir / "locked.wav", "data");
         chmod((dir / "locked.wav").c_str(), 0);
-        EXPECT_EQ(FileList::TypeOf(U(dir / "locked.wav")), Unknown);
+        EXPECT_EQ(FileList::TypeOf(U(dir / "locked.wav")), FileType::Unknown);
     }
 }
 
@@ -62,7 +62,7 @@ TEST(FileList, TypeIsKeptAfterTheFileIsDeleted)
     FileList list;
     list.AddFile(U(dir / "a.opus"));
     unlink((dir / "a.opus").c_str());
-    EXPECT_EQ(list.GetType(0), Opus);
+    EXPECT_EQ(list.GetType(0), FileType::Opus);
     EXPECT_EQ(list.GetPath(0), U(dir / "a.opus"));
 }
 
@@ -72,7 +72,7 @@ TEST(FileList, AddFilesAppendsInReverseAndKeepsDuplicates)
     list.AddFiles(Paths({"/x/first"}));
     list.AddFiles(Paths({"/x/a", "/x/b", "/x/c", "/x/a"}));
     EXPECT_EQ(list.GetAllPaths(), Paths({"/x/first", "/x/a", "/x/c", "/x/b", "/x/a"}));
-    EXPECT_EQ(list.GetType(1), Unknown); // does not exist
+    EXPECT_EQ(list.GetType(1), FileType::Unknown); // does not exist
 }
 
 TEST(FileList, RemoveFilesByPosition)
@@ -103,7 +103,7 @@ TEST(FileList, PositionsPastTheEndReadNothing)
     list.AddFile("/x/a.opus");
     EXPECT_EQ(list.GetCount(), 1u);
     EXPECT_EQ(list.GetPath(1), "");
-    EXPECT_EQ(list.GetType(1), Unknown);
+    EXPECT_EQ(list.GetType(1), FileType::Unknown);
     EXPECT_EQ(list.GetPath(-1), "");
     list.Clear();
     list.Clear();

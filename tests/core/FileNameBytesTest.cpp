@@ -153,8 +153,8 @@ TEST(FileNameBytes, NamesSurviveTheOutputNameAndTheCommandLine)
                 continue;
             const std::string input = dir / (stem + ".wav");
             const wxString path = FileNameFromBytes(input);
-            EXPECT_EQ(FileNameBytes(BuildCommand::OutputPath(ModeEncode, path)), dir / (stem + ".opus")) << charset;
-            EXPECT_EQ(FileNameBytes(BuildCommand::OutputPath(ModeDecode, path)), dir / (stem + ".wav")) << charset;
+            EXPECT_EQ(FileNameBytes(BuildCommand::OutputPath(CommandMode::Encode, path)), dir / (stem + ".opus")) << charset;
+            EXPECT_EQ(FileNameBytes(BuildCommand::OutputPath(CommandMode::Decode, path)), dir / (stem + ".wav")) << charset;
             const wxArrayString args = SplitCommandLine(QuoteArg("/usr/bin/opusenc") + "  " + QuoteArg(path));
             ASSERT_EQ(args.size(), 2u) << charset << " " << stem;
             EXPECT_EQ(FileNameBytes(args[1]), input) << charset;
@@ -179,7 +179,7 @@ TEST(FileNameBytes, TheFileListKeepsOddNames)
         }
         ASSERT_EQ(list.GetCount(), files.size()) << charset;
         for (size_t i = 0; i < files.size(); ++i) {
-            EXPECT_EQ(list.GetType(static_cast<int>(i)), Wav) << charset << " " << files[i];
+            EXPECT_EQ(list.GetType(static_cast<int>(i)), FileType::Wav) << charset << " " << files[i];
             EXPECT_EQ(FileNameBytes(list.GetPath(static_cast<int>(i))), files[i]) << charset;
         }
     }

@@ -192,9 +192,9 @@ TEST_F(DesktopTest, NamesAreAddedInTheOrderGivenAndMissingOnesReported)
     wxTEST_DIALOG(frame->AddPaths(Paths({dir / "notes.txt", dir / "album", dir / "missing.wav"})), missing);
     EXPECT_EQ(Rows(), Paths({dir / "first.wav", dir / "notes.txt", dir / "album/a.opus", dir / "album/b.wav"}));
     EXPECT_TRUE(Selected().empty());
-    EXPECT_EQ(fileList->GetType(1), Unknown);
-    EXPECT_EQ(fileList->GetType(2), Opus);
-    EXPECT_EQ(fileList->GetType(3), Wav);
+    EXPECT_EQ(fileList->GetType(1), FileType::Unknown);
+    EXPECT_EQ(fileList->GetType(2), FileType::Opus);
+    EXPECT_EQ(fileList->GetType(3), FileType::Wav);
     EXPECT_EQ(missing.message, "These files do not exist and were not added:\n" + U(dir / "missing.wav"));
 
     // A long list of missing names is cut short.

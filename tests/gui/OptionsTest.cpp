@@ -152,8 +152,8 @@ TEST_F(OptionsTest, EachControlShowsItsToolsArgumentText)
             for (const auto& [box, companion] : kPairs)
                 EXPECT_EQ(Find<wxWindow>(companion)->IsEnabled(), Find<wxCheckBox>(box)->IsChecked()) << companion;
         }
-        EXPECT_EQ(commandArgs->GetArgs(ModeEncode), wxString::FromUTF8(c.encoder));
-        EXPECT_EQ(commandArgs->GetArgs(ModeDecode), wxString::FromUTF8(c.decoder));
+        EXPECT_EQ(commandArgs->GetArgs(CommandMode::Encode), wxString::FromUTF8(c.encoder));
+        EXPECT_EQ(commandArgs->GetArgs(CommandMode::Decode), wxString::FromUTF8(c.decoder));
         CloseFrame();
     }
 }

@@ -7,6 +7,9 @@
 
 namespace
 {
+constexpr ToolChannel kOut = ToolChannel::StandardOutput;
+constexpr ToolChannel kErr = ToolChannel::StandardError;
+
 wxArrayString Header(const wxString& command, std::initializer_list<const char*> lines)
 {
     wxArrayString rows;
@@ -25,28 +28,28 @@ TEST(RunCommand, RowsAreTheCommandAndTheChosenChannelsLines)
     {
         const char* name;
         const char* script;
-        bool fromStandardOutput;
+        ToolChannel channel;
         std::initializer_list<const char*> lines;
     } cases[] = {
-        {"CR LF", "printf 'a\\r\\nb\\r\\n' >&2", false, {"a", "b"}},
-        {"LF without a final line end", "printf 'a\\nb' >&2", false, {"a", "b"}},
-        {"progress rewritten after lone CRs", "printf '[10%%]\\r[60%%]\\r[99%%]\\rdone\\n' >&2", false,
+        {"CR LF", "printf 'a\\r\\nb\\r\\n' >&2", kErr, {"a", "b"}},
+        {"LF without a final line end", "printf 'a\\nb' >&2", kErr, {"a", "b"}},
+        {"progress rewritten after lone CRs", "printf '[10%%]\\r[60%%]\\r[99%%]\\rdone\\n' >&2", kErr,
          {"[10%]", "[60%]", "[99%]", "done"}},
-        {"trailing blanks, tab-only line, leading spaces", "printf 'x  \\n\\t\\n   lead\\t\\n'", true,
+        {"trailing blanks, tab-only line, leading spaces", "printf 'x  \\n\\t\\n   lead\\t\\n'", kOut,
          {"x", "   lead"}},
-        {"standard output only", "echo out; echo err >&2", true, {"out"}},
-        {"standard error only", "echo out; echo err >&2", false, {"err"}},
-        {"text only on the other channel", "echo out", false, {}},
-        {"exit status is not looked at", "echo failed >&2; exit 3", false, {"failed"}},
-        {"Latin-1 bytes stay readable", "printf 'caf\\351\\n'", true, {"caf\xC3\xA9"}},
+        {"standard output only", "echo out; echo err >&2", kOut, {"out"}},
+        {"standard error only", "echo out; echo err >&2", kErr, {"err"}},
+        {"text only on the other channel", "echo out", kErr, {}},
+        {"exit status is not looked at", "echo failed >&2; exit 3", kErr, {"failed"}},
+        {"Latin-1 bytes stay readable", "printf 'caf\\351\\n'", kOut, {"caf\xC3\xA9"}},
         {"a lot on the unread channel does not block",
-         "head -c 2097152 /dev/zero | tr '\\0' x; echo; echo finished >&2", false, {"finished"}},
+         "head -c 2097152 /dev/zero | tr '\\0' x; echo; echo finished >&2", kErr, {"finished"}},
     };
     for (const auto& c : cases) {
         const std::string tool = dir / "tool";
         WriteScript(tool, c.script);
         const wxString command = QuoteArg(U(tool)) + " " + QuoteArg("input.wav");
-        EXPECT_EQ(RunCommand().Run(c.fromStandardOutput, command), Header(command, c.lines)) << c.name;
+        EXPECT_EQ(RunCommand().Run(c.channel, command), Header(command, c.lines)) << c.name;
     }
 }
 
@@ -60,7 +63,7 @@ TEST(RunCommand, ArgumentsReachTheToolExactly)
                            "$HOME `id`.wav", "(a) & b; c.wav"};
     for (const char* name : names) {
         const wxString command = QuoteArg(U(tool)) + "  " + QuoteArg(U(name)) + " " + QuoteArg(U(name));
-        const wxArrayString rows = RunCommand().Run(true, command);
+        const wxArrayString rows = RunCommand().Run(kOut, command);
         const std::string expected = std::string("[") + name + "]";
         EXPECT_EQ(rows, Header(command, {expected.c_str(), expected.c_str()})) << name;
     }
@@ -73,8 +76,8 @@ TEST(RunCommand, TwoRunsAreIndependent)
     WriteScript(tool, "echo run >> " + (dir / "log") + "; echo line >&2");
     const wxString command = QuoteArg(U(tool));
     const RunCommand runner;
-    const wxArrayString first = runner.Run(false, command);
-    const wxArrayString second = runner.Run(false, command);
+    const wxArrayString first = runner.Run(kErr, command);
+    const wxArrayString second = runner.Run(kErr, command);
     EXPECT_EQ(first, Header(command, {"line"}));
     EXPECT_EQ(second, first);
     EXPECT_EQ(ReadFile(dir / "log"), "run\nrun\n");
@@ -93,6 +96,6 @@ TEST(RunCommand, AToolThatCannotStartIsNamed)
     for (const std::string& tool : tools) {
         const wxString command = QuoteArg(U(tool)) + "  " + QuoteArg("in.wav") + " " + QuoteArg("in.opus");
         const std::string warning = "     Warning : Can't start " + tool;
-        EXPECT_EQ(RunCommand().Run(false, command), Header(command, {warning.c_str()})) << tool;
+        EXPECT_EQ(RunCommand().Run(kErr, command), Header(command, {warning.c_str()})) << tool;
     }
 }
