@@ -48,19 +48,6 @@ wxString FailureText(const wxString& tool, const ToolOutcome& outcome)
         return wxString::Format(wxGetTranslation("     Warning : %s failed (signal %d)"), tool, outcome.signal);
     return wxString::Format(wxGetTranslation("     Warning : %s failed (exit status %d)"), tool, outcome.exitStatus);
 }
-
-wxString ProgressVerb(Operation operation)
-{
-    switch (operation) {
-    case Operation::Encode:
-        return wxGetTranslation("Encoding");
-    case Operation::Decode:
-        return wxGetTranslation("Decoding");
-    case Operation::Info:
-        break;
-    }
-    return wxGetTranslation("Inspecting");
-}
 } // namespace
 
 BatchRun::BatchRun(Operation operation, std::vector<File> files, int jobs, Hooks hooks)
@@ -232,7 +219,7 @@ wxString BatchRun::ProgressText() const
     for (size_t i = m_flushed; i < m_items.size() && name.empty(); ++i)
         if (m_items[i].state == State::Running || (m_pumping && i + 1 == m_next))
             name = wxFileName(m_items[i].file.path).GetFullName();
-    wxString text = wxString::Format("%s %zu of %zu", ProgressVerb(m_operation), finished, m_items.size());
+    wxString text = wxString::Format("%s %zu of %zu", OperationVerb(m_operation), finished, m_items.size());
     if (!name.empty())
         text << ": " << name;
     return text;

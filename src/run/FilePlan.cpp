@@ -5,28 +5,55 @@
 
 #include <wx/intl.h>
 
+namespace
+{
+struct OperationTexts
+{
+    const char* name; // "Encode"
+    const char* verb; // "Encoding", for the progress
+};
+
+const OperationTexts& TextsOf(Operation operation)
+{
+    // In the order of Operation.
+    static const OperationTexts texts[] = {{"Info", "Inspecting"}, {"Encode", "Encoding"}, {"Decode", "Decoding"}};
+    return texts[static_cast<size_t>(operation)];
+}
+} // namespace
+
+CommandMode ModeOf(Operation operation)
+{
+    switch (operation) {
+    case Operation::Encode:
+        return CommandMode::Encode;
+    case Operation::Decode:
+        return CommandMode::Decode;
+    case Operation::Info:
+        break;
+    }
+    return CommandMode::Info;
+}
+
 FilePlan PlanFile(Operation operation, FileType type, const wxString& path)
 {
     const bool isOpus = type == FileType::Opus;
     FilePlan plan;
     plan.inputType = isOpus ? FileType::Opus : FileType::Wav;
+    plan.mode = ModeOf(operation);
     switch (operation) {
     case Operation::Info:
         plan.toolKey = isOpus ? kOpusInfoKey : kSoxiInfoKey;
-        plan.mode = CommandMode::Info;
         plan.channel = ToolChannel::StandardOutput;
         return plan;
     case Operation::Encode:
         if (isOpus)
             plan.refusal = wxGetTranslation("     Warning : Can't Opus encode an Opus file");
         plan.toolKey = kOpusEncKey;
-        plan.mode = CommandMode::Encode;
         break;
     case Operation::Decode:
         if (!isOpus)
             plan.refusal = wxGetTranslation("     Warning : Can't Opus decode a non-Opus file");
         plan.toolKey = kOpusDecKey;
-        plan.mode = CommandMode::Decode;
         break;
     }
     plan.channel = ToolChannel::StandardError;
@@ -45,13 +72,10 @@ void RefuseOverwrite(FilePlan& plan)
 
 wxString OperationName(Operation operation)
 {
-    switch (operation) {
-    case Operation::Info:
-        return wxGetTranslation("Info");
-    case Operation::Encode:
-        return wxGetTranslation("Encode");
-    case Operation::Decode:
-        return wxGetTranslation("Decode");
-    }
-    return wxString();
+    return wxGetTranslation(TextsOf(operation).name);
+}
+
+wxString OperationVerb(Operation operation)
+{
+    return wxGetTranslation(TextsOf(operation).verb);
 }

@@ -28,6 +28,9 @@ struct FilePlan
     bool Refused() const { return !refusal.empty(); }
 };
 
+// The mode of the commands an operation builds.
+CommandMode ModeOf(Operation operation);
+
 // Decides by the file's type alone; outputs already on disk or taken by an
 // earlier file of the run are refused by RefuseOverwrite.
 FilePlan PlanFile(Operation operation, FileType type, const wxString& path);
@@ -37,3 +40,5 @@ void RefuseOverwrite(FilePlan& plan);
 
 // "Encode", "Decode" or "Info".
 wxString OperationName(Operation operation);
+// "Encoding", "Decoding" or "Inspecting".
+wxString OperationVerb(Operation operation);

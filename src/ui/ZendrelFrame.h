@@ -4,19 +4,17 @@
 #include "run/FilePlan.h"
 
 #include <memory>
-#include <vector>
 #include <wx/arrstr.h>
 #include <wx/frame.h>
 
 class BatchRun;
+class OptionsPanel;
 class wxButton;
-class wxCheckBox;
-class wxChoice;
 class wxListBox;
 class wxPanel;
-class wxStaticBoxSizer;
 class wxStatusBar;
 class wxTextCtrl;
+enum class Control;
 
 // The program's one window: the file list, the option boxes, the command
 // argument field, the menu bar and the status bar.
@@ -37,6 +35,7 @@ public:
     // message. The file rows are shown again. Ignored while a run goes.
     void AddPaths(const wxArrayString& paths);
 
+    // The fixed ids of the controls; ui/Controls.h pairs each with its role.
     static const long ID_LISTBOX1;
     static const long ID_BUTTON1;
     static const long ID_BUTTON8;
@@ -78,32 +77,10 @@ public:
     static const long ID_STATUSBAR1;
 
 private:
-    // How an option's control state becomes its argument entry.
-    enum class OptionKind
-    {
-        Text,        // name and the field's text, when the text is not empty
-        QuotedText,  // the same, with the text quoted as one argument
-        RawText,     // the empty name and the field's text, even when empty
-        ChoiceValue, // name and the selected item
-        ChoiceName,  // name + the selected item, with no value
-        Flag         // name alone
-    };
-
-    struct Option
-    {
-        wxCheckBox* box;
-        wxWindow* companion;
-        CommandMode mode;
-        wxString name;
-        OptionKind kind;
-    };
-
-    void BuildFilesPanel();
-    void BuildOptionsPanel();
-    void BuildArgsPanel();
+    wxPanel* NewPanel(wxWindow* parent, Control role);
+    wxPanel* BuildFilesPanel(wxWindow* parent);
+    wxPanel* BuildArgsPanel();
     void BuildMenuAndStatusBar();
-    wxCheckBox* AddCheckBox(wxSizer* grid, wxWindowID id, const wxString& label, const wxString& tooltip,
-                            int flags, int border);
     void BindEvents();
 
     void OnAddFilesClick(wxCommandEvent& event);
@@ -120,50 +97,22 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void OnShortcutKey(wxKeyEvent& event);
 
-    void UpdateOption(const Option& option);
+    void ShowArgs(CommandMode mode);
     void RefillList();
     void RunOperation(Operation operation);
     void SetRunning(bool running);
 
-    wxCheckBox* CheckBox4;
-    wxTextCtrl* TextCtrl5;
-    wxButton* Button3;
-    wxChoice* Choice1;
-    wxCheckBox* CheckBox3;
-    wxButton* Button2;
-    wxPanel* Panel4;
-    wxCheckBox* CheckBox12;
-    wxCheckBox* CheckBox11;
-    wxCheckBox* CheckBox10;
-    wxCheckBox* CheckBox9;
-    wxCheckBox* CheckBox7;
-    wxButton* Button5;
-    wxPanel* Panel1;
-    wxCheckBox* CheckBox8;
-    wxTextCtrl* TextCtrl1;
-    wxButton* Button6;
-    wxListBox* ListBox1;
-    wxTextCtrl* TextCtrl3;
-    wxTextCtrl* TextCtrl7;
-    wxButton* Button8;
-    wxTextCtrl* TextCtrl6;
-    wxPanel* Panel3;
-    wxCheckBox* CheckBox1;
-    wxChoice* Choice2;
-    wxButton* Button1;
-    wxTextCtrl* TextCtrl2;
-    wxChoice* Choice3;
-    wxStatusBar* StatusBar1;
-    wxCheckBox* CheckBox5;
-    wxPanel* Panel2;
-    wxCheckBox* CheckBox2;
-    wxButton* Button4;
-    wxTextCtrl* TextCtrl4;
-    wxButton* Button7;
-    wxChoice* Choice4;
-    wxCheckBox* CheckBox6;
+    wxListBox* m_filesList = nullptr;
+    wxButton* m_addFilesButton = nullptr;
+    wxButton* m_selectAllButton = nullptr;
+    wxButton* m_infoButton = nullptr;
+    wxButton* m_clearButton = nullptr;
+    wxButton* m_removeButton = nullptr;
+    wxButton* m_removeAllButton = nullptr;
+    OptionsPanel* m_optionsPanel = nullptr;
+    wxTextCtrl* m_argsText = nullptr;
+    wxStatusBar* m_statusBar = nullptr;
 
-    std::vector<Option> m_options;
     bool m_running = false;
     bool m_closeRequested = false;
     std::unique_ptr<BatchRun> m_batch;

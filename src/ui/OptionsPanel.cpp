@@ -1,0 +1,285 @@
+#include "ui/OptionsPanel.h"
+
+#include "command/QuoteArg.h"
+#include "ui/Controls.h"
+
+#include <iterator>
+#include <optional>
+#include <utility>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+// The field or choice beside an option's checkbox.
+struct Companion
+{
+    enum class Kind
+    {
+        None,
+        Text,
+        Choice
+    };
+    Kind kind = Kind::None;
+    Control role = Control::OptionsPanel; // none, for Kind::None
+    const char* text = "";                // a field's first text
+    std::vector<const char*> items;       // a choice's items
+    int selected = wxNOT_FOUND;           // a choice's first pick
+    const char* tip = "";
+    unsigned long maxLength = 0; // a field's limit, 0 for none
+};
+
+// How an option's controls become its argument entry.
+enum class Argument
+{
+    Text,        // name and the field's text, when the text is not empty
+    QuotedText,  // the same, with the text quoted as one argument
+    RawText,     // the empty name and the field's text, even when empty
+    ChoiceValue, // name and the selected item
+    ChoiceName,  // name + the selected item, with no value
+    Flag         // name alone
+};
+
+// What an untick does to a choice's pick.
+enum class Pick
+{
+    Kept,
+    Anew // cleared: the item is picked again after every tick
+};
+
+enum class Gap
+{
+    None,
+    Before // an empty row above the option
+};
+
+struct OptionRow
+{
+    CommandMode mode; // also the box the option sits in
+    Control box;
+    const char* label;
+    const char* tip;
+    Companion companion;
+    const char* name; // the argument's name, or its start for ChoiceName
+    Argument argument;
+    Pick pick = Pick::Kept;
+    Gap gap = Gap::None;
+};
+
+const wxSize kCompanionSize(100, 22);
+const int kCheckBoxFlags = wxALL | wxALIGN_CENTER_VERTICAL;
+const int kCompanionFlags = wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL;
+
+Companion Field(Control role, const char* text, const char* tip, unsigned long maxLength = 0)
+{
+    return {Companion::Kind::Text, role, text, {}, wxNOT_FOUND, tip, maxLength};
+}
+
+Companion Choice(Control role, std::vector<const char*> items, int selected, const char* tip)
+{
+    return {Companion::Kind::Choice, role, "", std::move(items), selected, tip, 0};
+}
+
+const OptionRow kOptions[] = {
+    {CommandMode::Encode, Control::BitrateBox, "Bitrate",
+     "Default for >=44.1kHz input is 64kbps per mono stream, 96kbps per coupled pair.",
+     Field(Control::BitrateText, "96", "Encoding bitrate in kbit/sec (6-256 per channel)", 6), "--bitrate",
+     Argument::Text},
+    {CommandMode::Encode, Control::EncodingBox, "Encoding", "VBR ( variable bitrate ) is the default",
+     Choice(Control::EncodingChoice, {"vbr", "cvbr", "hcbr"}, 0,
+            "Variable Bit Rate\nConstrained Variable Bit Rate\nHard Constant Bit Rate"),
+     "--", Argument::ChoiceName},
+    {CommandMode::Encode, Control::ComplexityBox, "Complexity",
+     "Encoding computational complexity (0-10, default: 10).",
+     Choice(Control::ComplexityChoice, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, 10,
+            "Zero gives the fastest encodes but lower quality, while 10 gives the highest quality but slower "
+            "encoding."),
+     "--comp", Argument::ChoiceValue},
+    {CommandMode::Encode, Control::FramesizeBox, "Framesize", "Maximum frame size in milliseconds\ndefault: 20",
+     Choice(Control::FramesizeChoice, {"2.5", "5", "10", "20", "40", "60"}, 3,
+            "Smaller framesizes achieve lower latency but less quality at a given bitrate"),
+     "--framesize", Argument::ChoiceValue},
+    {CommandMode::Encode, Control::DownmixBox, "Downmix",
+     "Downmix to mono or to stereo (for more than 2 input channels)",
+     Choice(Control::DownmixChoice, {"mono", "stereo"}, wxNOT_FOUND, ""), "--downmix-", Argument::ChoiceName,
+     Pick::Anew},
+    {CommandMode::Encode, Control::ArtistBox, "Artist", "Set the artist comment field for Vorbis container",
+     Field(Control::ArtistText, "", ""), "--artist", Argument::QuotedText},
+    {CommandMode::Encode, Control::TitleBox, "Title", "Set the title comment field for Vorbis container",
+     Field(Control::TitleText, "", ""), "--title", Argument::QuotedText},
+    {CommandMode::Encode, Control::ExtraBox, "Extra",
+     "Add other commands,\n such as --comment tag=value\n or raw file information", Field(Control::ExtraText, "", ""),
+     "", Argument::RawText},
+    {CommandMode::Decode, Control::RateBox, "Rate", "Force decoding at sampling rate n Hz\n48000 is default",
+     Field(Control::RateText, "48000", "Sample frequency in Hz ( not KHz )"), "--rate", Argument::Text},
+    {CommandMode::Decode, Control::GainBox, "Gain", "Adjust the output volume by n dB",
+     Field(Control::GainText, "0", "Negative values make the signal quieter"), "--gain", Argument::Text},
+    {CommandMode::Decode, Control::NoDitherBox, "No Dither", "Do not dither 16-bit output", Companion(), "--no-dither",
+     Argument::Flag, Pick::Kept, Gap::Before},
+    {CommandMode::Decode, Control::ForceWavBox, "Force WAV", "", Companion(), "--force-wav", Argument::Flag},
+};
+
+// The table's texts are translated as they are shown; an empty one stays
+// empty.
+wxString Translated(const char* text)
+{
+    return *text ? wxGetTranslation(text) : wxString();
+}
+
+void SetTip(wxWindow* window, const char* tip)
+{
+    if (*tip)
+        window->SetToolTip(wxGetTranslation(tip));
+}
+
+wxWindow* NewCompanion(wxWindow* parent, const Companion& companion)
+{
+    const long id = ControlId(companion.role);
+    const char* name = ControlName(companion.role);
+    wxWindow* window = nullptr;
+    if (companion.kind == Companion::Kind::Text) {
+        auto* text = new wxTextCtrl(parent, id, Translated(companion.text), wxDefaultPosition, kCompanionSize, 0,
+                                    wxDefaultValidator, name);
+        if (companion.maxLength)
+            text->SetMaxLength(companion.maxLength);
+        window = text;
+    } else {
+        auto* choice =
+            new wxChoice(parent, id, wxDefaultPosition, kCompanionSize, 0, nullptr, 0, wxDefaultValidator, name);
+        for (const char* item : companion.items)
+            choice->Append(wxGetTranslation(item));
+        if (companion.selected != wxNOT_FOUND)
+            choice->SetSelection(companion.selected);
+        // Some ports draw a choice taller than the common size; it keeps the
+        // common width and gets the height its text needs.
+        const int height = choice->GetBestSize().GetHeight();
+        if (height > kCompanionSize.GetHeight())
+            choice->SetMinSize(wxSize(kCompanionSize.GetWidth(), height));
+        window = choice;
+    }
+    window->Disable();
+    SetTip(window, companion.tip);
+    return window;
+}
+} // namespace
+
+OptionsPanel::OptionsPanel(wxWindow* parent, CommandArgs& args, std::function<void(CommandMode)> changed)
+    : wxPanel(parent, ControlId(Control::OptionsPanel), wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
+              ControlName(Control::OptionsPanel)),
+      m_args(args), m_changed(std::move(changed))
+{
+    auto* panelSizer = new wxBoxSizer(wxVERTICAL);
+    AddGroup(panelSizer, CommandMode::Encode, _("Encoding Options"), 17);
+    AddGroup(panelSizer, CommandMode::Decode, _("Decoding Options"), 26);
+
+    auto* runSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_encodeButton = AddRunButton(runSizer, Control::Encode, _("Encode"));
+    m_decodeButton = AddRunButton(runSizer, Control::Decode, _("Decode"));
+    panelSizer->Add(runSizer, 0, wxALL | wxEXPAND, 0);
+    SetSizer(panelSizer);
+    panelSizer->Fit(this);
+    panelSizer->SetSizeHints(this);
+
+    // Each option's checkbox and companion run the same update.
+    for (const Option& option : m_options) {
+        const auto update = [this, &option](wxCommandEvent&) { Update(option); };
+        Bind(wxEVT_CHECKBOX, update, option.box->GetId());
+        if (option.companion)
+            Bind(dynamic_cast<wxChoice*>(option.companion) ? wxEVT_CHOICE : wxEVT_TEXT, update,
+                 option.companion->GetId());
+    }
+}
+
+void OptionsPanel::AddGroup(wxSizer* panelSizer, CommandMode mode, const wxString& title, int columnGap)
+{
+    auto* groupSizer = new wxStaticBoxSizer(wxVERTICAL, this, title);
+    auto* grid = new wxFlexGridSizer(0, 2, 0, columnGap);
+    for (size_t index = 0; index < std::size(kOptions); ++index) {
+        const OptionRow& row = kOptions[index];
+        if (row.mode != mode)
+            continue;
+        if (row.gap == Gap::Before) {
+            grid->Add(20, 3, 0, wxALIGN_CENTER, 0);
+            grid->Add(20, 3, 0, wxALIGN_CENTER, 0);
+        }
+        // A box alone in the companions' column keeps their border.
+        const bool inCompanionColumn = grid->GetItemCount() % 2 == 1;
+        auto* box = new wxCheckBox(this, ControlId(row.box), wxGetTranslation(row.label), wxDefaultPosition,
+                                   wxDefaultSize, 0, wxDefaultValidator, ControlName(row.box));
+        box->SetValue(false);
+        SetTip(box, row.tip);
+        grid->Add(box, 1, kCheckBoxFlags, inCompanionColumn ? 1 : 3);
+        wxWindow* companion = nullptr;
+        if (row.companion.kind != Companion::Kind::None) {
+            companion = NewCompanion(this, row.companion);
+            grid->Add(companion, 1, kCompanionFlags, 1);
+        }
+        m_options.push_back({index, box, companion});
+    }
+    groupSizer->Add(grid, 1, wxALL | wxEXPAND, 2);
+    panelSizer->Add(groupSizer, 0, 0, 0);
+}
+
+wxButton* OptionsPanel::AddRunButton(wxSizer* runSizer, Control role, const wxString& label)
+{
+    auto* button = new wxButton(this, ControlId(role), label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                                ControlName(role));
+    runSizer->Add(button, 1, wxALL | wxALIGN_CENTER_VERTICAL, 8);
+    return button;
+}
+
+void OptionsPanel::Update(const Option& option)
+{
+    const OptionRow& row = kOptions[option.row];
+    const bool ticked = option.box->IsChecked();
+    if (option.companion)
+        option.companion->Enable(ticked);
+    auto* text = dynamic_cast<wxTextCtrl*>(option.companion);
+    auto* choice = dynamic_cast<wxChoice*>(option.companion);
+    const wxString name = row.name;
+
+    // The entry the controls stand for: name and value, or none.
+    std::optional<std::pair<wxString, wxString>> entry;
+    if (ticked) {
+        switch (row.argument) {
+        case Argument::Text:
+            if (!text->IsEmpty())
+                entry.emplace(name, text->GetValue());
+            break;
+        case Argument::QuotedText:
+            if (!text->IsEmpty())
+                entry.emplace(name, QuoteArg(text->GetValue()));
+            break;
+        case Argument::RawText:
+            entry.emplace(name, text->GetValue());
+            break;
+        case Argument::ChoiceValue:
+            entry.emplace(name, choice->GetStringSelection());
+            break;
+        case Argument::ChoiceName:
+            if (choice->GetSelection() != wxNOT_FOUND)
+                entry.emplace(name + choice->GetStringSelection(), wxString());
+            break;
+        case Argument::Flag:
+            entry.emplace(name, wxString());
+            break;
+        }
+    }
+
+    // A choice that ends the name leaves one possible entry per item.
+    if (row.argument == Argument::ChoiceName) {
+        for (const wxString& item : choice->GetStrings())
+            m_args.RemoveArg(name + item);
+    } else {
+        m_args.RemoveArg(name);
+    }
+    if (entry)
+        m_args.SetArg(entry->first, row.mode, entry->second);
+    else if (row.pick == Pick::Anew)
+        choice->SetSelection(wxNOT_FOUND);
+    m_changed(row.mode);
+}
