@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 #include "run/Jobs.h"
-#include "support/AudioFixtures.h"
+#include "support/Shell.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>

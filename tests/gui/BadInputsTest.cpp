@@ -3,6 +3,7 @@
 #include "support/AudioFixtures.h"
 #include "support/FrameFixture.h"
 #include "support/ScopedEnv.h"
+#include "support/Shell.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,10 +13,10 @@ namespace
 class BadInputsTest : public FrameFixture
 {
 protected:
-    void RunOn(const std::string& path, const char* button)
+    void RunOn(const std::string& path, Control button)
     {
         AddFiles(Strings({U(path)}));
-        Click("ID_BUTTON8");
+        Click(Control::SelectAll);
         Click(button);
     }
 };
@@ -32,7 +33,7 @@ TEST_F(BadInputsTest, WavNamedOpusGivesAllOfOpusinfosWarnings)
               0);
     const int expected = Shell("test $(opusinfo " + ShellQuote(dir / "fake.opus") + " | grep -c .) -gt 1000");
     ASSERT_EQ(expected, 0) << "opusinfo should print over a thousand lines here";
-    RunOn(dir / "fake.opus", "ID_BUTTON2");
+    RunOn(dir / "fake.opus", Control::Info);
     const wxArrayString rows = Rows();
     ASSERT_GT(rows.size(), 1000u);
     EXPECT_EQ(rows[1], "\"/usr/bin/opusinfo\" \"" + U(dir / "fake.opus") + "\"");
@@ -48,8 +49,8 @@ TEST_F(BadInputsTest, FileThatVanishedAfterAdding)
     MakeAudio(dir / "gone.wav");
     AddFiles(Strings({U(dir / "gone.wav")}));
     unlink((dir / "gone.wav").c_str());
-    Click("ID_BUTTON8");
-    Click("ID_BUTTON6");
+    Click(Control::SelectAll);
+    Click(Control::Encode);
     const wxArrayString rows = Rows();
     ASSERT_GE(rows.size(), 3u) << testing::PrintToString(rows);
     EXPECT_TRUE(rows[2].Contains("No such file")) << testing::PrintToString(rows);
@@ -63,15 +64,15 @@ TEST_F(BadInputsTest, FolderInTheList)
     WriteFile(dir / "zendrel.ini", kRealToolsSettings);
     mkdir((dir / "album").c_str(), 0755);
     OpenFrame();
-    RunOn(dir / "album", "ID_BUTTON6");
+    RunOn(dir / "album", Control::Encode);
     wxArrayString rows = Rows();
     ASSERT_GE(rows.size(), 3u) << testing::PrintToString(rows);
     EXPECT_TRUE(rows[2].Contains("unsupported input file")) << testing::PrintToString(rows);
     EXPECT_FALSE(PathExists(dir / "album.opus"));
 
-    Click("ID_BUTTON3");
-    Click("ID_BUTTON8");
-    Click("ID_BUTTON2"); // soxi complains on the channel that is not shown, and fails
+    Click(Control::Clear);
+    Click(Control::SelectAll);
+    Click(Control::Info); // soxi complains on the channel that is not shown, and fails
     EXPECT_EQ(Rows(), Strings({"", "\"/usr/bin/soxi\" \"" + U(dir / "album") + "\"",
                                "     Warning : soxi failed (exit status 1)"}));
 }
@@ -105,14 +106,10 @@ TEST_F(BadInputsTest, OddTools)
         }
         OpenFrame();
         iniHandler->SetValue("OpusEnc", U(tool));
-        FileDialogAnswer answer;
-        answer.confirmed = true;
-        answer.directory = U(dir.Path());
-        answer.paths.Add(U(tool));
         AddFiles(Strings({U(dir / "in.wav")}));
-        Click("ID_BUTTON8");
-        AnswerDialogs({answer}); // asked again for a tool that cannot run
-        Click("ID_BUTTON6");
+        Click(Control::SelectAll);
+        AnswerDialogs({ChosenFile(tool)}); // asked again for a tool that cannot run
+        Click(Control::Encode);
         const wxArrayString rows = Rows();
         ASSERT_GE(rows.size(), 2u);
         wxArrayString expected = Strings({"", rows[1]});

@@ -4,6 +4,7 @@
 #include "support/FrameFixture.h"
 #include "support/Processes.h"
 #include "support/ScopedEnv.h"
+#include "support/Shell.h"
 
 #include <fstream>
 #include <sstream>
@@ -59,10 +60,10 @@ protected:
         for (size_t i = paths.size(); i-- > 0;)
             reversed.Add(paths[i]);
         AddFiles(reversed);
-        Click("ID_BUTTON8");
+        Click(Control::SelectAll);
     }
 
-    wxString Status() { return Find<wxStatusBar>("ID_STATUSBAR1")->GetStatusText(); }
+    wxString Status() { return Find<wxStatusBar>(Control::StatusBar)->GetStatusText(); }
 
     // Runs f inside the operation's loop once pred holds.
     void WhenDuringRun(std::function<bool()> pred, std::function<void()> f)
@@ -105,7 +106,7 @@ TEST_F(BatchRunTest, RowsAreTheSameForAnyNumberOfJobs)
             unlink((dir / made).c_str());
         OpenFrame();
         SelectFiles({"a.wav", "b.opus", "bad.wav", "c.aiff", "d.wav", "e.wav", "e.aiff", "f.wav"});
-        Click("ID_BUTTON6");
+        Click(Control::Encode);
         rowsFor[i] = WithoutClockReadings(Rows());
         EXPECT_TRUE(Status().Matches("Encode: 4 done, 3 refused, 1 failed in *.* s")) << Status();
         CloseFrame();
@@ -160,7 +161,7 @@ TEST_F(BatchRunTest, FailuresAreShown)
         UseEncoder(c.script, 1);
         OpenFrame();
         SelectFiles({"in.wav"});
-        Click("ID_BUTTON6");
+        Click(Control::Encode);
         const wxArrayString rows = Rows();
         ASSERT_EQ(rows.size(), 2 + c.lastRows.size()) << testing::PrintToString(rows);
         for (size_t i = 0; i < c.lastRows.size(); ++i)
@@ -194,7 +195,7 @@ TEST_F(BatchRunTest, AToolThatExitsEndsItsRun)
         UseEncoder(std::string("cd ") + ShellQuote(dir.Path()) + "\n" + c.script, 1);
         OpenFrame();
         SelectFiles({"in.wav"});
-        Click("ID_BUTTON6");
+        Click(Control::Encode);
         const wxArrayString rows = Rows();
         ASSERT_EQ(rows.size(), c.row ? 3u : 2u) << testing::PrintToString(rows);
         if (c.row) {
@@ -236,9 +237,9 @@ TEST_F(BatchRunTest, EscapeStopsTheRun)
                           List()->SetFocus();
                           wxUIActionSimulator().Char(WXK_ESCAPE);
                       });
-        Click("ID_BUTTON6");
+        Click(Control::Encode);
         EXPECT_FALSE(frame->IsRunning());
-        EXPECT_TRUE(Find<wxButton>("ID_BUTTON6")->IsEnabled());
+        EXPECT_TRUE(Find<wxButton>(Control::Encode)->IsEnabled());
         const wxArrayString rows = Rows();
         ASSERT_EQ(rows.size(), 6u) << testing::PrintToString(rows);
         EXPECT_TRUE(rows[2].StartsWith("     Warning : enc failed (signal ")) << rows[2];
@@ -268,7 +269,7 @@ TEST_F(BatchRunTest, EscapeEndsAToolBlockedOnANamedPipe)
                       escape.m_keyCode = WXK_ESCAPE;
                       frame->HandleWindowEvent(escape);
                   });
-    Click("ID_BUTTON6");
+    Click(Control::Encode);
     EXPECT_FALSE(frame->IsRunning());
     const wxArrayString rows = Rows();
     ASSERT_EQ(rows.size(), 3u) << testing::PrintToString(rows);
@@ -290,7 +291,7 @@ TEST_F(BatchRunTest, SecondCloseStopsTheRun)
                           frame->Close();
                       });
                   });
-    Click("ID_BUTTON6");
+    Click(Control::Encode);
     ASSERT_TRUE(WaitUntil([this] { return !frameRef; }));
     ExpectNoProcessLeft();
     EXPECT_EQ(LoggedPids(dir / "pids").size(), 4u) << "the third file must not start";
@@ -312,7 +313,7 @@ TEST_F(BatchRunTest, StatusBarShowsProgressThenASummary)
             seen.push_back(Status());
     });
     watch.Start(5);
-    Click("ID_BUTTON6");
+    Click(Control::Encode);
     watch.Stop();
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front(), "Encoding 0 of 3: a.wav");
@@ -342,7 +343,7 @@ TEST_F(BatchRunTest, LocationDialogWhileOtherToolsRun)
         soxiRanDuringDialog = WaitUntil([this] { return List()->GetCount() == 3; }, 5000);
         return ChosenFile("/usr/bin/opusinfo");
     });
-    Click("ID_BUTTON2");
+    Click(Control::Info);
     EXPECT_TRUE(soxiRanDuringDialog);
     const wxArrayString rows = Rows();
     ASSERT_GE(rows.size(), 9u) << testing::PrintToString(rows);

@@ -57,15 +57,6 @@ protected:
         return wxID_OK;
     }
 };
-
-FileDialogAnswer Answer(const wxString& dialogFolder, const wxArrayString& paths)
-{
-    FileDialogAnswer answer;
-    answer.confirmed = true;
-    answer.directory = dialogFolder;
-    answer.paths = paths;
-    return answer;
-}
 } // namespace
 
 TEST_F(DesktopTest, ToolsAreLookedForOnPathBeforeAnyDialog)
@@ -97,7 +88,7 @@ TEST_F(DesktopTest, ToolsAreLookedForOnPathBeforeAnyDialog)
         dialogRequests.clear();
         if (c.stored)
             iniHandler->SetValue("OpusEnc", U(*c.stored));
-        AnswerDialogs({Answer("/start/folder", Paths({own + "/opusenc"}))});
+        AnswerDialogs({Confirmed("/start/folder", Paths({own + "/opusenc"}))});
         ScopedEnv path("PATH", c.path);
         EXPECT_TRUE(verifyPath->Verify("OpusEnc"));
         ASSERT_EQ(dialogRequests.size(), c.asks ? 1u : 0u);
@@ -124,11 +115,11 @@ TEST_F(DesktopTest, AddFilesRemembersTheFolderOfTheFirstChosenFile)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         iniHandler->SetValue("MusicDir", "/start/folder");
-        AnswerDialogs({Answer("/start/folder", c.paths), FileDialogAnswer()});
+        AnswerDialogs({Confirmed("/start/folder", c.paths), FileDialogAnswer()});
         dialogRequests.clear();
-        Click("ID_BUTTON1");
+        Click(Control::AddFiles);
         EXPECT_EQ(iniHandler->GetValue("MusicDir"), c.remembered);
-        Click("ID_BUTTON1");
+        Click(Control::AddFiles);
         ASSERT_EQ(dialogRequests.size(), 2u);
         EXPECT_EQ(dialogRequests[1].defaultDir, c.remembered);
     }
@@ -165,7 +156,7 @@ TEST_F(DesktopTest, AddFilesFirstOpensInTheMusicFolder)
         OpenFrame();
         dialogRequests.clear();
         AnswerDialogs({FileDialogAnswer()});
-        Click("ID_BUTTON1");
+        Click(Control::AddFiles);
         ASSERT_EQ(dialogRequests.size(), 1u);
         EXPECT_EQ(dialogRequests[0].defaultDir, U(c.start));
         CloseFrame();
@@ -185,7 +176,7 @@ TEST_F(DesktopTest, NamesAreAddedInTheOrderGivenAndMissingOnesReported)
     OpenFrame();
     AddFiles(Paths({dir / "first.wav"}));
     SelectRows({0});
-    Click("ID_BUTTON2");
+    Click(Control::Info);
     ASSERT_GT(Rows().size(), 1u) << "Info shows output rows";
 
     ExpectMessage missing;
@@ -239,7 +230,7 @@ TEST_F(DesktopTest, DroppedFilesAndFoldersAreAddedButNotDuringARun)
     });
     poll.Start(20);
     SelectRows({1});
-    Click("ID_BUTTON6");
+    Click(Control::Encode);
     EXPECT_TRUE(droppedDuringRun);
     EXPECT_EQ(fileList->GetAllPaths(), dropped);
 }
@@ -256,7 +247,7 @@ TEST_F(DesktopTest, KeysDeleteSelectAllAndOpen)
 
     keys.Char(WXK_DELETE); // nothing selected
     // Ctrl+A from a button, where the list's own key handling plays no part.
-    auto* addFiles = Find<wxWindow>("ID_BUTTON1");
+    auto* addFiles = Find<wxWindow>(Control::AddFiles);
     addFiles->SetFocus();
     ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == addFiles; }, 3000));
     keys.Char('a', wxMOD_CONTROL);
@@ -270,8 +261,8 @@ TEST_F(DesktopTest, KeysDeleteSelectAllAndOpen)
         << testing::PrintToString(Rows());
 
     // In a text field both keys edit the text.
-    SetChecked("ID_CHECKBOX1", true);
-    auto* bitrate = Find<wxTextCtrl>("ID_TEXTCTRL1");
+    SetChecked(Control::BitrateBox, true);
+    auto* bitrate = Find<wxTextCtrl>(Control::BitrateText);
     bitrate->SetFocus();
     ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == bitrate; }, 3000));
     bitrate->SetInsertionPoint(0);

@@ -19,15 +19,6 @@ wxArrayInt Selected(wxListBox* list)
     list->GetSelections(rows);
     return rows;
 }
-
-FileDialogAnswer Confirmed(const wxString& folder, const wxArrayString& paths)
-{
-    FileDialogAnswer answer;
-    answer.confirmed = true;
-    answer.directory = folder;
-    answer.paths = paths;
-    return answer;
-}
 } // namespace
 
 TEST_F(FileCommandsTest, AddFilesAsksInTheLastMusicFolderAndAppendsInReverse)
@@ -38,9 +29,9 @@ TEST_F(FileCommandsTest, AddFilesAsksInTheLastMusicFolderAndAppendsInReverse)
     OpenFrame();
     AnswerDialogs({Confirmed("/music/one", Strings({"/music/one/a.wav"})),
                    Confirmed("/music/two", Strings({"/music/two/b.wav", "/music/two/c.opus", "/music/one/a.wav"}))});
-    Click("ID_BUTTON1");
+    Click(Control::AddFiles);
     SelectRows({0});
-    Click("ID_BUTTON1");
+    Click(Control::AddFiles);
 
     EXPECT_EQ(Rows(), Strings({"/music/one/a.wav", "/music/one/a.wav", "/music/two/c.opus", "/music/two/b.wav"}));
     EXPECT_TRUE(Selected(List()).empty());
@@ -65,7 +56,7 @@ TEST_F(FileCommandsTest, CancelChangesNothing)
     iniHandler->SetValue("MusicDir", "/music/old");
     SelectRows({1});
     AnswerDialogs({FileDialogAnswer()});
-    Click("ID_BUTTON1");
+    Click(Control::AddFiles);
     EXPECT_EQ(Rows(), Strings({"/m/b.wav", "/m/a.wav"}));
     EXPECT_EQ(Selected(List()), wxArrayInt(1, 1));
     EXPECT_EQ(dialogRequests.at(0).defaultDir, "/music/old");
@@ -76,15 +67,15 @@ TEST_F(FileCommandsTest, MusicFolderIsSavedAndUsedAtTheNextStart)
 {
     OpenFrame();
     AnswerDialogs({Confirmed("/music/albums", Strings({"/music/albums/x.wav"}))});
-    Click("ID_BUTTON1");
-    Click("ID_BUTTON5"); // Remove All keeps the folder
+    Click(Control::AddFiles);
+    Click(Control::RemoveAll); // Remove All keeps the folder
     EXPECT_TRUE(Rows().empty());
     CloseFrame();
     EXPECT_EQ(ReadSettings(), "MusicDir = /music/albums\r\n");
 
     OpenFrame();
     AnswerDialogs({FileDialogAnswer()});
-    Click("ID_BUTTON1");
+    Click(Control::AddFiles);
     EXPECT_EQ(dialogRequests.back().defaultDir, "/music/albums");
 }
 
@@ -107,29 +98,29 @@ TEST_F(FileCommandsTest, SelectRemoveAndRemoveAll)
     ASSERT_EQ(Rows(), Strings({"/m/a", "/m/b", "/m/c", "/m/d"}));
 
     SelectRows({0, 2});
-    Click("ID_BUTTON4");
+    Click(Control::Remove);
     EXPECT_EQ(Rows(), Strings({"/m/b", "/m/d"}));
     EXPECT_EQ(fileList->GetAllPaths(), Strings({"/m/b", "/m/d"}));
 
     SelectRows({1});
-    Click("ID_BUTTON3"); // Clear only drops the selection
+    Click(Control::Clear); // Clear only drops the selection
     EXPECT_EQ(Rows(), Strings({"/m/b", "/m/d"}));
     EXPECT_TRUE(Selected(List()).empty());
 
-    Click("ID_BUTTON4"); // nothing selected: nothing removed
+    Click(Control::Remove); // nothing selected: nothing removed
     EXPECT_EQ(Rows(), Strings({"/m/b", "/m/d"}));
 
-    Click("ID_BUTTON8");
+    Click(Control::SelectAll);
     EXPECT_EQ(Selected(List()).size(), 2u);
-    Click("ID_BUTTON4");
+    Click(Control::Remove);
     EXPECT_TRUE(Rows().empty());
     EXPECT_EQ(fileList->GetCount(), 0u);
 
-    Click("ID_BUTTON8"); // on an empty list
+    Click(Control::SelectAll); // on an empty list
     EXPECT_TRUE(Selected(List()).empty());
 
     AddFiles(Strings({"/m/x", "/m/y"}));
-    Click("ID_BUTTON5");
+    Click(Control::RemoveAll);
     EXPECT_TRUE(Rows().empty());
     EXPECT_EQ(fileList->GetCount(), 0u);
 }
@@ -142,7 +133,7 @@ TEST_F(FileCommandsTest, SelectAllSelectsEveryRowOfALongList)
         paths.Add(wxString::Format("/music/collection/track %05d.wav", i));
     AddFiles(paths);
     ASSERT_EQ(List()->GetCount(), 20000u);
-    Click("ID_BUTTON8");
+    Click(Control::SelectAll);
     const wxArrayInt selected = Selected(List());
     ASSERT_EQ(selected.size(), 20000u);
     EXPECT_EQ(selected.front(), 0);

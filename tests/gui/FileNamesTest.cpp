@@ -1,6 +1,7 @@
 #include "files/FileNameBytes.h"
 #include "support/AudioFixtures.h"
 #include "support/FrameFixture.h"
+#include "support/Shell.h"
 #include "support/TestChild.h"
 
 #include <algorithm>
@@ -45,9 +46,9 @@ protected:
         AddFiles(names);
     }
 
-    void RunOnAll(const char* button)
+    void RunOnAll(Control button)
     {
-        Click("ID_BUTTON8");
+        Click(Control::SelectAll);
         Click(button);
         ASSERT_TRUE(WaitUntil([this] { return !frame->IsRunning(); }, 60000));
     }
@@ -87,7 +88,7 @@ TEST_F(FileNamesTest, ToolsGetTheNamesBytesInAnyLocale)
         EXPECT_NE(rows.Index(row), wxNOT_FOUND) << Utf8(row) << " in " << testing::PrintToString(rows);
     }
 
-    RunOnAll("ID_BUTTON6");
+    RunOnAll(Control::Encode);
     for (const std::string& file : opus)
         EXPECT_EQ(Shell("opusinfo " + ShellQuote(file) + " >/dev/null 2>&1"), 0) << file;
     EXPECT_FALSE(PathExists(dir / ".opus"));
@@ -95,9 +96,9 @@ TEST_F(FileNamesTest, ToolsGetTheNamesBytesInAnyLocale)
     // The sources go, so that decoding writes them anew from the Opus files.
     for (const std::string& file : wavs)
         unlink(file.c_str());
-    Click("ID_BUTTON5");
+    Click(Control::RemoveAll);
     ListFiles(opus);
-    RunOnAll("ID_BUTTON7");
+    RunOnAll(Control::Decode);
     for (const std::string& file : wavs)
         EXPECT_EQ(Shell("soxi " + ShellQuote(file) + " >/dev/null 2>&1"), 0) << file;
     EXPECT_EQ(ListDir(dir.Path()), expectedFiles);

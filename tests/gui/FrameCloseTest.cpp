@@ -45,7 +45,7 @@ TEST_F(CloseTest, AltF4SavesTheSettingsOnce)
     OpenFrame();
     frame->Raise();
     frame->SetFocus();
-    Find<wxWindow>("ID_BUTTON1")->SetFocus();
+    Find<wxWindow>(Control::AddFiles)->SetFocus();
     ASSERT_TRUE(WaitUntil([this] { return frame->IsActive(); }, 3000)) << "the window never got the focus";
     WriteCounter writes(dir.Path());
     wxUIActionSimulator keys;

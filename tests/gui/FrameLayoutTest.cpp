@@ -190,11 +190,25 @@ TEST_F(LayoutTest, IdsAreDistinct)
         EXPECT_FALSE(wxIsStockID(id) || id == wxID_ANY) << id;
 }
 
+// Each role names one control of the window, by its fixed name and id.
+TEST_F(LayoutTest, EveryRoleNamesItsOwnControl)
+{
+    OpenFrame();
+    std::set<wxWindow*> found;
+    for (Control role : AllControls()) {
+        SCOPED_TRACE(ControlName(role));
+        auto* window = Find<wxWindow>(role);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->GetId(), ControlId(role));
+        EXPECT_TRUE(found.insert(window).second) << "a second role for the same control";
+    }
+}
+
 TEST_F(LayoutTest, BitrateFieldTakesAtMostSixCharacters)
 {
     OpenFrame();
-    SetChecked("ID_CHECKBOX1", true);
-    auto* bitrate = Find<wxTextCtrl>("ID_TEXTCTRL1");
+    SetChecked(Control::BitrateBox, true);
+    auto* bitrate = Find<wxTextCtrl>(Control::BitrateText);
     frame->Raise();
     bitrate->SetFocus();
     bitrate->SetInsertionPointEnd();
@@ -205,8 +219,8 @@ TEST_F(LayoutTest, BitrateFieldTakesAtMostSixCharacters)
     WaitUntil([] { return false; }, 200); // let any further keys arrive
     EXPECT_EQ(bitrate->GetValue(), "961234");
     // The other fields have no limit.
-    SetChecked("ID_CHECKBOX6", true);
-    auto* artist = Find<wxTextCtrl>("ID_TEXTCTRL3");
+    SetChecked(Control::ArtistBox, true);
+    auto* artist = Find<wxTextCtrl>(Control::ArtistText);
     artist->SetFocus();
     ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == artist; }, 3000));
     keys.Text("a long artist");
@@ -254,7 +268,7 @@ TEST_F(LayoutTest, WindowNeverShrinksBelowItsFittedSizeAndGrowsTheList)
     const wxSize fitted = frame->GetSize();
     EXPECT_EQ(frame->GetMinSize(), fitted);
     auto* list = List();
-    auto* options = Find<wxPanel>("ID_PANEL4");
+    auto* options = Find<wxPanel>(Control::OptionsPanel);
     const wxSize listBefore = list->GetSize();
     const wxSize optionsBefore = options->GetSize();
     EXPECT_GE(listBefore.GetWidth(), frame->ConvertDialogToPixels(wxSize(300, 0)).GetWidth() / 2);
@@ -264,7 +278,7 @@ TEST_F(LayoutTest, WindowNeverShrinksBelowItsFittedSizeAndGrowsTheList)
     EXPECT_GT(list->GetSize().GetWidth(), listBefore.GetWidth());
     EXPECT_GT(list->GetSize().GetHeight(), listBefore.GetHeight());
     EXPECT_EQ(options->GetSize(), optionsBefore);
-    EXPECT_EQ(Find<wxPanel>("ID_PANEL2")->GetSize().GetWidth(), frame->GetClientSize().GetWidth());
+    EXPECT_EQ(Find<wxPanel>(Control::ArgsPanel)->GetSize().GetWidth(), frame->GetClientSize().GetWidth());
 
     frame->SetSize(50, 50);
     WaitUntil([&] { return frame->GetSize().GetWidth() >= fitted.GetWidth(); }, 3000);

@@ -6,6 +6,7 @@
 #include "support/AudioFixtures.h"
 #include "support/FrameFixture.h"
 #include "support/ScopedEnv.h"
+#include "support/Shell.h"
 
 #include <sys/stat.h>
 #include <wx/filedlg.h>
@@ -23,7 +24,7 @@ protected:
             MakeAudio(dir / name);
         AddFiles(Strings({U(dir / "c.aiff"), U(dir / "b.opus"), U(dir / "a.wav")}));
         ASSERT_EQ(Rows(), Strings({U(dir / "a.wav"), U(dir / "b.opus"), U(dir / "c.aiff")}));
-        Click("ID_BUTTON8");
+        Click(Control::SelectAll);
     }
 
     wxString Command(const char* tool, const std::string& input, const wxString& options,
@@ -79,9 +80,9 @@ TEST_F(OperationsTest, EncodeRunsTheEncoderAndRefusesOpus)
     WriteFile(dir / "zendrel.ini", kRealToolsSettings);
     OpenFrame();
     ListThreeFiles();
-    SetChecked("ID_CHECKBOX1", true);
-    Type("ID_TEXTCTRL1", "64");
-    Click("ID_BUTTON6");
+    SetChecked(Control::BitrateBox, true);
+    Type(Control::BitrateText, "64");
+    Click(Control::Encode);
 
     const auto blocks = Blocks();
     ASSERT_EQ(blocks.size(), 3u) << testing::PrintToString(Rows());
@@ -96,9 +97,9 @@ TEST_F(OperationsTest, EncodeRunsTheEncoderAndRefusesOpus)
     EXPECT_EQ(List()->GetSelections(selected), 0);
     EXPECT_EQ(fileList->GetCount(), 3u);
 
-    Click("ID_BUTTON6"); // nothing selected now: the rows stay
+    Click(Control::Encode); // nothing selected now: the rows stay
     EXPECT_EQ(Blocks().size(), 3u);
-    Click("ID_BUTTON3");
+    Click(Control::Clear);
     EXPECT_EQ(Rows(), Strings({U(dir / "a.wav"), U(dir / "b.opus"), U(dir / "c.aiff")}));
 }
 
@@ -107,9 +108,9 @@ TEST_F(OperationsTest, DecodeRunsTheDecoderAndRefusesTheRest)
     WriteFile(dir / "zendrel.ini", kRealToolsSettings);
     OpenFrame();
     ListThreeFiles();
-    SetChecked("ID_CHECKBOX12", true);
-    SetChecked("ID_CHECKBOX1", true); // the encoder text is not the decoder's
-    Click("ID_BUTTON7");
+    SetChecked(Control::ForceWavBox, true);
+    SetChecked(Control::BitrateBox, true); // the encoder text is not the decoder's
+    Click(Control::Decode);
 
     const auto blocks = Blocks();
     ASSERT_EQ(blocks.size(), 3u) << testing::PrintToString(Rows());
@@ -119,7 +120,7 @@ TEST_F(OperationsTest, DecodeRunsTheDecoderAndRefusesTheRest)
     EXPECT_EQ(Args(), " --force-wav  ");
     EXPECT_TRUE(ToolAccepts("soxi", dir / "b.wav"));
 
-    Click("ID_BUTTON4"); // Remove with nothing selected brings the file rows back
+    Click(Control::Remove); // Remove with nothing selected brings the file rows back
     EXPECT_EQ(Rows(), Strings({U(dir / "a.wav"), U(dir / "b.opus"), U(dir / "c.aiff")}));
 }
 
@@ -128,8 +129,8 @@ TEST_F(OperationsTest, InfoShowsEachFilesInformation)
     WriteFile(dir / "zendrel.ini", kRealToolsSettings);
     OpenFrame();
     ListThreeFiles();
-    SetChecked("ID_CHECKBOX1", true);
-    Click("ID_BUTTON2");
+    SetChecked(Control::BitrateBox, true);
+    Click(Control::Info);
 
     const auto blocks = Blocks();
     ASSERT_EQ(blocks.size(), 3u) << testing::PrintToString(Rows());
@@ -143,23 +144,23 @@ TEST_F(OperationsTest, InfoShowsEachFilesInformation)
 
     // A selected output row stands for the file at its position.
     SelectRows({1});
-    Click("ID_BUTTON2");
+    Click(Control::Info);
     const auto again = Blocks();
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0][1], Command("opusinfo", dir / "b.opus", ""));
 
     // Positions past the end of the file list stand for no file.
-    Click("ID_BUTTON3");
-    Click("ID_BUTTON8");
-    Click("ID_BUTTON2");
+    Click(Control::Clear);
+    Click(Control::SelectAll);
+    Click(Control::Info);
     const size_t rowCount = Rows().size();
     ASSERT_GT(rowCount, 3u);
     SelectRows({0, static_cast<int>(rowCount) - 1});
-    Click("ID_BUTTON2");
+    Click(Control::Info);
     ASSERT_EQ(Blocks().size(), 1u);
     EXPECT_EQ(Blocks()[0][1], Command("soxi", dir / "a.wav", ""));
     SelectRows({static_cast<int>(Rows().size()) - 1});
-    Click("ID_BUTTON4"); // Remove of a row past the list removes nothing
+    Click(Control::Remove); // Remove of a row past the list removes nothing
     EXPECT_EQ(fileList->GetCount(), 3u);
 }
 
@@ -171,9 +172,9 @@ TEST_F(OperationsTest, ToolLocationIsAskedOncePerToolAndAgainAfterCancel)
     // Tools on PATH are taken without asking.
     ScopedEnv noTools("PATH", dir / "no-tools");
     AddFiles(Strings({U(dir / "c.aiff"), U(dir / "a.wav")}));
-    Click("ID_BUTTON8");
+    Click(Control::SelectAll);
     AnswerDialogs({ChosenFile("/usr/bin/opusenc")});
-    Click("ID_BUTTON6");
+    Click(Control::Encode);
     ASSERT_EQ(dialogRequests.size(), 1u);
     EXPECT_EQ(dialogRequests[0].message, "Location of opusenc");
     EXPECT_EQ(dialogRequests[0].wildcard, "Opus Encoder ( opusenc )|opusenc");
@@ -185,12 +186,12 @@ TEST_F(OperationsTest, ToolLocationIsAskedOncePerToolAndAgainAfterCancel)
     EXPECT_EQ(iniHandler->GetValue("ExeDir"), "/usr/bin");
 
     // Cancel: the file leaves no rows and the next file asks again.
-    Click("ID_BUTTON5");
+    Click(Control::RemoveAll);
     AddFiles(Strings({U(dir / "d.opus"), U(dir / "b.opus")}));
-    Click("ID_BUTTON8");
+    Click(Control::SelectAll);
     dialogRequests.clear();
     AnswerDialogs({FileDialogAnswer(), FileDialogAnswer()});
-    Click("ID_BUTTON7");
+    Click(Control::Decode);
     ASSERT_EQ(dialogRequests.size(), 2u);
     EXPECT_EQ(dialogRequests[0].message, "Location of opusdec");
     EXPECT_EQ(dialogRequests[1].defaultDir, "/usr/bin");
@@ -198,11 +199,11 @@ TEST_F(OperationsTest, ToolLocationIsAskedOncePerToolAndAgainAfterCancel)
     EXPECT_FALSE(iniHandler->HasKey("OpusDec"));
     EXPECT_EQ(iniHandler->GetValue("ExeDir"), "/usr/bin");
 
-    Click("ID_BUTTON3");
-    Click("ID_BUTTON8");
+    Click(Control::Clear);
+    Click(Control::SelectAll);
     dialogRequests.clear();
     AnswerDialogs({ChosenFile("/usr/bin/opusinfo")});
-    Click("ID_BUTTON2");
+    Click(Control::Info);
     ASSERT_EQ(dialogRequests.size(), 1u);
     EXPECT_EQ(dialogRequests[0].message, "Location of opusinfo");
     EXPECT_EQ(dialogRequests[0].wildcard, "Opus Info ( opusinfo )|opusinfo");
@@ -213,10 +214,10 @@ TEST_F(OperationsTest, ToolLocationIsAskedOncePerToolAndAgainAfterCancel)
     // The next start asks for no known tool again.
     OpenFrame();
     AddFiles(Strings({U(dir / "a.wav")}));
-    Click("ID_BUTTON8");
+    Click(Control::SelectAll);
     dialogRequests.clear();
     AnswerDialogs({ChosenFile("/usr/bin/soxi")});
-    Click("ID_BUTTON2");
+    Click(Control::Info);
     ASSERT_EQ(dialogRequests.size(), 1u);
     EXPECT_EQ(dialogRequests[0].message, "Location of soxi");
     EXPECT_EQ(dialogRequests[0].wildcard, "Sox Info ( soxi )|soxi");
@@ -232,20 +233,20 @@ TEST_F(OperationsTest, AStoredToolThatIsGoneIsAskedForAgain)
     MakeAudio(dir / "b.opus");
     ScopedEnv noTools("PATH", dir / "no-tools");
     AddFiles(Strings({U(dir / "a.wav")}));
-    Click("ID_BUTTON8");
+    Click(Control::SelectAll);
     AnswerDialogs({ChosenFile("/usr/bin/opusenc")});
-    Click("ID_BUTTON6");
+    Click(Control::Encode);
     EXPECT_EQ(dialogRequests.size(), 1u);
     EXPECT_TRUE(PathExists(dir / "a.opus"));
 
     // An empty stored path is asked for too.
     AddFiles(Strings({U(dir / "b.opus")}));
-    Click("ID_BUTTON5");
+    Click(Control::RemoveAll);
     AddFiles(Strings({U(dir / "b.opus")}));
-    Click("ID_BUTTON8");
+    Click(Control::SelectAll);
     dialogRequests.clear();
     AnswerDialogs({ChosenFile("/usr/bin/opusdec")});
-    Click("ID_BUTTON7");
+    Click(Control::Decode);
     EXPECT_EQ(dialogRequests.size(), 1u);
     EXPECT_TRUE(PathExists(dir / "b.wav"));
 }
@@ -260,13 +261,13 @@ TEST_F(OperationsTest, ExistingOutputsAreNeverOverwritten)
     WriteFile(dir / "b.wav", "precious too");
     WriteFile(dir / "self.opus.unreadable", "");
     AddFiles(Strings({U(dir / "b.opus"), U(dir / "a.wav")}));
-    Click("ID_BUTTON8");
-    Click("ID_BUTTON6");
+    Click(Control::SelectAll);
+    Click(Control::Encode);
     EXPECT_EQ(Rows(), Strings({"", U(dir / "a.wav"), "     Warning : Won't overwrite " + U(dir / "a.opus"), "",
                                U(dir / "b.opus"), "     Warning : Can't Opus encode an Opus file"}));
-    Click("ID_BUTTON3");
-    Click("ID_BUTTON8");
-    Click("ID_BUTTON7");
+    Click(Control::Clear);
+    Click(Control::SelectAll);
+    Click(Control::Decode);
     EXPECT_EQ(Rows(), Strings({"", U(dir / "a.wav"), "     Warning : Can't Opus decode a non-Opus file", "",
                                U(dir / "b.opus"), "     Warning : Won't overwrite " + U(dir / "b.wav")}));
     EXPECT_EQ(ReadFile(dir / "a.opus"), "precious");
@@ -274,11 +275,11 @@ TEST_F(OperationsTest, ExistingOutputsAreNeverOverwritten)
 
     // An input that is its own output: an unreadable .opus file counts as
     // unknown and would be encoded onto itself.
-    Click("ID_BUTTON5");
+    Click(Control::RemoveAll);
     AddFiles(Strings({U(dir / "ghost.opus")}));
     WriteFile(dir / "ghost.opus", "appeared after it was added");
-    Click("ID_BUTTON8");
-    Click("ID_BUTTON6");
+    Click(Control::SelectAll);
+    Click(Control::Encode);
     EXPECT_EQ(Rows(), Strings({"", U(dir / "ghost.opus"), "     Warning : Won't overwrite " + U(dir / "ghost.opus")}));
     EXPECT_EQ(ReadFile(dir / "ghost.opus"), "appeared after it was added");
 }
@@ -300,8 +301,8 @@ TEST_F(OperationsTest, AwkwardFileNamesAreEncodedAndDecoded)
     }
     OpenFrame();
     AddFiles(inputs);
-    Click("ID_BUTTON8");
-    Click("ID_BUTTON6");
+    Click(Control::SelectAll);
+    Click(Control::Encode);
     EXPECT_EQ(Blocks().size(), std::size(names));
     for (const char* name : names) {
         const std::string encoded = dir / ("enc/" + std::string(name) + ".opus");
@@ -310,13 +311,13 @@ TEST_F(OperationsTest, AwkwardFileNamesAreEncodedAndDecoded)
                   0);
     }
 
-    Click("ID_BUTTON5");
+    Click(Control::RemoveAll);
     wxArrayString opusFiles;
     for (const char* name : names)
         opusFiles.Add(U(dir / ("dec/" + std::string(name) + ".opus")));
     AddFiles(opusFiles);
-    Click("ID_BUTTON8");
-    Click("ID_BUTTON7");
+    Click(Control::SelectAll);
+    Click(Control::Decode);
     EXPECT_EQ(Blocks().size(), std::size(names));
     for (const char* name : names)
         EXPECT_TRUE(ToolAccepts("soxi", dir / ("dec/" + std::string(name) + ".wav"))) << name;

@@ -42,7 +42,7 @@ TEST_F(RunSafetyTest, ClicksDuringARunAreIgnored)
     UseSlowEncoder();
     OpenFrame();
     AddFiles(Strings({U(dir / "b.wav"), U(dir / "a.wav")}));
-    Click("ID_BUTTON8");
+    Click(Control::SelectAll);
 
     bool clickedDuringRun = false;
     bool buttonsDisabled = false;
@@ -54,17 +54,17 @@ TEST_F(RunSafetyTest, ClicksDuringARunAreIgnored)
             return;
         poll.Stop();
         clickedDuringRun = true;
-        buttonsDisabled = !Find<wxButton>("ID_BUTTON6")->IsEnabled() && !Find<wxButton>("ID_BUTTON5")->IsEnabled();
+        buttonsDisabled = !Find<wxButton>(Control::Encode)->IsEnabled() && !Find<wxButton>(Control::RemoveAll)->IsEnabled();
         AnswerDialogs({}); // any dialog now is a fault
-        for (const char* button : {"ID_BUTTON6", "ID_BUTTON7", "ID_BUTTON2", "ID_BUTTON1", "ID_BUTTON5",
-                                   "ID_BUTTON4", "ID_BUTTON3", "ID_BUTTON8"}) {
+        for (Control button : {Control::Encode, Control::Decode, Control::Info, Control::AddFiles, Control::RemoveAll,
+                                   Control::Remove, Control::Clear, Control::SelectAll}) {
             SelectRows({0, 1});
             Click(button);
         }
-        SetChecked("ID_CHECKBOX1", true);
+        SetChecked(Control::BitrateBox, true);
     });
     poll.Start(20);
-    Click("ID_BUTTON6");
+    Click(Control::Encode);
 
     EXPECT_TRUE(clickedDuringRun);
     EXPECT_TRUE(buttonsDisabled);
@@ -73,8 +73,8 @@ TEST_F(RunSafetyTest, ClicksDuringARunAreIgnored)
     EXPECT_EQ(Rows().size(), 6u) << testing::PrintToString(Rows());
     EXPECT_EQ(Args(), " --bitrate 96 ");
     EXPECT_FALSE(frame->IsRunning());
-    EXPECT_TRUE(Find<wxButton>("ID_BUTTON6")->IsEnabled());
-    EXPECT_TRUE(Find<wxButton>("ID_BUTTON1")->IsEnabled());
+    EXPECT_TRUE(Find<wxButton>(Control::Encode)->IsEnabled());
+    EXPECT_TRUE(Find<wxButton>(Control::AddFiles)->IsEnabled());
 }
 
 // Closing the window while a tool runs must not free it under the run; the
@@ -85,12 +85,12 @@ TEST_F(RunSafetyTest, CloseDuringARunWaitsForTheToolThenCloses)
     UseSlowEncoder();
     OpenFrame();
     AddFiles(Strings({"/m/c.wav", "/m/b.wav", "/m/a.wav"}));
-    Click("ID_BUTTON8");
+    Click(Control::SelectAll);
     iniHandler->SetValue("MusicDir", "/m");
     WriteCounter writes(dir.Path());
 
     frame->CallAfter([this] { frame->Close(); });
-    Click("ID_BUTTON6");
+    Click(Control::Encode);
     ASSERT_TRUE(WaitUntil([this] { return !frameRef; }));
     EXPECT_EQ(Starts(), 1);
     EXPECT_EQ(writes.Count("zendrel.ini"), 1);
@@ -102,10 +102,10 @@ TEST_F(RunSafetyTest, QuitFromTheMenuDuringARunIsHeldToo)
     UseSlowEncoder();
     OpenFrame();
     AddFiles(Strings({"/m/b.wav", "/m/a.wav"}));
-    Click("ID_BUTTON8");
+    Click(Control::SelectAll);
     WriteCounter writes(dir.Path());
     frame->CallAfter([this] { Menu(ZendrelFrame::ID_MENU_QUIT); });
-    Click("ID_BUTTON6");
+    Click(Control::Encode);
     ASSERT_TRUE(WaitUntil([this] { return !frameRef; }));
     EXPECT_EQ(Starts(), 1);
     EXPECT_EQ(writes.Count("zendrel.ini"), 1);
@@ -117,13 +117,9 @@ TEST_F(RunSafetyTest, AChosenToolThatCannotRunIsReported)
     ScopedEnv noTools("PATH", dir / "no-tools");
     OpenFrame();
     AddFiles(Strings({"/m/a.wav"}));
-    Click("ID_BUTTON8");
-    FileDialogAnswer answer;
-    answer.confirmed = true;
-    answer.directory = U(dir.Path());
-    answer.paths.Add(U(dir / "opusenc"));
-    AnswerDialogs({answer});
-    Click("ID_BUTTON6");
+    Click(Control::SelectAll);
+    AnswerDialogs({ChosenFile(dir / "opusenc")});
+    Click(Control::Encode);
     const wxArrayString rows = Rows();
     ASSERT_EQ(rows.size(), 3u) << testing::PrintToString(rows);
     EXPECT_EQ(rows[0], "");

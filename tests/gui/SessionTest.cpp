@@ -30,39 +30,39 @@ TEST_F(SessionTest, OneSittingThenASecondStart)
     OpenFrame();
 
     AddFiles(Strings({U(dir / "b.aiff"), U(dir / "a.wav")}));
-    Click("ID_BUTTON8");
+    Click(Control::SelectAll);
     AnswerDialogs({ChosenFile("/usr/bin/opusenc")});
-    Click("ID_BUTTON6");
+    Click(Control::Encode);
     EXPECT_EQ(Count(Rows(), "\"/usr/bin/opusenc\""), 2u);
     ASSERT_TRUE(PathExists(dir / "a.opus"));
     ASSERT_TRUE(PathExists(dir / "b.opus"));
 
-    Click("ID_BUTTON3");
+    Click(Control::Clear);
     AddFiles(Strings({U(dir / "b.opus"), U(dir / "a.opus")}));
     ASSERT_EQ(Rows().size(), 4u);
-    Click("ID_BUTTON8");
+    Click(Control::SelectAll);
     AnswerDialogs({ChosenFile("/usr/bin/opusdec")});
-    Click("ID_BUTTON7");
+    Click(Control::Decode);
     EXPECT_EQ(Count(Rows(), "     Warning : Can't Opus decode a non-Opus file"), 2u);
     EXPECT_EQ(Count(Rows(), "     Warning : Won't overwrite "), 1u); // a.wav is there
     EXPECT_EQ(Count(Rows(), "\"/usr/bin/opusdec\""), 1u);
     EXPECT_TRUE(PathExists(dir / "b.wav"));
 
-    Click("ID_BUTTON3");
-    Click("ID_BUTTON8");
+    Click(Control::Clear);
+    Click(Control::SelectAll);
     AnswerDialogs({ChosenFile("/usr/bin/soxi"), ChosenFile("/usr/bin/opusinfo")});
-    Click("ID_BUTTON2");
+    Click(Control::Info);
     EXPECT_EQ(Count(Rows(), "\"/usr/bin/soxi\""), 2u);
     EXPECT_EQ(Count(Rows(), "\"/usr/bin/opusinfo\""), 2u);
 
-    Click("ID_BUTTON3");
+    Click(Control::Clear);
     SelectRows({2, 3});
-    Click("ID_BUTTON4");
+    Click(Control::Remove);
     EXPECT_EQ(Rows(), Strings({U(dir / "a.wav"), U(dir / "b.aiff")}));
 
     AddFiles(Strings({U(dir / "a.wav")}));
-    Click("ID_BUTTON8");
-    Click("ID_BUTTON6");
+    Click(Control::SelectAll);
+    Click(Control::Encode);
     EXPECT_EQ(Count(Rows(), "     Warning : Won't overwrite "), 3u);
     EXPECT_EQ(Count(Rows(), "\"/usr/bin/opusenc\""), 0u);
     CloseFrame();
@@ -74,9 +74,9 @@ TEST_F(SessionTest, OneSittingThenASecondStart)
 
     OpenFrame();
     AddFiles(Strings({U(dir / "b.opus"), U(dir / "a.wav")}));
-    Click("ID_BUTTON8");
+    Click(Control::SelectAll);
     AnswerDialogs({});
-    Click("ID_BUTTON2");
+    Click(Control::Info);
     EXPECT_TRUE(dialogRequests.empty());
     EXPECT_EQ(Count(Rows(), "\"/usr/bin/"), 2u);
 }

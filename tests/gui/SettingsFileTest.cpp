@@ -31,15 +31,11 @@ protected:
         ScopedCwd inShared(shared);
         OpenFrame();
 
-        FileDialogAnswer files;
-        files.confirmed = true;
-        files.directory = U(music);
-        files.paths.Add(U(input));
         // The tool is found on PATH or, failing that, chosen in its dialog.
-        AnswerDialogs({files, ChosenFile(encoder ? "/usr/bin/opusenc" : "/usr/bin/opusdec")});
-        Click("ID_BUTTON1");
-        Click("ID_BUTTON8");
-        Click(encoder ? "ID_BUTTON6" : "ID_BUTTON7");
+        AnswerDialogs({ChosenFile(input), ChosenFile(encoder ? "/usr/bin/opusenc" : "/usr/bin/opusdec")});
+        Click(Control::AddFiles);
+        Click(Control::SelectAll);
+        Click(encoder ? Control::Encode : Control::Decode);
         ASSERT_TRUE(WaitUntil([this] { return !frame->IsRunning(); }, 60000));
         AnswerDialogs({});
         EXPECT_TRUE(PathExists(music + (encoder ? "/a.opus" : "/b.wav"))) << testing::PrintToString(Rows());

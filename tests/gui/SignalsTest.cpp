@@ -40,7 +40,7 @@ TEST_F(SignalsTest, ASignalDuringARunEndsTheToolsAndSavesOnce)
     CloseOnSignals();
     OpenFrame();
     AddFiles(Strings({U(dir / "c.wav"), U(dir / "b.wav"), U(dir / "a.wav")}));
-    Click("ID_BUTTON8");
+    Click(Control::SelectAll);
     wxTimer poll;
     poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         const std::string pids = ReadFile(dir / "pids");
@@ -50,7 +50,7 @@ TEST_F(SignalsTest, ASignalDuringARunEndsTheToolsAndSavesOnce)
         raise(SIGTERM);
     });
     poll.Start(10);
-    Click("ID_BUTTON6");
+    Click(Control::Encode);
     ASSERT_TRUE(WaitUntil([this] { return !frameRef; }, 5000)) << "the window did not close";
     EXPECT_EQ(ReceivedSignal(), SIGTERM);
     std::istringstream pids(ReadFile(dir / "pids"));

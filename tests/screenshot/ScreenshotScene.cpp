@@ -5,6 +5,7 @@
 #include "app/Services.h"
 #include "files/FileList.h"
 #include "settings/IniHandler.h"
+#include "support/UserActions.h"
 #include "ui/FileDialog.h"
 #include "ui/ZendrelFrame.h"
 
@@ -13,26 +14,12 @@
 #include <string>
 #include <unistd.h>
 #include <wx/app.h>
-#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/image.h>
-#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 namespace
 {
-void Click(wxWindow* frame, const char* name)
-{
-    wxWindow* control = wxWindow::FindWindowByName(name, frame);
-    const wxEventType type = dynamic_cast<wxCheckBox*>(control) ? wxEVT_CHECKBOX : wxEVT_BUTTON;
-    if (auto* box = dynamic_cast<wxCheckBox*>(control))
-        box->SetValue(true);
-    wxCommandEvent event(type, control->GetId());
-    event.SetEventObject(control);
-    event.SetInt(1);
-    control->HandleWindowEvent(event);
-}
-
 class SceneApp : public wxApp
 {
 public:
@@ -55,17 +42,13 @@ public:
         for (const char* name : {"Interlude.wav", "Night Train.opus", "Harbour Song.aiff", "Morning Light.wav"})
             files.Add(wxString::FromUTF8(folder + "/" + name));
         SetFileDialogHandler([files, folder](const FileDialogRequest&) {
-            FileDialogAnswer answer;
-            answer.confirmed = true;
-            answer.directory = wxString::FromUTF8(folder);
-            answer.paths = files;
-            return answer;
+            return Confirmed(wxString::FromUTF8(folder), files);
         });
-        Click(frame, "ID_BUTTON1");
-        Click(frame, "ID_CHECKBOX1");
-        Click(frame, "ID_CHECKBOX2");
-        Click(frame, "ID_BUTTON8");
-        Click(frame, "ID_BUTTON6");
+        ClickButton(FindControl(frame, Control::AddFiles));
+        for (Control box : {Control::BitrateBox, Control::EncodingBox})
+            SetCheckBox(dynamic_cast<wxCheckBox*>(FindControl(frame, box)), true);
+        ClickButton(FindControl(frame, Control::SelectAll));
+        ClickButton(FindControl(frame, Control::Encode));
 
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             if (FILE* ready = std::fopen(m_readyFile.c_str(), "w")) {

@@ -1,22 +1,9 @@
 #include "support/AudioFixtures.h"
 
-#include <cstdlib>
+#include "support/Shell.h"
+
+#include <cstdio>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-std::string ShellQuote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-int Shell(const std::string& command)
-{
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 void MakeAudio(const std::string& path)
 {

@@ -6,9 +6,3 @@
 // extension) or, for an .opus name, with opusenc. Fails the test when the
 // tool fails.
 void MakeAudio(const std::string& path);
-
-// Runs a shell command line and gives its exit status.
-int Shell(const std::string& command);
-
-// Quotes a path for the shell.
-std::string ShellQuote(const std::string& text);

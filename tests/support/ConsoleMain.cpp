@@ -1,14 +1,7 @@
+#include "support/FailOnAssert.h"
+
 #include <gtest/gtest.h>
 #include <wx/init.h>
-#include <wx/log.h>
-
-namespace
-{
-void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
-{
-    ADD_FAILURE_AT(file.utf8_str(), line) << "wxWidgets assert in " << func << ": " << cond << " " << msg;
-}
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -16,6 +9,6 @@ int main(int argc, char** argv)
     wxInitializer initializer;
     if (!initializer.IsOk())
         return 2;
-    wxSetAssertHandler(FailOnAssert);
+    FailTestsOnAsserts();
     return RUN_ALL_TESTS();
 }

@@ -32,15 +32,6 @@ wxArrayString Strings(std::initializer_list<wxString> items)
     return out;
 }
 
-FileDialogAnswer ChosenFile(const std::string& path)
-{
-    FileDialogAnswer answer;
-    answer.confirmed = true;
-    answer.directory = U(path.substr(0, path.rfind('/')));
-    answer.paths.Add(U(path));
-    return answer;
-}
-
 void FrameFixture::SetUp()
 {
     cwd = std::make_unique<ScopedCwd>(dir.Path());
@@ -75,42 +66,29 @@ void FrameFixture::CloseFrame()
     frame = nullptr;
 }
 
-void FrameFixture::Click(const char* buttonName)
+void FrameFixture::Click(Control button)
 {
-    auto* button = Find<wxButton>(buttonName);
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->HandleWindowEvent(event);
+    ClickButton(Find<wxButton>(button));
 }
 
-void FrameFixture::SetChecked(const char* checkBoxName, bool ticked)
+void FrameFixture::SetChecked(Control box, bool ticked)
 {
-    auto* box = Find<wxCheckBox>(checkBoxName);
-    box->SetValue(ticked);
-    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-    event.SetEventObject(box);
-    event.SetInt(ticked);
-    box->HandleWindowEvent(event);
+    SetCheckBox(Find<wxCheckBox>(box), ticked);
 }
 
-void FrameFixture::Pick(const char* choiceName, int item)
+void FrameFixture::Pick(Control choice, int item)
 {
-    auto* choice = Find<wxChoice>(choiceName);
-    ASSERT_TRUE(choice->IsEnabled()) << choiceName << " takes no pick while disabled";
-    choice->SetSelection(item);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(item);
-    event.SetString(choice->GetString(item));
-    choice->HandleWindowEvent(event);
+    auto* control = Find<wxChoice>(choice);
+    ASSERT_TRUE(control->IsEnabled()) << ControlName(choice) << " takes no pick while disabled";
+    PickChoiceItem(control, item);
 }
 
-void FrameFixture::Type(const char* textName, const wxString& text)
+void FrameFixture::Type(Control field, const wxString& text)
 {
     // SetValue sends the control's own text event.
-    auto* field = Find<wxTextCtrl>(textName);
-    ASSERT_TRUE(field->IsEnabled()) << textName << " takes no typing while disabled";
-    field->SetValue(text);
+    auto* control = Find<wxTextCtrl>(field);
+    ASSERT_TRUE(control->IsEnabled()) << ControlName(field) << " takes no typing while disabled";
+    control->SetValue(text);
 }
 
 void FrameFixture::Menu(long id)
@@ -122,7 +100,7 @@ void FrameFixture::Menu(long id)
 
 wxListBox* FrameFixture::List()
 {
-    return Find<wxListBox>("ID_LISTBOX1");
+    return Find<wxListBox>(Control::FilesList);
 }
 
 wxArrayString FrameFixture::Rows()
@@ -139,7 +117,7 @@ void FrameFixture::SelectRows(std::initializer_list<int> rows)
 
 wxString FrameFixture::Args()
 {
-    return Find<wxTextCtrl>("ID_TEXTCTRL2")->GetValue();
+    return Find<wxTextCtrl>(Control::ArgsText)->GetValue();
 }
 
 void FrameFixture::AnswerDialogs(std::vector<FileDialogAnswer> answers)
@@ -160,12 +138,8 @@ void FrameFixture::AnswerDialogs(std::vector<FileDialogAnswer> answers)
 
 void FrameFixture::AddFiles(const wxArrayString& paths)
 {
-    FileDialogAnswer answer;
-    answer.confirmed = true;
-    answer.directory = dir.Path();
-    answer.paths = paths;
-    AnswerDialogs({answer});
-    Click("ID_BUTTON1");
+    AnswerDialogs({Confirmed(U(dir.Path()), paths)});
+    Click(Control::AddFiles);
     AnswerDialogs({});
     dialogRequests.clear();
 }

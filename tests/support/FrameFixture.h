@@ -1,6 +1,8 @@
 #pragma once
 
 #include "support/TestFiles.h"
+#include "support/UserActions.h"
+#include "ui/Controls.h"
 #include "ui/FileDialog.h"
 #include "ui/ZendrelFrame.h"
 
@@ -33,6 +35,7 @@ protected:
     // Closes through the normal close path and waits until it is gone.
     void CloseFrame();
 
+    // A control by its fixed window name, or by its role.
     template <typename T> T* Find(const char* name)
     {
         auto* window = wxWindow::FindWindowByName(name, frame);
@@ -41,11 +44,12 @@ protected:
         EXPECT_NE(typed, nullptr) << name;
         return typed;
     }
+    template <typename T> T* Find(Control role) { return Find<T>(ControlName(role)); }
 
-    void Click(const char* buttonName);
-    void SetChecked(const char* checkBoxName, bool ticked);
-    void Pick(const char* choiceName, int item);
-    void Type(const char* textName, const wxString& text);
+    void Click(Control button);
+    void SetChecked(Control box, bool ticked);
+    void Pick(Control choice, int item);
+    void Type(Control field, const wxString& text);
     void Menu(long id);
 
     wxListBox* List();
@@ -70,9 +74,6 @@ protected:
 };
 
 wxArrayString Strings(std::initializer_list<wxString> items);
-
-// A file dialog confirmed with one file chosen.
-FileDialogAnswer ChosenFile(const std::string& path);
 
 // Settings that point at the real tools from Debian's packages.
 inline const char kRealToolsSettings[] = "OpusEnc = /usr/bin/opusenc\nOpusDec = /usr/bin/opusdec\n"

@@ -1,3 +1,5 @@
+#include "support/FailOnAssert.h"
+
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -16,11 +18,6 @@ public:
         return true;
     }
 };
-
-void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
-{
-    ADD_FAILURE_AT(file.utf8_str(), line) << "wxWidgets assert in " << func << ": " << cond << " " << msg;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -35,7 +32,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the toolkit could not start (no display?)\n");
         return 2;
     }
-    wxSetAssertHandler(FailOnAssert);
+    FailTestsOnAsserts();
     // Errors go to the test output, not into message boxes.
     delete wxLog::SetActiveTarget(new wxLogStderr);
     const int result = RUN_ALL_TESTS();
