@@ -25,8 +25,7 @@ wxString BuildCommand::Build(FileType inputType, CommandMode mode, const wxStrin
         const bool encode = mode == CommandMode::Encode;
         const wxString tool = iniHandler->GetValue(encode ? kOpusEncKey : kOpusDecKey);
         const wxString options = commandArgs->GetArgs(mode);
-        return QuoteArg(tool) + ' ' + options + ' ' + QuoteArg(inputPath) + ' ' +
-               QuoteArg(OutputPath(mode, inputPath));
+        return QuoteArg(tool) + ' ' + options + ' ' + QuoteArg(inputPath) + ' ' + QuoteArg(OutputPath(mode, inputPath));
     }
     case CommandMode::Info: {
         const wxString tool = iniHandler->GetValue(inputType == FileType::Opus ? kOpusInfoKey : kSoxiInfoKey);

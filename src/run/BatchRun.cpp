@@ -108,8 +108,7 @@ void BatchRun::Begin(size_t index)
     FilePlan& plan = item.plan;
     // The tools replace an existing output without asking, and two files of
     // one run may lead to the same output.
-    if (!plan.Refused() && !plan.output.empty() &&
-        (m_reservedOutputs.count(plan.output) || OutputExists(plan.output)))
+    if (!plan.Refused() && !plan.output.empty() && (m_reservedOutputs.count(plan.output) || OutputExists(plan.output)))
         RefuseOverwrite(plan);
     if (plan.Refused()) {
         item.rows.Add(wxString());
@@ -156,8 +155,7 @@ void BatchRun::OnToolFinished(size_t index)
         SetState(item, State::Failed);
         if (RegularFileSize(output) == 0)
             RemoveFile(output);
-        item.rows.Add(
-            wxString::Format(wxGetTranslation("     Warning : %s was not written"), DisplayFileName(output)));
+        item.rows.Add(wxString::Format(wxGetTranslation("     Warning : %s was not written"), DisplayFileName(output)));
     } else {
         SetState(item, State::Done);
     }
@@ -229,9 +227,9 @@ wxString BatchRun::SummaryText() const
 {
     const auto end = m_done ? m_endTime : std::chrono::steady_clock::now();
     const double seconds = std::chrono::duration<double>(end - m_startTime).count();
-    wxString text = wxString::Format(wxGetTranslation("%s: %zu done, %zu refused, %zu failed"),
-                                     OperationName(m_operation), Count(State::Done), Count(State::Refused),
-                                     Count(State::Failed));
+    wxString text =
+        wxString::Format(wxGetTranslation("%s: %zu done, %zu refused, %zu failed"), OperationName(m_operation),
+                         Count(State::Done), Count(State::Refused), Count(State::Failed));
     if (const size_t skipped = Count(State::Skipped))
         text << wxString::Format(wxGetTranslation(", %zu skipped"), skipped);
     text << wxString::Format(wxGetTranslation(" in %.1f s"), seconds);

@@ -18,11 +18,11 @@ enum class Operation
 // run the tool stored under toolKey on it.
 struct FilePlan
 {
-    wxString refusal;   // the warning row; empty when the tool is to run
-    wxString toolKey;   // settings key of the tool's path
+    wxString refusal; // the warning row; empty when the tool is to run
+    wxString toolKey; // settings key of the tool's path
     CommandMode mode = CommandMode::Info;
     FileType inputType = FileType::Wav; // what the command is built for
-    wxString output;    // the file the tool writes; empty for Info
+    wxString output;                    // the file the tool writes; empty for Info
     ToolChannel channel = ToolChannel::StandardOutput;
 
     bool Refused() const { return !refusal.empty(); }

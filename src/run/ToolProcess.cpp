@@ -5,6 +5,7 @@
 #include <wx/timer.h>
 
 #ifdef __UNIX__
+#include "run/FdWatch.h"
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -16,7 +17,6 @@
 #include <vector>
 #include <wx/app.h>
 #include <wx/apptrait.h>
-#include "run/FdWatch.h"
 
 extern char** environ;
 
@@ -295,8 +295,7 @@ public:
         const long status = wxExecute(command, wxEXEC_SYNC | wxEXEC_NODISABLE, &process);
         m_outcome.started = status != -1;
         m_outcome.exitStatus = m_outcome.started ? static_cast<int>(status) : 0;
-        wxInputStream* in =
-            keep == ToolChannel::StandardOutput ? process.GetInputStream() : process.GetErrorStream();
+        wxInputStream* in = keep == ToolChannel::StandardOutput ? process.GetInputStream() : process.GetErrorStream();
         char buffer[64 * 1024];
         while (m_outcome.started && in && !in->Eof()) {
             in->Read(buffer, sizeof buffer);

@@ -173,9 +173,9 @@ std::string IniHandler::Serialize(const SettingsText& current) const
     size_t i = 0;
     auto change = m_changes.begin();
     while (i < current.Count() || change != m_changes.end()) {
-        const int order = i == current.Count()            ? 1
-                          : change == m_changes.end()      ? -1
-                                                           : SettingsText::CompareKeys(current.Key(i), change->first);
+        const int order = i == current.Count()        ? 1
+                          : change == m_changes.end() ? -1
+                                                      : SettingsText::CompareKeys(current.Key(i), change->first);
         if (order < 0) {
             AppendLine(out, current.Key(i), current.Value(i));
             ++i;

@@ -284,10 +284,10 @@ std::string_view SettingsText::Value(size_t position) const
 
 bool SettingsText::Find(std::string_view key, std::string_view* value) const
 {
-    const auto it = std::lower_bound(m_index.begin(), m_index.end(), key, [this](const Entry& entry,
-                                                                               std::string_view wanted) {
-        return CompareKeys(KeyOf(entry), wanted) < 0;
-    });
+    const auto it =
+        std::lower_bound(m_index.begin(), m_index.end(), key, [this](const Entry& entry, std::string_view wanted) {
+            return CompareKeys(KeyOf(entry), wanted) < 0;
+        });
     if (it == m_index.end() || KeyOf(*it) != key)
         return false;
     if (value)

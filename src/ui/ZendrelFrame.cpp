@@ -85,8 +85,7 @@ void FinishPanel(wxPanel* panel, wxSizer* sizer)
 
 ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
 {
-    Create(parent, wxID_ANY, _(" Zendrel"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
-           wxS("wxID_ANY"));
+    Create(parent, wxID_ANY, _(" Zendrel"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, wxS("wxID_ANY"));
     auto* frameSizer = new wxBoxSizer(wxVERTICAL);
     wxPanel* mainPanel = NewPanel(this, Control::MainPanel);
     auto* mainSizer = new wxBoxSizer(wxHORIZONTAL);
@@ -116,18 +115,16 @@ ZendrelFrame::~ZendrelFrame()
 
 wxPanel* ZendrelFrame::NewPanel(wxWindow* parent, Control role)
 {
-    return new wxPanel(parent, ControlId(role), wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
-                       ControlName(role));
+    return new wxPanel(parent, ControlId(role), wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, ControlName(role));
 }
 
 wxPanel* ZendrelFrame::BuildFilesPanel(wxWindow* parent)
 {
     wxPanel* panel = NewPanel(parent, Control::FilesPanel);
     auto* filesSizer = new wxStaticBoxSizer(wxVERTICAL, panel, _("Files"));
-    m_filesList = new wxListBox(panel, ControlId(Control::FilesList), wxDefaultPosition,
-                                panel->ConvertDialogToPixels(wxSize(300, 205)), 0, nullptr,
-                                wxLB_EXTENDED | wxLB_NEEDED_SB | wxLB_HSCROLL, wxDefaultValidator,
-                                ControlName(Control::FilesList));
+    m_filesList = new wxListBox(
+        panel, ControlId(Control::FilesList), wxDefaultPosition, panel->ConvertDialogToPixels(wxSize(300, 205)), 0,
+        nullptr, wxLB_EXTENDED | wxLB_NEEDED_SB | wxLB_HSCROLL, wxDefaultValidator, ControlName(Control::FilesList));
     filesSizer->Add(m_filesList, 1, wxALL | wxEXPAND, 3);
 
     auto* buttonSizer = new wxBoxSizer(wxHORIZONTAL);
@@ -138,14 +135,16 @@ wxPanel* ZendrelFrame::BuildFilesPanel(wxWindow* parent)
         Control role;
         const char* label;
     } buttons[] = {
-        {&m_addFilesButton, Control::AddFiles, "Add File(s)"}, {&m_selectAllButton, Control::SelectAll, "Select All"},
-        {&m_infoButton, Control::Info, "Info"},                 {&m_clearButton, Control::Clear, "Clear"},
-        {&m_removeButton, Control::Remove, "Remove"},           {&m_removeAllButton, Control::RemoveAll, "Remove All"},
+        {&m_addFilesButton, Control::AddFiles, "Add File(s)"},
+        {&m_selectAllButton, Control::SelectAll, "Select All"},
+        {&m_infoButton, Control::Info, "Info"},
+        {&m_clearButton, Control::Clear, "Clear"},
+        {&m_removeButton, Control::Remove, "Remove"},
+        {&m_removeAllButton, Control::RemoveAll, "Remove All"},
     };
     for (const auto& button : buttons) {
-        *button.member = new wxButton(panel, ControlId(button.role), wxGetTranslation(button.label),
-                                      wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                                      ControlName(button.role));
+        *button.member = new wxButton(panel, ControlId(button.role), wxGetTranslation(button.label), wxDefaultPosition,
+                                      wxDefaultSize, 0, wxDefaultValidator, ControlName(button.role));
         buttonSizer->Add(*button.member, 0, wxALL | wxALIGN_CENTER, border);
     }
     filesSizer->Add(buttonSizer, 0, wxALL | wxALIGN_CENTER, 5);
@@ -168,12 +167,12 @@ void ZendrelFrame::BuildMenuAndStatusBar()
 {
     auto* menuBar = new wxMenuBar();
     auto* fileMenu = new wxMenu();
-    fileMenu->Append(new wxMenuItem(fileMenu, ID_MENU_QUIT, _("Quit\tAlt-F4"), _("Quit the application"),
-                                    wxITEM_NORMAL));
+    fileMenu->Append(
+        new wxMenuItem(fileMenu, ID_MENU_QUIT, _("Quit\tAlt-F4"), _("Quit the application"), wxITEM_NORMAL));
     menuBar->Append(fileMenu, _("&File"));
     auto* helpMenu = new wxMenu();
-    helpMenu->Append(new wxMenuItem(helpMenu, ID_MENU_ABOUT, _("About\tF1"), _("Show info about this application"),
-                                    wxITEM_NORMAL));
+    helpMenu->Append(
+        new wxMenuItem(helpMenu, ID_MENU_ABOUT, _("About\tF1"), _("Show info about this application"), wxITEM_NORMAL));
     menuBar->Append(helpMenu, _("Help"));
     SetMenuBar(menuBar);
 

@@ -32,11 +32,14 @@ TEST(FileList, TypeIsDecidedByReadabilityAndTheLastExtension)
         const char* name;
         FileType type;
     } cases[] = {
-        {"song.wav", FileType::Wav},          {"SONG.WAV", FileType::Wav},        {"Live.Opus", FileType::Opus},  {"x.OPUS", FileType::Opus},
-        {"take.aiff", FileType::Aiff},        {"TAKE.AIFF", FileType::Aiff},      {"old.aif", FileType::Unknown}, {"old.wave", FileType::Unknown},
-        {"lossy.mp3", FileType::Unknown},     {"lossless.flac", FileType::Unknown}, {"nodot", FileType::NoExtension},
-        {"name.wav.opus", FileType::Opus},    {"take.1.wav", FileType::Wav},      {".hidden", FileType::NoExtension}, {"song.", FileType::Unknown},
-        {"..wav", FileType::Wav},
+        {"song.wav", FileType::Wav},      {"SONG.WAV", FileType::Wav},
+        {"Live.Opus", FileType::Opus},    {"x.OPUS", FileType::Opus},
+        {"take.aiff", FileType::Aiff},    {"TAKE.AIFF", FileType::Aiff},
+        {"old.aif", FileType::Unknown},   {"old.wave", FileType::Unknown},
+        {"lossy.mp3", FileType::Unknown}, {"lossless.flac", FileType::Unknown},
+        {"nodot", FileType::NoExtension}, {"name.wav.opus", FileType::Opus},
+        {"take.1.wav", FileType::Wav},    {".hidden", FileType::NoExtension},
+        {"song.", FileType::Unknown},     {"..wav", FileType::Wav},
     };
     for (const auto& c : cases)
         WriteFile(dir / c.name, "data");
@@ -82,12 +85,9 @@ TEST(FileList, RemoveFilesByPosition)
         wxArrayInt positions;
         wxArrayString left;
     } cases[] = {
-        {Positions({0, 2}), Paths({"b", "d"})},
-        {Positions({}), Paths({"a", "b", "c", "d"})},
-        {Positions({0, 1, 2, 3}), Paths({})},
-        {Positions({3}), Paths({"a", "b", "c"})},
-        {Positions({1, 4, 9}), Paths({"a", "c", "d"})},
-        {Positions({-1, 7}), Paths({"a", "b", "c", "d"})},
+        {Positions({0, 2}), Paths({"b", "d"})},         {Positions({}), Paths({"a", "b", "c", "d"})},
+        {Positions({0, 1, 2, 3}), Paths({})},           {Positions({3}), Paths({"a", "b", "c"})},
+        {Positions({1, 4, 9}), Paths({"a", "c", "d"})}, {Positions({-1, 7}), Paths({"a", "b", "c", "d"})},
     };
     for (const auto& c : cases) {
         FileList list;

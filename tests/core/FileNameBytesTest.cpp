@@ -28,13 +28,13 @@ std::vector<std::string> OddNames()
 {
     std::vector<std::string> names = {
         "bad\xff.wav",
-        "caf\xc3\xa9.wav",             // UTF-8
-        "caf\xe9.wav",                 // Latin-1
+        "caf\xc3\xa9.wav",              // UTF-8
+        "caf\xe9.wav",                  // Latin-1
         "\xe6\x97\xa5\xe6\x9c\xac.wav", // UTF-8 CJK
-        "\xc6\xfc\xcb\xdc.wav",        // EUC-JP CJK
+        "\xc6\xfc\xcb\xdc.wav",         // EUC-JP CJK
         "\xed\xa0\x80surrogate",        // an encoded lone surrogate
-        "\xf4\x80\x83\xbf",            // valid UTF-8 of U+1000FF, where the rule keeps bytes
-        "cut\xc3",                     // a sequence cut short
+        "\xf4\x80\x83\xbf",             // valid UTF-8 of U+1000FF, where the rule keeps bytes
+        "cut\xc3",                      // a sequence cut short
         "new\nline\ttab",
         "plain.wav",
     };
@@ -129,7 +129,8 @@ TEST(FileNameBytes, RowsShowEveryByte)
     };
     for (const auto& c : cases) {
         FileNameRule rule(c.charset);
-        EXPECT_EQ(DisplayFileName(FileNameFromBytes(c.bytes)), wxString::FromUTF8(c.shown)) << c.charset << " " << c.shown;
+        EXPECT_EQ(DisplayFileName(FileNameFromBytes(c.bytes)), wxString::FromUTF8(c.shown))
+            << c.charset << " " << c.shown;
     }
     for (const char* charset : kCharsets) {
         FileNameRule rule(charset);
@@ -153,8 +154,10 @@ TEST(FileNameBytes, NamesSurviveTheOutputNameAndTheCommandLine)
                 continue;
             const std::string input = dir / (stem + ".wav");
             const wxString path = FileNameFromBytes(input);
-            EXPECT_EQ(FileNameBytes(BuildCommand::OutputPath(CommandMode::Encode, path)), dir / (stem + ".opus")) << charset;
-            EXPECT_EQ(FileNameBytes(BuildCommand::OutputPath(CommandMode::Decode, path)), dir / (stem + ".wav")) << charset;
+            EXPECT_EQ(FileNameBytes(BuildCommand::OutputPath(CommandMode::Encode, path)), dir / (stem + ".opus"))
+                << charset;
+            EXPECT_EQ(FileNameBytes(BuildCommand::OutputPath(CommandMode::Decode, path)), dir / (stem + ".wav"))
+                << charset;
             const wxArrayString args = SplitCommandLine(QuoteArg("/usr/bin/opusenc") + "  " + QuoteArg(path));
             ASSERT_EQ(args.size(), 2u) << charset << " " << stem;
             EXPECT_EQ(FileNameBytes(args[1]), input) << charset;

@@ -56,8 +56,7 @@ std::string LoadAndSave(const std::string& fileBytes)
 TEST(IniHandler, LoadThenSaveGivesTheSortedEntries)
 {
     const RoundTripCase cases[] = {
-        {"spaces around the separator stay in key and value", "MusicDir  =  /music\r\n",
-         "MusicDir  =  /music\r\n"},
+        {"spaces around the separator stay in key and value", "MusicDir  =  /music\r\n", "MusicDir  =  /music\r\n"},
         {"equals signs without both spaces are no entries", "a=b\r\nc =d\r\ne= f\r\ng =\r\n", ""},
         {"empty value", "MusicDir = \r\n", "MusicDir = \r\n"},
         {"split at the first separator", "k = v = w\r\n", "k = v = w\r\n"},
@@ -67,13 +66,15 @@ TEST(IniHandler, LoadThenSaveGivesTheSortedEntries)
         {"code unit order puts upper case first", "musicdir = a\nZed = b\nMusicDir = c\nExeDir = d\n",
          "ExeDir = d\r\nMusicDir = c\r\nZed = b\r\nmusicdir = a\r\n"},
         {"a prefix sorts before the longer key", "OpusInfo = 2\nOpus = 1\n", "Opus = 1\r\nOpusInfo = 2\r\n"},
-        {"comments, blank lines, lone CR and no final line end", "\n; note\n\nB = 2\r\rA = 1",
-         "A = 1\r\nB = 2\r\n"},
+        {"comments, blank lines, lone CR and no final line end", "\n; note\n\nB = 2\r\rA = 1", "A = 1\r\nB = 2\r\n"},
         {"non-ASCII round trip", "Chanson = /musique/\xC3\xA9t\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xB5\n",
          "Chanson = /musique/\xC3\xA9t\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xB5\r\n"},
         {"characters above U+FFFF sort as their surrogates do", "\xEF\xBF\xBD = 2\n\xF0\x9F\x8E\xB5 = 1\n",
          "\xF0\x9F\x8E\xB5 = 1\r\n\xEF\xBF\xBD = 2\r\n"},
-        {"UTF-8 byte-order mark is read and not written", "\xEF\xBB\xBF" "A = 1\r\n", "A = 1\r\n"},
+        {"UTF-8 byte-order mark is read and not written",
+         "\xEF\xBB\xBF"
+         "A = 1\r\n",
+         "A = 1\r\n"},
         {"UTF-16 little endian", Utf16Le(u"A = \u00e9\r\nB = 2", true), "A = \xC3\xA9\r\nB = 2\r\n"},
         {"UTF-16 big endian", Utf16Be(u"A = \u00e9\r\n"), "A = \xC3\xA9\r\n"},
         {"UTF-32 little endian", Utf32Le(U"A = \U0001F3B5\n"), "A = \xF0\x9F\x8E\xB5\r\n"},

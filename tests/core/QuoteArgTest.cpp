@@ -27,8 +27,8 @@ TEST(QuoteArg, QuotedArgumentsSplitBackExactly)
 
 TEST(QuoteArg, KnownAwkwardNames)
 {
-    const char* names[] = {"Don't Stop.wav", "say \"hi\".wav", "C:\\Music\\x.wav", "ends in\\", "$HOME `x`.wav",
-                           "(a) & b.wav"};
+    const char* names[] = {"Don't Stop.wav", "say \"hi\".wav", "C:\\Music\\x.wav",
+                           "ends in\\",      "$HOME `x`.wav",  "(a) & b.wav"};
     for (const char* name : names) {
         const wxString quoted = QuoteArg(name);
         const wxArrayString split = SplitCommandLine("\"/bin/tool\" " + quoted + " " + quoted);

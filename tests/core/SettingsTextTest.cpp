@@ -27,9 +27,23 @@ std::string Entries(const SettingsText& text)
 TEST(SettingsText, KeysSortAsTheirUtf16CodeUnits)
 {
     const char* const keys[] = {
-        "",          "A",         "AB",          "B",           "Z",          "a",
-        "\x7f",      "\xc2\x80",  "\xe0\xa0\x80", "\xed\x9f\xbf", "\xee\x80\x80",
-        "\xef\xbf\xbd", "\xef\xbf\xbf", "\xf0\x90\x80\x80", "\xf0\x9f\x8e\xb5", "\xf4\x8f\xbf\xbf", "x\xf0\x9f\x8e\xb5",
+        "",
+        "A",
+        "AB",
+        "B",
+        "Z",
+        "a",
+        "\x7f",
+        "\xc2\x80",
+        "\xe0\xa0\x80",
+        "\xed\x9f\xbf",
+        "\xee\x80\x80",
+        "\xef\xbf\xbd",
+        "\xef\xbf\xbf",
+        "\xf0\x90\x80\x80",
+        "\xf0\x9f\x8e\xb5",
+        "\xf4\x8f\xbf\xbf",
+        "x\xf0\x9f\x8e\xb5",
         "x\xef\xbf\xbd",
     };
     const CodeUnitLess toolkitOrder;
@@ -48,10 +62,10 @@ TEST(SettingsText, KeysSortAsTheirUtf16CodeUnits)
         const char* b;
         int order;
     } lone[] = {
-        {"\xed\xa0\x80", "\xf0\x90\x80\x80", -1},     // D800 before D800 DC00
-        {"\xed\xbf\xbf", "\xf0\x9f\x8e\xb5", 1},      // DFFF after D83C DFB5
+        {"\xed\xa0\x80", "\xf0\x90\x80\x80", -1},    // D800 before D800 DC00
+        {"\xed\xbf\xbf", "\xf0\x9f\x8e\xb5", 1},     // DFFF after D83C DFB5
         {"x\xed\xa0\x80y", "x\xf0\x9f\x8e\xb5", -1}, // D800 before D83C
-        {"\xed\xb0\x80", "\xee\x80\x80", -1},         // DC00 before E000
+        {"\xed\xb0\x80", "\xee\x80\x80", -1},        // DC00 before E000
     };
     for (const auto& c : lone) {
         EXPECT_EQ(Sign(SettingsText::CompareKeys(c.a, c.b)), c.order) << c.a;
@@ -69,15 +83,33 @@ TEST(SettingsText, DecodingKeepsTheEntries)
         std::string bytes;
         std::string entries;
     } cases[] = {
-        {"UTF-16 with a lone surrogate", std::string("\xFF\xFE" "A\0 \0=\0 \0" "1\0\x00\xD8\n\0B\0 \0=\0 \0" "2\0", 26),
+        {"UTF-16 with a lone surrogate",
+         std::string("\xFF\xFE"
+                     "A\0 \0=\0 \0"
+                     "1\0\x00\xD8\n\0B\0 \0=\0 \0"
+                     "2\0",
+                     26),
          "A=1\xed\xa0\x80;B=2;"},
-        {"UTF-16 with a last odd byte", std::string("\xFE\xFF\0A\0 \0=\0 \0" "1Z", 13), "A=1;"},
+        {"UTF-16 with a last odd byte",
+         std::string("\xFE\xFF\0A\0 \0=\0 \0"
+                     "1Z",
+                     13),
+         "A=1;"},
         {"UTF-32 big endian", std::string("\0\0\xFE\xFF\0\0\0K\0\0\0 \0\0\0=\0\0\0 \0\x01\xF3\xB5", 24),
          "K=\xf0\x9f\x8e\xb5;"},
-        {"a UTF-8 mark before Latin-1 text", "\xEF\xBB\xBF" "A = caf\xe9\n", "A=caf\xc3\xa9;"},
+        {"a UTF-8 mark before Latin-1 text",
+         "\xEF\xBB\xBF"
+         "A = caf\xe9\n",
+         "A=caf\xc3\xa9;"},
         {"encoded surrogates count as UTF-8", "A = \xed\xa0\x80\nB = \xc3\xa9\n", "A=\xed\xa0\x80;B=\xc3\xa9;"},
         {"an overlong form is no UTF-8", "A = \xe0\x80\x80\n", "A=\xc3\xa0\xc2\x80\xc2\x80;"},
-        {"only CR, LF and CR LF end lines", "A = 1\x0b" "2\x0c" "3\r\rB = x\r\n\nC = \x85z", "A=1\x0b" "2\x0c" "3;B=x;C=\xc2\x85z;"},
+        {"only CR, LF and CR LF end lines",
+         "A = 1\x0b"
+         "2\x0c"
+         "3\r\rB = x\r\n\nC = \x85z",
+         "A=1\x0b"
+         "2\x0c"
+         "3;B=x;C=\xc2\x85z;"},
     };
     for (const auto& c : cases) {
         SettingsText text;

@@ -28,9 +28,9 @@ TEST_F(BadInputsTest, WavNamedOpusGivesAllOfOpusinfosWarnings)
 {
     WriteFile(dir / "zendrel.ini", kRealToolsSettings);
     OpenFrame();
-    ASSERT_EQ(Shell("sox -q -n -r 48000 -c 2 -b 16 -t wav " + ShellQuote(dir / "fake.opus") +
-                    " synth 5 sine 440 vol 0.5"),
-              0);
+    ASSERT_EQ(
+        Shell("sox -q -n -r 48000 -c 2 -b 16 -t wav " + ShellQuote(dir / "fake.opus") + " synth 5 sine 440 vol 0.5"),
+        0);
     const int expected = Shell("test $(opusinfo " + ShellQuote(dir / "fake.opus") + " | grep -c .) -gt 1000");
     ASSERT_EQ(expected, 0) << "opusinfo should print over a thousand lines here";
     RunOn(dir / "fake.opus", Control::Info);
@@ -89,8 +89,11 @@ TEST_F(BadInputsTest, OddTools)
         std::string warning;
     } cases[] = {
         {"exits at once with status 1 and no output", "exit 1", {}, "opusenc failed (exit status 1)"},
-        {"writes Latin-1 and no output file", "printf 'D\\351j\\340 vu \\374ber\\n' >&2",
-         {wxString::FromUTF8("D\xC3\xA9j\xC3\xA0 vu \xC3\xBC" "ber")}, dir / "in.opus was not written"},
+        {"writes Latin-1 and no output file",
+         "printf 'D\\351j\\340 vu \\374ber\\n' >&2",
+         {wxString::FromUTF8("D\xC3\xA9j\xC3\xA0 vu \xC3\xBC"
+                             "ber")},
+         dir / "in.opus was not written"},
         {"a text file that cannot run", nullptr, {}, "Can't start " + (dir / "opusenc")},
     };
     // The tool that cannot run is asked for again, not taken from PATH.

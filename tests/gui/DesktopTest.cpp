@@ -213,8 +213,7 @@ TEST_F(DesktopTest, DroppedFilesAndFoldersAreAddedButNotDuringARun)
 
     EXPECT_EQ(target->OnDragOver(5, 5, wxDragMove), wxDragCopy);
     EXPECT_TRUE(target->OnDropFiles(5, 5, Paths({dir / "z.aiff", dir / "drop"})));
-    const wxArrayString dropped =
-        Paths({"/m/old.wav", dir / "z.aiff", dir / "drop/sub/y.flac", dir / "drop/x.wav"});
+    const wxArrayString dropped = Paths({"/m/old.wav", dir / "z.aiff", dir / "drop/sub/y.flac", dir / "drop/x.wav"});
     EXPECT_TRUE(WaitUntil([&] { return Rows() == dropped; })) << testing::PrintToString(Rows());
 
     bool droppedDuringRun = false;
@@ -257,7 +256,11 @@ TEST_F(DesktopTest, KeysDeleteSelectAllAndOpen)
     ASSERT_TRUE(WaitUntil([this] { return wxWindow::FindFocus() == List(); }, 3000));
     SelectRows({1});
     keys.Char(WXK_DELETE);
-    EXPECT_TRUE(WaitUntil([this] { return Rows() == Strings({"/m/a.wav", "/m/c.wav"}); }, 3000))
+    EXPECT_TRUE(WaitUntil(
+        [this] {
+            return Rows() == Strings({"/m/a.wav", "/m/c.wav"});
+        },
+        3000))
         << testing::PrintToString(Rows());
 
     // In a text field both keys edit the text.

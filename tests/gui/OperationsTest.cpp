@@ -58,7 +58,6 @@ protected:
                 blocks.push_back(BlockAt(rows, i));
         return blocks;
     }
-
 };
 
 bool ToolAccepts(const std::string& tool, const std::string& file)
@@ -289,9 +288,16 @@ TEST_F(OperationsTest, AwkwardFileNamesAreEncodedAndDecoded)
     WriteFile(dir / "zendrel.ini", kRealToolsSettings);
     mkdir((dir / "enc").c_str(), 0755);
     mkdir((dir / "dec").c_str(), 0755);
-    const char* names[] = {"with space", "Don't Stop", "say \"hi\"", "back\\slash", "ends in backslash\\",
-                           "\xC3\xA9 \xC3\xBC", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "\xF0\x9F\x8E\xB5",
-                           "$HOME `id`", "(a) & b"};
+    const char* names[] = {"with space",
+                           "Don't Stop",
+                           "say \"hi\"",
+                           "back\\slash",
+                           "ends in backslash\\",
+                           "\xC3\xA9 \xC3\xBC",
+                           "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",
+                           "\xF0\x9F\x8E\xB5",
+                           "$HOME `id`",
+                           "(a) & b"};
     wxArrayString inputs;
     for (const char* name : names) {
         // A name ending in a backslash has no extension at all.

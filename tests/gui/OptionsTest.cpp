@@ -53,9 +53,15 @@ Step PickStep(Control choice, int item, const char* args)
 }
 
 const std::pair<Control, Control> kPairs[] = {
-    {Control::BitrateBox, Control::BitrateText}, {Control::EncodingBox, Control::EncodingChoice},    {Control::ComplexityBox, Control::ComplexityChoice},
-    {Control::FramesizeBox, Control::FramesizeChoice},   {Control::DownmixBox, Control::DownmixChoice},    {Control::ArtistBox, Control::ArtistText},
-    {Control::TitleBox, Control::TitleText}, {Control::ExtraBox, Control::ExtraText},  {Control::RateBox, Control::RateText},
+    {Control::BitrateBox, Control::BitrateText},
+    {Control::EncodingBox, Control::EncodingChoice},
+    {Control::ComplexityBox, Control::ComplexityChoice},
+    {Control::FramesizeBox, Control::FramesizeChoice},
+    {Control::DownmixBox, Control::DownmixChoice},
+    {Control::ArtistBox, Control::ArtistText},
+    {Control::TitleBox, Control::TitleText},
+    {Control::ExtraBox, Control::ExtraText},
+    {Control::RateBox, Control::RateText},
     {Control::GainBox, Control::GainText},
 };
 } // namespace
@@ -74,7 +80,8 @@ TEST_F(OptionsTest, EachControlShowsItsToolsArgumentText)
          ""},
         {"bitrate and encoding, hcbr replaces vbr",
          {TickStep(Control::BitrateBox, " --bitrate 96 "), TickStep(Control::EncodingBox, " --bitrate 96  --vbr  "),
-          PickStep(Control::EncodingChoice, 2, " --bitrate 96  --hcbr  "), PickStep(Control::EncodingChoice, 1, " --bitrate 96  --cvbr  "),
+          PickStep(Control::EncodingChoice, 2, " --bitrate 96  --hcbr  "),
+          PickStep(Control::EncodingChoice, 1, " --bitrate 96  --cvbr  "),
           UntickStep(Control::EncodingBox, " --bitrate 96 ")},
          " --bitrate 96 ",
          ""},
@@ -94,18 +101,21 @@ TEST_F(OptionsTest, EachControlShowsItsToolsArgumentText)
          " --bitrate 96 ",
          " --gain -3 "},
         {"no dither leaves the encoder entries stored",
-         {TickStep(Control::BitrateBox, " --bitrate 96 "), TickStep(Control::ComplexityBox, " --bitrate 96  --comp 10 "),
+         {TickStep(Control::BitrateBox, " --bitrate 96 "),
+          TickStep(Control::ComplexityBox, " --bitrate 96  --comp 10 "),
           TickStep(Control::NoDitherBox, " --no-dither  ")},
          " --bitrate 96  --comp 10 ",
          " --no-dither  "},
         {"downmix needs a pick after every tick",
-         {TickStep(Control::DownmixBox, ""), PickStep(Control::DownmixChoice, 1, " --downmix-stereo  "), UntickStep(Control::DownmixBox, ""),
-          TickStep(Control::DownmixBox, ""), PickStep(Control::DownmixChoice, 0, " --downmix-mono  ")},
+         {TickStep(Control::DownmixBox, ""), PickStep(Control::DownmixChoice, 1, " --downmix-stereo  "),
+          UntickStep(Control::DownmixBox, ""), TickStep(Control::DownmixBox, ""),
+          PickStep(Control::DownmixChoice, 0, " --downmix-mono  ")},
          " --downmix-mono  ",
          ""},
         {"complexity and framesize keep their pick while unticked",
-         {TickStep(Control::ComplexityBox, " --comp 10 "), PickStep(Control::ComplexityChoice, 3, " --comp 3 "), UntickStep(Control::ComplexityBox, ""),
-          TickStep(Control::ComplexityBox, " --comp 3 "), TickStep(Control::FramesizeBox, " --comp 3  --framesize 20 "),
+         {TickStep(Control::ComplexityBox, " --comp 10 "), PickStep(Control::ComplexityChoice, 3, " --comp 3 "),
+          UntickStep(Control::ComplexityBox, ""), TickStep(Control::ComplexityBox, " --comp 3 "),
+          TickStep(Control::FramesizeBox, " --comp 3  --framesize 20 "),
           PickStep(Control::FramesizeChoice, 0, " --comp 3  --framesize 2.5 ")},
          " --comp 3  --framesize 2.5 ",
          ""},
@@ -119,7 +129,8 @@ TEST_F(OptionsTest, EachControlShowsItsToolsArgumentText)
          " --artist \"   \" ",
          ""},
         {"artist reaches the tag as typed",
-         {TickStep(Control::ArtistBox, ""), TypeStep(Control::ArtistText, "Say \"Hi\" \\o/", " --artist \"Say \\\"Hi\\\" \\\\o/\" ")},
+         {TickStep(Control::ArtistBox, ""),
+          TypeStep(Control::ArtistText, "Say \"Hi\" \\o/", " --artist \"Say \\\"Hi\\\" \\\\o/\" ")},
          " --artist \"Say \\\"Hi\\\" \\\\o/\" ",
          ""},
         {"text kept while unticked comes back",
@@ -150,7 +161,8 @@ TEST_F(OptionsTest, EachControlShowsItsToolsArgumentText)
             }
             EXPECT_EQ(Args(), wxString::FromUTF8(step.args));
             for (const auto& [box, companion] : kPairs)
-                EXPECT_EQ(Find<wxWindow>(companion)->IsEnabled(), Find<wxCheckBox>(box)->IsChecked()) << ControlName(companion);
+                EXPECT_EQ(Find<wxWindow>(companion)->IsEnabled(), Find<wxCheckBox>(box)->IsChecked())
+                    << ControlName(companion);
         }
         EXPECT_EQ(commandArgs->GetArgs(CommandMode::Encode), wxString::FromUTF8(c.encoder));
         EXPECT_EQ(commandArgs->GetArgs(CommandMode::Decode), wxString::FromUTF8(c.decoder));

@@ -33,9 +33,13 @@ TEST(RunCommand, RowsAreTheCommandAndTheChosenChannelsLines)
     } cases[] = {
         {"CR LF", "printf 'a\\r\\nb\\r\\n' >&2", kErr, {"a", "b"}},
         {"LF without a final line end", "printf 'a\\nb' >&2", kErr, {"a", "b"}},
-        {"progress rewritten after lone CRs", "printf '[10%%]\\r[60%%]\\r[99%%]\\rdone\\n' >&2", kErr,
+        {"progress rewritten after lone CRs",
+         "printf '[10%%]\\r[60%%]\\r[99%%]\\rdone\\n' >&2",
+         kErr,
          {"[10%]", "[60%]", "[99%]", "done"}},
-        {"trailing blanks, tab-only line, leading spaces", "printf 'x  \\n\\t\\n   lead\\t\\n'", kOut,
+        {"trailing blanks, tab-only line, leading spaces",
+         "printf 'x  \\n\\t\\n   lead\\t\\n'",
+         kOut,
          {"x", "   lead"}},
         {"standard output only", "echo out; echo err >&2", kOut, {"out"}},
         {"standard error only", "echo out; echo err >&2", kErr, {"err"}},
@@ -43,7 +47,9 @@ TEST(RunCommand, RowsAreTheCommandAndTheChosenChannelsLines)
         {"exit status is not looked at", "echo failed >&2; exit 3", kErr, {"failed"}},
         {"Latin-1 bytes stay readable", "printf 'caf\\351\\n'", kOut, {"caf\xC3\xA9"}},
         {"a lot on the unread channel does not block",
-         "head -c 2097152 /dev/zero | tr '\\0' x; echo; echo finished >&2", kErr, {"finished"}},
+         "head -c 2097152 /dev/zero | tr '\\0' x; echo; echo finished >&2",
+         kErr,
+         {"finished"}},
     };
     for (const auto& c : cases) {
         const std::string tool = dir / "tool";
@@ -58,9 +64,11 @@ TEST(RunCommand, ArgumentsReachTheToolExactly)
     TempDir dir;
     const std::string tool = dir / "echo-args";
     WriteScript(tool, "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done");
-    const char* names[] = {"Don't Stop.wav", "say \"hi\".wav", "back\\slash.wav", "ends in\\",
-                           "\xC3\xA9 \xC3\xBC.wav", "\xE6\x97\xA5\xE6\x9C\xAC.wav", "\xF0\x9F\x8E\xB5.wav",
-                           "$HOME `id`.wav", "(a) & b; c.wav"};
+    const char* names[] = {"Don't Stop.wav",        "say \"hi\".wav",
+                           "back\\slash.wav",       "ends in\\",
+                           "\xC3\xA9 \xC3\xBC.wav", "\xE6\x97\xA5\xE6\x9C\xAC.wav",
+                           "\xF0\x9F\x8E\xB5.wav",  "$HOME `id`.wav",
+                           "(a) & b; c.wav"};
     for (const char* name : names) {
         const wxString command = QuoteArg(U(tool)) + "  " + QuoteArg(U(name)) + " " + QuoteArg(U(name));
         const wxArrayString rows = RunCommand().Run(kOut, command);
@@ -90,7 +98,9 @@ TEST(RunCommand, AToolThatCannotStartIsNamed)
     chmod((dir / "not-a-program").c_str(), 0644);
     mkdir((dir / "folder").c_str(), 0755);
     // Runnable by its mode, but neither a program nor a script with "#!".
-    WriteFile(dir / "garbage", std::string("\x7f" "ELF garbage", 12));
+    WriteFile(dir / "garbage", std::string("\x7f"
+                                           "ELF garbage",
+                                           12));
     chmod((dir / "garbage").c_str(), 0755);
     const std::string tools[] = {dir / "not-a-program", dir / "folder", dir / "missing", "", dir / "garbage"};
     for (const std::string& tool : tools) {

@@ -54,10 +54,11 @@ TEST_F(RunSafetyTest, ClicksDuringARunAreIgnored)
             return;
         poll.Stop();
         clickedDuringRun = true;
-        buttonsDisabled = !Find<wxButton>(Control::Encode)->IsEnabled() && !Find<wxButton>(Control::RemoveAll)->IsEnabled();
+        buttonsDisabled =
+            !Find<wxButton>(Control::Encode)->IsEnabled() && !Find<wxButton>(Control::RemoveAll)->IsEnabled();
         AnswerDialogs({}); // any dialog now is a fault
         for (Control button : {Control::Encode, Control::Decode, Control::Info, Control::AddFiles, Control::RemoveAll,
-                                   Control::Remove, Control::Clear, Control::SelectAll}) {
+                               Control::Remove, Control::Clear, Control::SelectAll}) {
             SelectRows({0, 1});
             Click(button);
         }

@@ -9,7 +9,6 @@ namespace
 {
 using SessionTest = FrameFixture;
 
-
 size_t Count(const wxArrayString& rows, const wxString& start)
 {
     size_t n = 0;

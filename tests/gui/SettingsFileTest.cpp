@@ -59,9 +59,11 @@ TEST_F(SettingsFileTest, TwoWindowsInOneFolderKeepBothTools)
     const std::string name = "SettingsFileTest.TwoWindowsInOneFolderKeepBothTools";
     TestChild a(name, {"ZENDREL_WINDOW_ROLE=enc", "ZENDREL_SHARED_FOLDER=" + dir.Path()});
     TestChild b(name, {"ZENDREL_WINDOW_ROLE=dec", "ZENDREL_SHARED_FOLDER=" + dir.Path()});
-    ASSERT_TRUE(WaitUntil([&] { return (PathExists(dir / "enc.ready") || a.HasEnded()) &&
-                                       (PathExists(dir / "dec.ready") || b.HasEnded()); },
-                          90000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return (PathExists(dir / "enc.ready") || a.HasEnded()) && (PathExists(dir / "dec.ready") || b.HasEnded());
+        },
+        90000));
     ASSERT_TRUE(PathExists(dir / "enc.ready")) << a.Output();
     ASSERT_TRUE(PathExists(dir / "dec.ready")) << b.Output();
     WriteFile(dir / "dec.close", "");
@@ -81,8 +83,9 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadAtStartIsLeftAsItWas)
     if (geteuid() == 0) {
         // Root reads any file: an ordinary user plays the case.
         TempDir home;
-        std::vector<std::string> env = {"HOME=" + home.Path(), "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
-                                        "XDG_DATA_HOME", "DBUS_SESSION_BUS_ADDRESS", "NO_AT_BRIDGE=1"};
+        std::vector<std::string> env = {"HOME=" + home.Path(), "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME",
+                                        "XDG_CACHE_HOME",      "XDG_DATA_HOME",   "DBUS_SESSION_BUS_ADDRESS",
+                                        "NO_AT_BRIDGE=1"};
         const std::string displayKey = DisplayKeyForAnyUser(home.Path());
         if (!displayKey.empty())
             env.push_back(displayKey);

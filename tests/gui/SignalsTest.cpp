@@ -58,8 +58,8 @@ TEST_F(SignalsTest, ASignalDuringARunEndsTheToolsAndSavesOnce)
     for (long pid; pids >> pid; ++count)
         EXPECT_TRUE(WaitUntil([pid] { return ProcessGone(pid); }, 3000)) << "process " << pid << " is left";
     EXPECT_EQ(count, 4) << "the third file must not start";
-    EXPECT_EQ(ReadSettings(), "Jobs = 2\r\nMusicDir = " + dir.Path() + "\r\nOpusEnc = " + (dir / "enc") +
-                                  "\r\nSomething = kept\r\n");
+    EXPECT_EQ(ReadSettings(),
+              "Jobs = 2\r\nMusicDir = " + dir.Path() + "\r\nOpusEnc = " + (dir / "enc") + "\r\nSomething = kept\r\n");
 }
 
 // The real program, sent each signal: it saves its settings and ends as the

@@ -41,9 +41,8 @@ public:
         wxArrayString files;
         for (const char* name : {"Interlude.wav", "Night Train.opus", "Harbour Song.aiff", "Morning Light.wav"})
             files.Add(wxString::FromUTF8(folder + "/" + name));
-        SetFileDialogHandler([files, folder](const FileDialogRequest&) {
-            return Confirmed(wxString::FromUTF8(folder), files);
-        });
+        SetFileDialogHandler(
+            [files, folder](const FileDialogRequest&) { return Confirmed(wxString::FromUTF8(folder), files); });
         ClickButton(FindControl(frame, Control::AddFiles));
         for (Control box : {Control::BitrateBox, Control::EncodingBox})
             SetCheckBox(dynamic_cast<wxCheckBox*>(FindControl(frame, box)), true);
