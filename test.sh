@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds and runs every test under a virtual
-# display. With ZENDREL_QUICK=1 the pass under AddressSanitizer and
-# UndefinedBehaviorSanitizer is skipped.
+# Installs what the tests need, checks the formatting (tools/check-format.sh),
+# builds and runs every test under a virtual display. With ZENDREL_QUICK=1
+# the pass under AddressSanitizer and UndefinedBehaviorSanitizer is skipped.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh g++ cmake make pkg-config libwxgtk3.2-dev libgtk-3-dev libgtest-dev \
   xvfb xauth opus-tools sox desktop-file-utils appstream dpkg-dev x11-utils file \
-  debhelper lintian librsvg2-bin locales
+  debhelper lintian librsvg2-bin locales clang-format
+
+echo "== Formatting"
+tools/check-format.sh
 
 run_suite() {
   local dir=$1
