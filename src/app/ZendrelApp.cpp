@@ -1,20 +1,14 @@
 #include "app/ZendrelApp.h"
 
-#include "app/AppIcon.h"
 #include "app/CloseOnSignals.h"
 #include "app/CommandLine.h"
+#include "app/MainWindow.h"
 #include "files/FileNameBytes.h"
 #include "run/Jobs.h"
 #include "ui/ZendrelFrame.h"
 
 #include <csignal>
 #include <iostream>
-#include <wx/image.h>
-#include <wx/log.h>
-
-#ifdef ZENDREL_STARTUP_PROBE
-#include "PeakMemory.h"
-#endif
 
 wxIMPLEMENT_APP_NO_MAIN(ZendrelApp);
 
@@ -58,14 +52,7 @@ int main(int argc, char** argv)
 
 bool ZendrelApp::OnInit()
 {
-    // The program's few log messages are about saving the settings, which
-    // happens as the window goes: they go to standard error, not into a box
-    // that would hold the closing program open.
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxInitAllImageHandlers();
-    auto* frame = new ZendrelFrame(nullptr, wxID_ANY);
-    frame->SetIcons(AppIcons());
-    frame->Show();
+    ZendrelFrame* frame = OpenMainWindow();
     SetTopWindow(frame);
     CloseOnSignals();
     if (!namesToAdd.empty()) {
@@ -74,15 +61,5 @@ bool ZendrelApp::OnInit()
             paths.Add(FileNameFromBytes(name));
         frame->AddPaths(paths);
     }
-#ifdef ZENDREL_STARTUP_PROBE
-    // The benchmark's build of the program: it quits once the window is
-    // shown and idle, so that the start-up can be timed.
-    Bind(wxEVT_IDLE, [frame](wxIdleEvent&) {
-        if (!frame->IsShownOnScreen())
-            return;
-        ReportPeakMemory();
-        frame->Close();
-    });
-#endif
     return true;
 }
