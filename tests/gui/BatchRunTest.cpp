@@ -6,6 +6,7 @@
 #include "support/ScopedEnv.h"
 #include "support/Shell.h"
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -19,6 +20,8 @@
 
 namespace
 {
+const auto kKeyRetry = std::chrono::milliseconds(500);
+
 // The pids a stand-in tool logged, one per line.
 std::vector<long> LoggedPids(const std::string& log)
 {
@@ -238,12 +241,25 @@ TEST_F(BatchRunTest, EscapeStopsTheRun)
         UseEncoder(std::string("cd ") + ShellQuote(dir.Path()) + "\n" + c.script, 2);
         OpenFrame();
         SelectFiles({"a.wav", "b.wav", "c.wav"});
-        WhenDuringRun([this] { return LoggedPids(dir / "pids").size() >= 4; },
-                      [this] {
-                          List()->SetFocus();
-                          wxUIActionSimulator().Char(WXK_ESCAPE);
-                      });
+        // Escape on the list once both tools run; again after a while when
+        // the key went astray, to another window on the display.
+        wxTimer escape;
+        auto lastPress = std::chrono::steady_clock::time_point();
+        escape.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!frame->IsRunning() || LoggedPids(dir / "pids").size() < 4 || now - lastPress < kKeyRetry)
+                return;
+            if (!frame->IsActive() || wxWindow::FindFocus() != List()) {
+                frame->Raise();
+                List()->SetFocus();
+                return;
+            }
+            lastPress = now;
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        });
+        escape.Start(10);
         Click(Control::Encode);
+        escape.Stop();
         EXPECT_FALSE(frame->IsRunning());
         EXPECT_TRUE(Find<wxButton>(Control::Encode)->IsEnabled());
         const wxArrayString rows = Rows();

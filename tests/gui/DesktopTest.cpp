@@ -14,7 +14,6 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
-#include <wx/uiaction.h>
 
 namespace
 {
@@ -234,51 +233,59 @@ TEST_F(DesktopTest, DroppedFilesAndFoldersAreAddedButNotDuringARun)
     EXPECT_EQ(fileList->GetAllPaths(), dropped);
 }
 
-TEST_F(DesktopTest, KeysDeleteSelectAllAndOpen)
+// The list's keys, Delete and Ctrl+A, and Ctrl+O for Add File(s).
+TEST_F(DesktopTest, DeleteRemovesTheSelectedRows)
 {
     OpenFrame();
     AddFiles(Strings({"/m/c.wav", "/m/b.wav", "/m/a.wav"}));
-    frame->Raise();
-    List()->SetFocus();
-    ASSERT_TRUE(WaitUntil([this] { return frame->IsActive() && wxWindow::FindFocus() == List(); }, 3000))
-        << "the list never got the focus";
-    wxUIActionSimulator keys;
-
-    keys.Char(WXK_DELETE); // nothing selected
-    // Ctrl+A from a button, where the list's own key handling plays no part.
-    auto* addFiles = Find<wxWindow>(Control::AddFiles);
-    addFiles->SetFocus();
-    ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == addFiles; }, 3000));
-    keys.Char('a', wxMOD_CONTROL);
-    EXPECT_TRUE(WaitUntil([this] { return Selected().size() == 3; }, 3000));
+    ASSERT_TRUE(GiveFocus(List())) << "the list never got the focus";
+    ASSERT_TRUE(PressKey(WXK_DELETE)); // nothing selected: nothing removed
     EXPECT_EQ(Rows().size(), 3u);
-    List()->SetFocus();
-    ASSERT_TRUE(WaitUntil([this] { return wxWindow::FindFocus() == List(); }, 3000));
     SelectRows({1});
-    keys.Char(WXK_DELETE);
-    EXPECT_TRUE(WaitUntil(
-        [this] {
-            return Rows() == Strings({"/m/a.wav", "/m/c.wav"});
-        },
-        3000))
-        << testing::PrintToString(Rows());
+    ASSERT_TRUE(PressKey(WXK_DELETE));
+    EXPECT_EQ(Rows(), Strings({"/m/a.wav", "/m/c.wav"}));
+}
 
-    // In a text field both keys edit the text.
+TEST_F(DesktopTest, CtrlASelectsEveryRow)
+{
+    OpenFrame();
+    AddFiles(Strings({"/m/c.wav", "/m/b.wav", "/m/a.wav"}));
+    // From a button, where the list's own key handling plays no part.
+    ASSERT_TRUE(GiveFocus(Find<wxWindow>(Control::AddFiles)));
+    ASSERT_TRUE(PressKey('a', wxMOD_CONTROL));
+    EXPECT_EQ(Selected().size(), 3u);
+    EXPECT_EQ(Rows().size(), 3u);
+}
+
+TEST_F(DesktopTest, DeleteAndCtrlAEditTheTextInAField)
+{
+    OpenFrame();
+    AddFiles(Strings({"/m/b.wav", "/m/a.wav"}));
     SetChecked(Control::BitrateBox, true);
     auto* bitrate = Find<wxTextCtrl>(Control::BitrateText);
-    bitrate->SetFocus();
-    ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == bitrate; }, 3000));
+    ASSERT_TRUE(GiveFocus(bitrate));
     bitrate->SetInsertionPoint(0);
     SelectRows({0});
-    keys.Char(WXK_DELETE);
-    EXPECT_TRUE(WaitUntil([&] { return bitrate->GetValue() == "6"; }, 3000)) << bitrate->GetValue();
-    keys.Char('a', wxMOD_CONTROL);
-    EXPECT_TRUE(WaitUntil([&] { return bitrate->GetStringSelection() == "6"; }, 3000));
+    ASSERT_TRUE(PressKey(WXK_DELETE));
+    EXPECT_EQ(bitrate->GetValue(), "6");
+    ASSERT_TRUE(PressKey('a', wxMOD_CONTROL));
+    EXPECT_EQ(bitrate->GetStringSelection(), "6");
     EXPECT_EQ(Rows().size(), 2u);
     EXPECT_EQ(Selected(), wxArrayInt(1, 0));
+}
 
-    AnswerDialogs({FileDialogAnswer()});
-    keys.Char('o', wxMOD_CONTROL);
-    EXPECT_TRUE(WaitUntil([this] { return dialogRequests.size() == 1; }, 3000));
-    EXPECT_EQ(dialogRequests.at(0).message, "Choose some Music files");
+// Also from a text field, where Delete and Ctrl+A edit the text.
+TEST_F(DesktopTest, CtrlOIsAddFiles)
+{
+    OpenFrame();
+    SetChecked(Control::BitrateBox, true);
+    for (Control where : {Control::FilesList, Control::BitrateText}) {
+        SCOPED_TRACE(ControlName(where));
+        ASSERT_TRUE(GiveFocus(Find<wxWindow>(where)));
+        dialogRequests.clear();
+        AnswerDialogs({FileDialogAnswer()});
+        ASSERT_TRUE(PressKey('o', wxMOD_CONTROL));
+        ASSERT_EQ(dialogRequests.size(), 1u);
+        EXPECT_EQ(dialogRequests[0].message, "Choose some Music files");
+    }
 }

@@ -2,6 +2,7 @@
 #include "support/FrameFixture.h"
 #include "support/WriteCounter.h"
 
+#include <functional>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 #include <wx/uiaction.h>
@@ -14,45 +15,36 @@ const char kSettings[] = "; kept apart\nSoxiInfo = /usr/bin/soxi\nExeDir = /usr/
 const char kSaved[] = "Custom = kept\r\nExeDir = /usr/bin\r\nSoxiInfo = /usr/bin/soxi\r\n";
 } // namespace
 
-TEST_F(CloseTest, QuitSavesTheSettingsOnceAndReleasesTheServices)
+// Quit in the menu, the title bar's close button and Alt+F4 each close the
+// window, save the settings once and release the services.
+TEST_F(CloseTest, EachWayOfClosingSavesTheSettingsOnceAndReleasesTheServices)
 {
-    WriteFile(dir / "zendrel.ini", kSettings);
-    OpenFrame();
-    WriteCounter writes(dir.Path());
-    Menu(ZendrelFrame::ID_MENU_QUIT);
-    ASSERT_TRUE(WaitUntil([this] { return !frameRef; }));
-    EXPECT_EQ(writes.Count("zendrel.ini"), 1);
-    EXPECT_EQ(ReadSettings(), kSaved);
-    EXPECT_EQ(iniHandler, nullptr);
-    EXPECT_EQ(runCommand, nullptr);
-    EXPECT_EQ(fileList, nullptr);
-}
-
-TEST_F(CloseTest, CloseButtonSavesTheSettingsOnce)
-{
-    WriteFile(dir / "zendrel.ini", kSettings);
-    OpenFrame();
-    WriteCounter writes(dir.Path());
-    frame->Close(); // what the title bar's close button asks for
-    ASSERT_TRUE(WaitUntil([this] { return !frameRef; }));
-    EXPECT_EQ(writes.Count("zendrel.ini"), 1);
-    EXPECT_EQ(ReadSettings(), kSaved);
-}
-
-TEST_F(CloseTest, AltF4SavesTheSettingsOnce)
-{
-    WriteFile(dir / "zendrel.ini", kSettings);
-    OpenFrame();
-    frame->Raise();
-    frame->SetFocus();
-    Find<wxWindow>(Control::AddFiles)->SetFocus();
-    ASSERT_TRUE(WaitUntil([this] { return frame->IsActive(); }, 3000)) << "the window never got the focus";
-    WriteCounter writes(dir.Path());
-    wxUIActionSimulator keys;
-    keys.Char(WXK_F4, wxMOD_ALT);
-    ASSERT_TRUE(WaitUntil([this] { return !frameRef; }));
-    EXPECT_EQ(writes.Count("zendrel.ini"), 1);
-    EXPECT_EQ(ReadSettings(), kSaved);
+    const struct
+    {
+        const char* name;
+        std::function<void()> close;
+    } ways[] = {
+        {"Quit in the menu", [this] { Menu(ZendrelFrame::ID_MENU_QUIT); }},
+        {"the title bar's close button", [this] { frame->Close(); }},
+        {"Alt+F4",
+         [this] {
+             ASSERT_TRUE(GiveFocus(Find<wxWindow>(Control::AddFiles))) << "the window never got the focus";
+             wxUIActionSimulator().Char(WXK_F4, wxMOD_ALT);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        WriteFile(dir / "zendrel.ini", kSettings);
+        OpenFrame();
+        WriteCounter writes(dir.Path());
+        way.close();
+        ASSERT_TRUE(WaitUntil([this] { return !frameRef; }));
+        EXPECT_EQ(writes.Count("zendrel.ini"), 1);
+        EXPECT_EQ(ReadSettings(), kSaved);
+        EXPECT_EQ(iniHandler, nullptr);
+        EXPECT_EQ(runCommand, nullptr);
+        EXPECT_EQ(fileList, nullptr);
+    }
 }
 
 TEST_F(CloseTest, NoSettingsFileGivesAnEmptyOne)

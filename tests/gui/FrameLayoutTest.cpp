@@ -10,7 +10,6 @@
 #include <wx/stockitem.h>
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
-#include <wx/uiaction.h>
 
 #include <set>
 
@@ -209,22 +208,15 @@ TEST_F(LayoutTest, BitrateFieldTakesAtMostSixCharacters)
     OpenFrame();
     SetChecked(Control::BitrateBox, true);
     auto* bitrate = Find<wxTextCtrl>(Control::BitrateText);
-    frame->Raise();
-    bitrate->SetFocus();
+    ASSERT_TRUE(GiveFocus(bitrate));
     bitrate->SetInsertionPointEnd();
-    ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == bitrate; }, 3000));
-    wxUIActionSimulator keys;
-    keys.Text("12345678");
-    WaitUntil([&] { return bitrate->GetValue().length() >= 6; }, 3000);
-    WaitUntil([] { return false; }, 200); // let any further keys arrive
+    ASSERT_TRUE(TypeKeys("12345678"));
     EXPECT_EQ(bitrate->GetValue(), "961234");
     // The other fields have no limit.
     SetChecked(Control::ArtistBox, true);
     auto* artist = Find<wxTextCtrl>(Control::ArtistText);
-    artist->SetFocus();
-    ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == artist; }, 3000));
-    keys.Text("a long artist");
-    WaitUntil([&] { return artist->GetValue().length() >= 13; }, 3000);
+    ASSERT_TRUE(GiveFocus(artist));
+    ASSERT_TRUE(TypeKeys("a long artist"));
     EXPECT_EQ(artist->GetValue(), "a long artist");
 }
 

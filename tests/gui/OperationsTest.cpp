@@ -140,15 +140,24 @@ TEST_F(OperationsTest, InfoShowsEachFilesInformation)
     EXPECT_EQ(blocks[2][1], Command("soxi", dir / "c.aiff", ""));
     EXPECT_TRUE(Contains(blocks[2], "Input File     : '" + U(dir / "c.aiff"))) << testing::PrintToString(blocks[2]);
     EXPECT_EQ(Args(), " --bitrate 96 "); // Info leaves the field alone
+}
 
-    // A selected output row stands for the file at its position.
+// While an operation's rows are shown, a selected row stands for the file
+// at its position in the file list, and a position past its end for none.
+TEST_F(OperationsTest, SelectedOutputRowsStandForTheFilesAtTheirPositions)
+{
+    WriteFile(dir / "zendrel.ini", kRealToolsSettings);
+    OpenFrame();
+    ListThreeFiles();
+    Click(Control::Info);
+    ASSERT_EQ(Blocks().size(), 3u) << testing::PrintToString(Rows());
+
     SelectRows({1});
     Click(Control::Info);
     const auto again = Blocks();
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0][1], Command("opusinfo", dir / "b.opus", ""));
 
-    // Positions past the end of the file list stand for no file.
     Click(Control::Clear);
     Click(Control::SelectAll);
     Click(Control::Info);

@@ -9,6 +9,8 @@
 #include <wx/listbox.h>
 
 #include <algorithm>
+#include <functional>
+#include <unistd.h>
 #include <wx/timer.h>
 
 namespace
@@ -78,38 +80,36 @@ TEST_F(RunSafetyTest, ClicksDuringARunAreIgnored)
     EXPECT_TRUE(Find<wxButton>(Control::AddFiles)->IsEnabled());
 }
 
-// Closing the window while a tool runs must not free it under the run; the
-// close happens after the running tool, the rest is skipped, and the
-// settings are written once.
-TEST_F(RunSafetyTest, CloseDuringARunWaitsForTheToolThenCloses)
+// Closing the window while a tool runs, by its close button or by Quit in
+// the menu, must not free it under the run: the window closes after the
+// running tool, the rest is skipped, and the settings are written once.
+TEST_F(RunSafetyTest, ClosingDuringARunWaitsForTheToolThenCloses)
 {
-    UseSlowEncoder();
-    OpenFrame();
-    AddFiles(Strings({"/m/c.wav", "/m/b.wav", "/m/a.wav"}));
-    Click(Control::SelectAll);
-    iniHandler->SetValue("MusicDir", "/m");
-    WriteCounter writes(dir.Path());
+    const struct
+    {
+        const char* name;
+        std::function<void()> close;
+    } ways[] = {
+        {"the title bar's close button", [this] { frame->Close(); }},
+        {"Quit in the menu", [this] { Menu(ZendrelFrame::ID_MENU_QUIT); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        UseSlowEncoder();
+        unlink((dir / "starts.log").c_str());
+        OpenFrame();
+        AddFiles(Strings({"/m/c.wav", "/m/b.wav", "/m/a.wav"}));
+        Click(Control::SelectAll);
+        iniHandler->SetValue("MusicDir", "/m");
+        WriteCounter writes(dir.Path());
 
-    frame->CallAfter([this] { frame->Close(); });
-    Click(Control::Encode);
-    ASSERT_TRUE(WaitUntil([this] { return !frameRef; }));
-    EXPECT_EQ(Starts(), 1);
-    EXPECT_EQ(writes.Count("zendrel.ini"), 1);
-    EXPECT_EQ(ReadSettings(), "Jobs = 1\r\nMusicDir = /m\r\nOpusEnc = " + (dir / "slowenc") + "\r\n");
-}
-
-TEST_F(RunSafetyTest, QuitFromTheMenuDuringARunIsHeldToo)
-{
-    UseSlowEncoder();
-    OpenFrame();
-    AddFiles(Strings({"/m/b.wav", "/m/a.wav"}));
-    Click(Control::SelectAll);
-    WriteCounter writes(dir.Path());
-    frame->CallAfter([this] { Menu(ZendrelFrame::ID_MENU_QUIT); });
-    Click(Control::Encode);
-    ASSERT_TRUE(WaitUntil([this] { return !frameRef; }));
-    EXPECT_EQ(Starts(), 1);
-    EXPECT_EQ(writes.Count("zendrel.ini"), 1);
+        frame->CallAfter(way.close);
+        Click(Control::Encode);
+        ASSERT_TRUE(WaitUntil([this] { return !frameRef; }));
+        EXPECT_EQ(Starts(), 1);
+        EXPECT_EQ(writes.Count("zendrel.ini"), 1);
+        EXPECT_EQ(ReadSettings(), "Jobs = 1\r\nMusicDir = /m\r\nOpusEnc = " + (dir / "slowenc") + "\r\n");
+    }
 }
 
 TEST_F(RunSafetyTest, AChosenToolThatCannotRunIsReported)

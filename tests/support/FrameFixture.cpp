@@ -8,8 +8,10 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/eventfilter.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs)
 {
@@ -96,6 +98,55 @@ void FrameFixture::Menu(long id)
     wxCommandEvent event(wxEVT_MENU, id);
     event.SetEventObject(frame);
     frame->HandleWindowEvent(event);
+}
+
+bool FrameFixture::GiveFocus(wxWindow* control)
+{
+    frame->Raise();
+    control->SetFocus();
+    return WaitUntil([&] { return frame->IsActive() && wxWindow::FindFocus() == control; }, 3000);
+}
+
+namespace
+{
+// Counts the keys the program takes, other than the modifiers pressed with
+// them, while it lives.
+class KeyCounter : public wxEventFilter
+{
+public:
+    KeyCounter() { wxEvtHandler::AddFilter(this); }
+    ~KeyCounter() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_CHAR_HOOK) {
+            const int key = static_cast<wxKeyEvent&>(event).GetKeyCode();
+            seen += key != WXK_SHIFT && key != WXK_CONTROL && key != WXK_ALT;
+        }
+        return Event_Skip;
+    }
+
+    size_t seen = 0;
+};
+
+// Runs press and waits until the program has handled count keys.
+bool KeysTaken(size_t count, const std::function<void(wxUIActionSimulator&)>& press)
+{
+    KeyCounter counter;
+    wxUIActionSimulator keys;
+    press(keys);
+    return WaitUntil([&] { return counter.seen >= count; }, 3000);
+}
+} // namespace
+
+bool FrameFixture::PressKey(int key, int modifiers)
+{
+    return KeysTaken(1, [&](wxUIActionSimulator& keys) { keys.Char(key, modifiers); });
+}
+
+bool FrameFixture::TypeKeys(const wxString& text)
+{
+    return KeysTaken(text.length(), [&](wxUIActionSimulator& keys) { keys.Text(text.utf8_str()); });
 }
 
 wxListBox* FrameFixture::List()

@@ -52,6 +52,13 @@ protected:
     void Type(Control field, const wxString& text);
     void Menu(long id);
 
+    // Real keys, through the display: the window and the control must have
+    // the keyboard. GiveFocus is false when they never got it; PressKey and
+    // TypeKeys are false when the window has not taken every key in time.
+    bool GiveFocus(wxWindow* control);
+    bool PressKey(int key, int modifiers = wxMOD_NONE);
+    bool TypeKeys(const wxString& text);
+
     wxListBox* List();
     wxArrayString Rows();
     void SelectRows(std::initializer_list<int> rows);
