@@ -1,5 +1,7 @@
 #include "files/FileNameBytes.h"
 
+#include "app/Utf8.h"
+
 #include <wx/strconv.h>
 
 namespace
@@ -11,25 +13,6 @@ constexpr wxUint32 kByteCharBase = 0x100000;
 bool IsByteChar(wxUint32 c)
 {
     return c >= kByteCharBase && c < kByteCharBase + 0x100;
-}
-
-void AppendUtf8(std::string& out, wxUint32 c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | ((c >> 18) & 0x07));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // The bytes of one character by the rule; empty when the rule cannot

@@ -1,5 +1,6 @@
 #include "settings/IniHandler.h"
 
+#include "app/Utf8.h"
 #include "files/FileNameBytes.h"
 #include "settings/ReplaceFile.h"
 
@@ -116,7 +117,7 @@ std::string ToUtf8(const wxString& text)
     std::string out;
     out.reserve(text.length());
     for (const wxUniChar c : text)
-        SettingsText::AppendUtf8(out, c.GetValue());
+        AppendUtf8(out, c.GetValue());
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "settings/SettingsText.h"
 
+#include "app/Utf8.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -91,7 +93,7 @@ std::string WideToUtf8(std::string_view bytes, size_t width, bool bigEndian)
                 ++i;
             }
         }
-        SettingsText::AppendUtf8(out, c);
+        AppendUtf8(out, c);
     }
     return out;
 }
@@ -143,27 +145,6 @@ private:
     uint32_t m_low = 0;
 };
 } // namespace
-
-void SettingsText::AppendUtf8(std::string& out, uint32_t c)
-{
-    if (c > 0x10FFFF)
-        c = 0xFFFD;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 int SettingsText::CompareKeys(std::string_view a, std::string_view b)
 {

@@ -36,10 +36,6 @@ public:
     // comes first.
     static int CompareKeys(std::string_view a, std::string_view b);
 
-    // Lone surrogates are written as three bytes, as the toolkit writes
-    // them, so that they survive a save; nothing above U+10FFFF is written.
-    static void AppendUtf8(std::string& out, uint32_t c);
-
     struct KeyLess
     {
         bool operator()(std::string_view a, std::string_view b) const { return CompareKeys(a, b) < 0; }

@@ -92,6 +92,8 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
     mainSizer->Add(BuildFilesPanel(mainPanel), 1, wxALL | wxEXPAND, 5);
     m_optionsPanel = new OptionsPanel(mainPanel, *commandArgs, [this](CommandMode mode) { ShowArgs(mode); });
     mainSizer->Add(m_optionsPanel, 0, wxTOP | wxBOTTOM | wxRIGHT, 5);
+    m_buttons.push_back(m_optionsPanel->EncodeButton());
+    m_buttons.push_back(m_optionsPanel->DecodeButton());
     FinishPanel(mainPanel, mainSizer);
     frameSizer->Add(mainPanel, 1, wxALL | wxEXPAND, 0);
     frameSizer->Add(BuildArgsPanel(), 0, wxALL | wxEXPAND, 0);
@@ -129,23 +131,15 @@ wxPanel* ZendrelFrame::BuildFilesPanel(wxWindow* parent)
 
     auto* buttonSizer = new wxBoxSizer(wxHORIZONTAL);
     const int border = panel->ConvertDialogToPixels(wxSize(4, 0)).GetWidth();
-    const struct
-    {
-        wxButton** member;
-        Control role;
-        const char* label;
-    } buttons[] = {
-        {&m_addFilesButton, Control::AddFiles, "Add File(s)"},
-        {&m_selectAllButton, Control::SelectAll, "Select All"},
-        {&m_infoButton, Control::Info, "Info"},
-        {&m_clearButton, Control::Clear, "Clear"},
-        {&m_removeButton, Control::Remove, "Remove"},
-        {&m_removeAllButton, Control::RemoveAll, "Remove All"},
+    const std::pair<Control, const char*> buttons[] = {
+        {Control::AddFiles, "Add File(s)"}, {Control::SelectAll, "Select All"}, {Control::Info, "Info"},
+        {Control::Clear, "Clear"},          {Control::Remove, "Remove"},        {Control::RemoveAll, "Remove All"},
     };
-    for (const auto& button : buttons) {
-        *button.member = new wxButton(panel, ControlId(button.role), wxGetTranslation(button.label), wxDefaultPosition,
-                                      wxDefaultSize, 0, wxDefaultValidator, ControlName(button.role));
-        buttonSizer->Add(*button.member, 0, wxALL | wxALIGN_CENTER, border);
+    for (const auto& [role, label] : buttons) {
+        auto* button = new wxButton(panel, ControlId(role), wxGetTranslation(label), wxDefaultPosition, wxDefaultSize,
+                                    0, wxDefaultValidator, ControlName(role));
+        buttonSizer->Add(button, 0, wxALL | wxALIGN_CENTER, border);
+        m_buttons.push_back(button);
     }
     filesSizer->Add(buttonSizer, 0, wxALL | wxALIGN_CENTER, 5);
     FinishPanel(panel, filesSizer);
@@ -186,14 +180,19 @@ void ZendrelFrame::BuildMenuAndStatusBar()
 
 void ZendrelFrame::BindEvents()
 {
-    const std::pair<Control, void (ZendrelFrame::*)(wxCommandEvent&)> buttons[] = {
-        {Control::AddFiles, &ZendrelFrame::OnAddFilesClick}, {Control::SelectAll, &ZendrelFrame::OnSelectAllClick},
-        {Control::Info, &ZendrelFrame::OnInfoClick},         {Control::Clear, &ZendrelFrame::OnClearClick},
-        {Control::Remove, &ZendrelFrame::OnRemoveClick},     {Control::RemoveAll, &ZendrelFrame::OnRemoveAllClick},
-        {Control::Encode, &ZendrelFrame::OnEncodeClick},     {Control::Decode, &ZendrelFrame::OnDecodeClick},
+    const std::pair<Control, void (ZendrelFrame::*)(wxCommandEvent&)> fileButtons[] = {
+        {Control::AddFiles, &ZendrelFrame::OnAddFilesClick},   {Control::SelectAll, &ZendrelFrame::OnSelectAllClick},
+        {Control::Clear, &ZendrelFrame::OnClearClick},         {Control::Remove, &ZendrelFrame::OnRemoveClick},
+        {Control::RemoveAll, &ZendrelFrame::OnRemoveAllClick},
     };
-    for (const auto& [role, handler] : buttons)
+    for (const auto& [role, handler] : fileButtons)
         Bind(wxEVT_BUTTON, handler, this, ControlId(role));
+    const std::pair<Control, Operation> runButtons[] = {
+        {Control::Info, Operation::Info}, {Control::Encode, Operation::Encode}, {Control::Decode, Operation::Decode}};
+    for (const auto& [role, operation] : runButtons) {
+        const auto run = [this, operation = operation](wxCommandEvent&) { RunOperation(operation); };
+        Bind(wxEVT_BUTTON, run, ControlId(role));
+    }
     Bind(wxEVT_MENU, &ZendrelFrame::OnQuit, this, ID_MENU_QUIT);
     Bind(wxEVT_MENU, &ZendrelFrame::OnAbout, this, ID_MENU_ABOUT);
     Bind(wxEVT_CLOSE_WINDOW, &ZendrelFrame::OnClose, this);
@@ -288,26 +287,10 @@ void ZendrelFrame::OnRemoveAllClick(wxCommandEvent&)
     RefillList();
 }
 
-void ZendrelFrame::OnInfoClick(wxCommandEvent&)
-{
-    RunOperation(Operation::Info);
-}
-
-void ZendrelFrame::OnEncodeClick(wxCommandEvent&)
-{
-    RunOperation(Operation::Encode);
-}
-
-void ZendrelFrame::OnDecodeClick(wxCommandEvent&)
-{
-    RunOperation(Operation::Decode);
-}
-
 void ZendrelFrame::SetRunning(bool running)
 {
     m_running = running;
-    for (wxButton* button : {m_addFilesButton, m_selectAllButton, m_infoButton, m_clearButton, m_removeButton,
-                             m_removeAllButton, m_optionsPanel->EncodeButton(), m_optionsPanel->DecodeButton()})
+    for (wxButton* button : m_buttons)
         button->Enable(!running);
 }
 

@@ -4,6 +4,7 @@
 #include "run/FilePlan.h"
 
 #include <memory>
+#include <vector>
 #include <wx/arrstr.h>
 #include <wx/frame.h>
 
@@ -85,12 +86,9 @@ private:
 
     void OnAddFilesClick(wxCommandEvent& event);
     void OnSelectAllClick(wxCommandEvent& event);
-    void OnInfoClick(wxCommandEvent& event);
     void OnClearClick(wxCommandEvent& event);
     void OnRemoveClick(wxCommandEvent& event);
     void OnRemoveAllClick(wxCommandEvent& event);
-    void OnEncodeClick(wxCommandEvent& event);
-    void OnDecodeClick(wxCommandEvent& event);
     void OnQuit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
@@ -103,12 +101,7 @@ private:
     void SetRunning(bool running);
 
     wxListBox* m_filesList = nullptr;
-    wxButton* m_addFilesButton = nullptr;
-    wxButton* m_selectAllButton = nullptr;
-    wxButton* m_infoButton = nullptr;
-    wxButton* m_clearButton = nullptr;
-    wxButton* m_removeButton = nullptr;
-    wxButton* m_removeAllButton = nullptr;
+    std::vector<wxButton*> m_buttons; // all of them, disabled while a run goes
     OptionsPanel* m_optionsPanel = nullptr;
     wxTextCtrl* m_argsText = nullptr;
     wxStatusBar* m_statusBar = nullptr;
