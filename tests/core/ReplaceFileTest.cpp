@@ -1,31 +1,12 @@
 #include "settings/IniHandler.h"
 #include "settings/ReplaceFile.h"
+#include "support/TestChild.h"
 #include "support/TestFiles.h"
 
-#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <wx/log.h>
-
-namespace
-{
-// Runs check in a child process without root's right to write anywhere and
-// gives its exit status (0 for success).
-int RunWithoutWriteRights(const std::function<bool()>& check)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(3);
-        _exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 4;
-}
-} // namespace
 
 TEST(ReplaceFile, ReplacesContentKeepsModeAndLeavesNoStrayFile)
 {
@@ -77,7 +58,7 @@ TEST(ReplaceFile, UnwritableFolderKeepsTheOldFile)
     chmod((dir / "locked").c_str(), 0555);
 
     wxLogNull quiet;
-    const int status = RunWithoutWriteRights([&] {
+    const int status = RunAsOrdinaryUser([&] {
         IniHandler ini;
         ini.Load(U(path));
         ini.SetValue("A", "new");

@@ -1,5 +1,6 @@
 #include "settings/IniHandler.h"
 #include "support/LogRecorder.h"
+#include "support/TestChild.h"
 #include "support/TestFiles.h"
 
 #include <fcntl.h>
@@ -14,21 +15,6 @@ namespace
 const std::string kSevenEntries = "ExeDir = /usr/bin\r\nForeign = kept\r\nMusicDir = /music\r\n"
                                   "OpusDec = /usr/bin/opusdec\r\nOpusEnc = /usr/bin/opusenc\r\n"
                                   "OpusInfo = /usr/bin/opusinfo\r\nSoxiInfo = /usr/bin/soxi\r\n";
-
-// Runs check in a child process as an ordinary user, who cannot read a
-// file of mode 000 as root can; gives whether it passed.
-bool AsOrdinaryUser(const std::function<bool()>& check)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(3);
-        _exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // One window's whole life on the settings file at path.
 void Session(const std::string& path, const std::function<void(IniHandler&)>& changes)
@@ -243,7 +229,7 @@ TEST(SettingsSharing, AFileWithoutReadPermissionIsLeftAsItIs)
         TempDir dir;
         chmod(dir.Path().c_str(), 0777);
         const std::string path = dir / "zendrel.ini";
-        const bool passed = AsOrdinaryUser([&] {
+        const int status = RunAsOrdinaryUser([&] {
             WriteFile(path, kSevenEntries);
             chmod(path.c_str(), c.readableAtStart ? 0644 : 0);
             LogRecorder log;
@@ -256,7 +242,7 @@ TEST(SettingsSharing, AFileWithoutReadPermissionIsLeftAsItIs)
             return ini.HasKey("ExeDir") == c.readableAtStart && log.messages.size() == 1 &&
                    ReadFile(path) == kSevenEntries;
         });
-        EXPECT_TRUE(passed) << c.name;
+        EXPECT_EQ(status, 0) << c.name;
         EXPECT_EQ(ReadFile(path), kSevenEntries) << c.name;
         EXPECT_EQ(ListDir(dir.Path()), std::vector<std::string>{"zendrel.ini"}) << c.name;
     }

@@ -45,13 +45,6 @@ protected:
             names.Add(FileNameFromBytes(path));
         AddFiles(names);
     }
-
-    void RunOnAll(Control button)
-    {
-        Click(Control::SelectAll);
-        Click(button);
-        ASSERT_TRUE(WaitUntil([this] { return !frame->IsRunning(); }, 60000));
-    }
 };
 } // namespace
 

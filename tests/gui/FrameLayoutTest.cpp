@@ -15,7 +15,21 @@
 
 namespace
 {
-using LayoutTest = FrameFixture;
+class LayoutTest : public FrameFixture
+{
+protected:
+    // The control of that fixed name, after checking its id and the name of
+    // the panel it sits in.
+    template <typename T> T* FindFixed(const char* name, long id, const char* parent)
+    {
+        T* control = Find<T>(name);
+        if (control) {
+            EXPECT_EQ(control->GetId(), id);
+            EXPECT_EQ(control->GetParent()->GetName(), parent);
+        }
+        return control;
+    }
+};
 
 wxString TipOf(wxWindow* window)
 {
@@ -48,12 +62,12 @@ TEST_F(LayoutTest, EveryControlStartsAsDescribed)
         {"ID_BUTTON7", ZendrelFrame::ID_BUTTON7, "ID_PANEL4", "Decode", ""},
     };
     for (const auto& b : buttons) {
-        auto* button = Find<wxButton>(b.name);
+        SCOPED_TRACE(b.name);
+        auto* button = FindFixed<wxButton>(b.name, b.id, b.parent);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->GetId(), b.id) << b.name;
-        EXPECT_EQ(button->GetParent()->GetName(), b.parent) << b.name;
-        EXPECT_EQ(button->GetLabel(), b.label) << b.name;
-        EXPECT_TRUE(button->IsEnabled()) << b.name;
+        EXPECT_EQ(button->GetLabel(), b.label);
+        EXPECT_EQ(TipOf(button), b.tooltip);
+        EXPECT_TRUE(button->IsEnabled());
     }
 
     const struct
@@ -81,13 +95,12 @@ TEST_F(LayoutTest, EveryControlStartsAsDescribed)
         {"ID_CHECKBOX12", ZendrelFrame::ID_CHECKBOX12, "Force WAV", ""},
     };
     for (const auto& b : boxes) {
-        auto* box = Find<wxCheckBox>(b.name);
+        SCOPED_TRACE(b.name);
+        auto* box = FindFixed<wxCheckBox>(b.name, b.id, "ID_PANEL4");
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->GetId(), b.id) << b.name;
-        EXPECT_EQ(box->GetParent()->GetName(), "ID_PANEL4") << b.name;
-        EXPECT_EQ(box->GetLabel(), b.label) << b.name;
-        EXPECT_FALSE(box->IsChecked()) << b.name;
-        EXPECT_EQ(TipOf(box), b.tooltip) << b.name;
+        EXPECT_EQ(box->GetLabel(), b.label);
+        EXPECT_FALSE(box->IsChecked());
+        EXPECT_EQ(TipOf(box), b.tooltip);
     }
 
     const struct
@@ -105,13 +118,13 @@ TEST_F(LayoutTest, EveryControlStartsAsDescribed)
         {"ID_TEXTCTRL7", ZendrelFrame::ID_TEXTCTRL7, "0", "Negative values make the signal quieter"},
     };
     for (const auto& t : texts) {
-        auto* text = Find<wxTextCtrl>(t.name);
+        SCOPED_TRACE(t.name);
+        auto* text = FindFixed<wxTextCtrl>(t.name, t.id, "ID_PANEL4");
         ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->GetId(), t.id) << t.name;
-        EXPECT_EQ(text->GetValue(), t.value) << t.name;
-        EXPECT_FALSE(text->IsEnabled()) << t.name;
-        EXPECT_EQ(TipOf(text), t.tooltip) << t.name;
-        EXPECT_EQ(text->GetSize().GetWidth(), 100) << t.name;
+        EXPECT_EQ(text->GetValue(), t.value);
+        EXPECT_FALSE(text->IsEnabled());
+        EXPECT_EQ(TipOf(text), t.tooltip);
+        EXPECT_EQ(text->GetSize().GetWidth(), 100);
     }
 
     const struct
@@ -132,13 +145,13 @@ TEST_F(LayoutTest, EveryControlStartsAsDescribed)
         {"ID_CHOICE4", ZendrelFrame::ID_CHOICE4, Strings({"mono", "stereo"}), wxNOT_FOUND, ""},
     };
     for (const auto& c : choices) {
-        auto* choice = Find<wxChoice>(c.name);
+        SCOPED_TRACE(c.name);
+        auto* choice = FindFixed<wxChoice>(c.name, c.id, "ID_PANEL4");
         ASSERT_NE(choice, nullptr);
-        EXPECT_EQ(choice->GetId(), c.id) << c.name;
-        EXPECT_EQ(choice->GetStrings(), c.items) << c.name;
-        EXPECT_EQ(choice->GetSelection(), c.selected) << c.name;
-        EXPECT_FALSE(choice->IsEnabled()) << c.name;
-        EXPECT_EQ(TipOf(choice), c.tooltip) << c.name;
+        EXPECT_EQ(choice->GetStrings(), c.items);
+        EXPECT_EQ(choice->GetSelection(), c.selected);
+        EXPECT_FALSE(choice->IsEnabled());
+        EXPECT_EQ(TipOf(choice), c.tooltip);
     }
 
     auto* list = List();

@@ -17,9 +17,12 @@ namespace
 class OperationsTest : public FrameFixture
 {
 protected:
-    // a.wav, b.opus and c.aiff, listed in that order, all selected.
-    void ListThreeFiles()
+    // The window with the real tools and a.wav, b.opus and c.aiff listed in
+    // that order, all selected.
+    void OpenWithThreeFiles()
     {
+        WriteFile(dir / "zendrel.ini", kRealToolsSettings);
+        OpenFrame();
         for (const char* name : {"a.wav", "b.opus", "c.aiff"})
             MakeAudio(dir / name);
         AddFiles(Strings({U(dir / "c.aiff"), U(dir / "b.opus"), U(dir / "a.wav")}));
@@ -76,9 +79,7 @@ bool Contains(const wxArrayString& rows, const wxString& text)
 
 TEST_F(OperationsTest, EncodeRunsTheEncoderAndRefusesOpus)
 {
-    WriteFile(dir / "zendrel.ini", kRealToolsSettings);
-    OpenFrame();
-    ListThreeFiles();
+    OpenWithThreeFiles();
     SetChecked(Control::BitrateBox, true);
     Type(Control::BitrateText, "64");
     Click(Control::Encode);
@@ -104,9 +105,7 @@ TEST_F(OperationsTest, EncodeRunsTheEncoderAndRefusesOpus)
 
 TEST_F(OperationsTest, DecodeRunsTheDecoderAndRefusesTheRest)
 {
-    WriteFile(dir / "zendrel.ini", kRealToolsSettings);
-    OpenFrame();
-    ListThreeFiles();
+    OpenWithThreeFiles();
     SetChecked(Control::ForceWavBox, true);
     SetChecked(Control::BitrateBox, true); // the encoder text is not the decoder's
     Click(Control::Decode);
@@ -125,9 +124,7 @@ TEST_F(OperationsTest, DecodeRunsTheDecoderAndRefusesTheRest)
 
 TEST_F(OperationsTest, InfoShowsEachFilesInformation)
 {
-    WriteFile(dir / "zendrel.ini", kRealToolsSettings);
-    OpenFrame();
-    ListThreeFiles();
+    OpenWithThreeFiles();
     SetChecked(Control::BitrateBox, true);
     Click(Control::Info);
 
@@ -146,9 +143,7 @@ TEST_F(OperationsTest, InfoShowsEachFilesInformation)
 // at its position in the file list, and a position past its end for none.
 TEST_F(OperationsTest, SelectedOutputRowsStandForTheFilesAtTheirPositions)
 {
-    WriteFile(dir / "zendrel.ini", kRealToolsSettings);
-    OpenFrame();
-    ListThreeFiles();
+    OpenWithThreeFiles();
     Click(Control::Info);
     ASSERT_EQ(Blocks().size(), 3u) << testing::PrintToString(Rows());
 
@@ -180,15 +175,14 @@ TEST_F(OperationsTest, ToolLocationIsAskedOncePerToolAndAgainAfterCancel)
     // Tools on PATH are taken without asking.
     ScopedEnv noTools("PATH", dir / "no-tools");
     AddFiles(Strings({U(dir / "c.aiff"), U(dir / "a.wav")}));
-    Click(Control::SelectAll);
-    AnswerDialogs({ChosenFile("/usr/bin/opusenc")});
-    Click(Control::Encode);
-    ASSERT_EQ(dialogRequests.size(), 1u);
-    EXPECT_EQ(dialogRequests[0].message, "Location of opusenc");
-    EXPECT_EQ(dialogRequests[0].wildcard, "Opus Encoder ( opusenc )|opusenc");
-    EXPECT_EQ(dialogRequests[0].defaultDir, "");
-    EXPECT_EQ(dialogRequests[0].style, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    EXPECT_EQ(dialogRequests[0].name, "filedlg");
+    const std::vector<FileDialogRequest>& asked = dialogRequests; // those of the latest run
+    RunOnAll(Control::Encode, {ChosenFile("/usr/bin/opusenc")});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].message, "Location of opusenc");
+    EXPECT_EQ(asked[0].wildcard, "Opus Encoder ( opusenc )|opusenc");
+    EXPECT_EQ(asked[0].defaultDir, "");
+    EXPECT_EQ(asked[0].style, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    EXPECT_EQ(asked[0].name, "filedlg");
     EXPECT_EQ(Blocks().size(), 2u);
     EXPECT_EQ(iniHandler->GetValue("OpusEnc"), "/usr/bin/opusenc");
     EXPECT_EQ(iniHandler->GetValue("ExeDir"), "/usr/bin");
@@ -196,39 +190,30 @@ TEST_F(OperationsTest, ToolLocationIsAskedOncePerToolAndAgainAfterCancel)
     // Cancel: the file leaves no rows and the next file asks again.
     Click(Control::RemoveAll);
     AddFiles(Strings({U(dir / "d.opus"), U(dir / "b.opus")}));
-    Click(Control::SelectAll);
-    dialogRequests.clear();
-    AnswerDialogs({FileDialogAnswer(), FileDialogAnswer()});
-    Click(Control::Decode);
-    ASSERT_EQ(dialogRequests.size(), 2u);
-    EXPECT_EQ(dialogRequests[0].message, "Location of opusdec");
-    EXPECT_EQ(dialogRequests[1].defaultDir, "/usr/bin");
+    RunOnAll(Control::Decode, {FileDialogAnswer(), FileDialogAnswer()});
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].message, "Location of opusdec");
+    EXPECT_EQ(asked[1].defaultDir, "/usr/bin");
     EXPECT_TRUE(Rows().empty());
     EXPECT_FALSE(iniHandler->HasKey("OpusDec"));
     EXPECT_EQ(iniHandler->GetValue("ExeDir"), "/usr/bin");
 
     Click(Control::Clear);
-    Click(Control::SelectAll);
-    dialogRequests.clear();
-    AnswerDialogs({ChosenFile("/usr/bin/opusinfo")});
-    Click(Control::Info);
-    ASSERT_EQ(dialogRequests.size(), 1u);
-    EXPECT_EQ(dialogRequests[0].message, "Location of opusinfo");
-    EXPECT_EQ(dialogRequests[0].wildcard, "Opus Info ( opusinfo )|opusinfo");
-    EXPECT_EQ(dialogRequests[0].defaultDir, "/usr/bin");
+    RunOnAll(Control::Info, {ChosenFile("/usr/bin/opusinfo")});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].message, "Location of opusinfo");
+    EXPECT_EQ(asked[0].wildcard, "Opus Info ( opusinfo )|opusinfo");
+    EXPECT_EQ(asked[0].defaultDir, "/usr/bin");
     EXPECT_EQ(Blocks().size(), 2u);
     CloseFrame();
 
     // The next start asks for no known tool again.
     OpenFrame();
     AddFiles(Strings({U(dir / "a.wav")}));
-    Click(Control::SelectAll);
-    dialogRequests.clear();
-    AnswerDialogs({ChosenFile("/usr/bin/soxi")});
-    Click(Control::Info);
-    ASSERT_EQ(dialogRequests.size(), 1u);
-    EXPECT_EQ(dialogRequests[0].message, "Location of soxi");
-    EXPECT_EQ(dialogRequests[0].wildcard, "Sox Info ( soxi )|soxi");
+    RunOnAll(Control::Info, {ChosenFile("/usr/bin/soxi")});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].message, "Location of soxi");
+    EXPECT_EQ(asked[0].wildcard, "Sox Info ( soxi )|soxi");
 }
 
 TEST_F(OperationsTest, AStoredToolThatIsGoneIsAskedForAgain)
@@ -241,21 +226,14 @@ TEST_F(OperationsTest, AStoredToolThatIsGoneIsAskedForAgain)
     MakeAudio(dir / "b.opus");
     ScopedEnv noTools("PATH", dir / "no-tools");
     AddFiles(Strings({U(dir / "a.wav")}));
-    Click(Control::SelectAll);
-    AnswerDialogs({ChosenFile("/usr/bin/opusenc")});
-    Click(Control::Encode);
-    EXPECT_EQ(dialogRequests.size(), 1u);
+    EXPECT_EQ(RunOnAll(Control::Encode, {ChosenFile("/usr/bin/opusenc")}).size(), 1u);
     EXPECT_TRUE(PathExists(dir / "a.opus"));
 
     // An empty stored path is asked for too.
     AddFiles(Strings({U(dir / "b.opus")}));
     Click(Control::RemoveAll);
     AddFiles(Strings({U(dir / "b.opus")}));
-    Click(Control::SelectAll);
-    dialogRequests.clear();
-    AnswerDialogs({ChosenFile("/usr/bin/opusdec")});
-    Click(Control::Decode);
-    EXPECT_EQ(dialogRequests.size(), 1u);
+    EXPECT_EQ(RunOnAll(Control::Decode, {ChosenFile("/usr/bin/opusdec")}).size(), 1u);
     EXPECT_TRUE(PathExists(dir / "b.wav"));
 }
 

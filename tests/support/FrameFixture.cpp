@@ -187,6 +187,15 @@ void FrameFixture::AnswerDialogs(std::vector<FileDialogAnswer> answers)
     });
 }
 
+const std::vector<FileDialogRequest>& FrameFixture::RunOnAll(Control button, std::vector<FileDialogAnswer> answers)
+{
+    Click(Control::SelectAll);
+    dialogRequests.clear();
+    AnswerDialogs(std::move(answers));
+    Click(button);
+    return dialogRequests;
+}
+
 void FrameFixture::AddFiles(const wxArrayString& paths)
 {
     AnswerDialogs({Confirmed(U(dir.Path()), paths)});

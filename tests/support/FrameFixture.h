@@ -67,6 +67,9 @@ protected:
     // Answers the next file dialogs from the queue; each request is kept.
     // Any other file dialog fails the test.
     void AnswerDialogs(std::vector<FileDialogAnswer> answers);
+    // Selects every row and runs the operation of button to its end,
+    // answering file dialogs from answers; gives the dialogs it asked for.
+    const std::vector<FileDialogRequest>& RunOnAll(Control button, std::vector<FileDialogAnswer> answers = {});
     // Adds files through the Add File(s) dialog; later dialogs fail the test
     // until AnswerDialogs is called again.
     void AddFiles(const wxArrayString& paths);

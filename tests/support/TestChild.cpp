@@ -132,6 +132,19 @@ std::string TestChild::Output() const
     return m_outputPath.empty() ? std::string() : ReadFile(m_outputPath);
 }
 
+int RunAsOrdinaryUser(const std::function<bool()>& check)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 4;
+}
+
 std::string DisplayKeyForAnyUser(const std::string& folder)
 {
     const char* key = std::getenv("XAUTHORITY");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -30,6 +31,13 @@ private:
     int m_status = -1;
     std::string m_outputPath;
 };
+
+// Runs check in a forked child, as the ordinary user nobody when this
+// process is root (who can read and write what an ordinary user cannot).
+// Gives the child's exit status: 0 when check gave true, 1 when it gave
+// false, 3 when the user could not be changed, 4 when the child did not
+// exit.
+int RunAsOrdinaryUser(const std::function<bool()>& check);
 
 // An environment entry that makes a child see the X display of the tests
 // as another user does: a copy of the display's key that anyone may read.

@@ -9,30 +9,34 @@ wxWindow* FindControl(wxWindow* frame, Control role)
     return wxWindow::FindWindowByName(ControlName(role), frame);
 }
 
+namespace
+{
+// Sends the event a control sends when a user acts on it.
+void Send(wxWindow* control, wxEventType type, int value = 0, const wxString& text = wxString())
+{
+    wxCommandEvent event(type, control->GetId());
+    event.SetEventObject(control);
+    event.SetInt(value);
+    event.SetString(text);
+    control->HandleWindowEvent(event);
+}
+} // namespace
+
 void ClickButton(wxWindow* button)
 {
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->HandleWindowEvent(event);
+    Send(button, wxEVT_BUTTON);
 }
 
 void SetCheckBox(wxCheckBox* box, bool ticked)
 {
     box->SetValue(ticked);
-    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-    event.SetEventObject(box);
-    event.SetInt(ticked);
-    box->HandleWindowEvent(event);
+    Send(box, wxEVT_CHECKBOX, ticked);
 }
 
 void PickChoiceItem(wxChoice* choice, int item)
 {
     choice->SetSelection(item);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(item);
-    event.SetString(choice->GetString(item));
-    choice->HandleWindowEvent(event);
+    Send(choice, wxEVT_CHOICE, item, choice->GetString(item));
 }
 
 FileDialogAnswer Confirmed(const wxString& folder, const wxArrayString& paths)
