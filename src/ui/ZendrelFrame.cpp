@@ -74,6 +74,11 @@ const long ZendrelFrame::ID_STATUSBAR1 = wxNewId();
 
 namespace
 {
+wxPanel* NewPanel(wxWindow* parent, Control role)
+{
+    return new wxPanel(parent, ControlId(role), wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, ControlName(role));
+}
+
 // Panels take their sizer once their content is complete.
 void FinishPanel(wxPanel* panel, wxSizer* sizer)
 {
@@ -113,11 +118,6 @@ ZendrelFrame::~ZendrelFrame()
     if (iniHandler)
         iniHandler->Save(kIniFile);
     DestroyServices();
-}
-
-wxPanel* ZendrelFrame::NewPanel(wxWindow* parent, Control role)
-{
-    return new wxPanel(parent, ControlId(role), wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, ControlName(role));
 }
 
 wxPanel* ZendrelFrame::BuildFilesPanel(wxWindow* parent)

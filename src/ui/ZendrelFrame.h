@@ -15,7 +15,6 @@ class wxListBox;
 class wxPanel;
 class wxStatusBar;
 class wxTextCtrl;
-enum class Control;
 
 // The program's one window: the file list, the option boxes, the command
 // argument field, the menu bar and the status bar.
@@ -78,7 +77,6 @@ public:
     static const long ID_STATUSBAR1;
 
 private:
-    wxPanel* NewPanel(wxWindow* parent, Control role);
     wxPanel* BuildFilesPanel(wxWindow* parent);
     wxPanel* BuildArgsPanel();
     void BuildMenuAndStatusBar();
