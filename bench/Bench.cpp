@@ -4,6 +4,8 @@
 #include "command/QuoteArg.h"
 #include "files/FileList.h"
 #include "settings/IniHandler.h"
+#include "support/Shell.h"
+#include "support/UserActions.h"
 #include "ui/FileDialog.h"
 #include "ui/ZendrelFrame.h"
 
@@ -71,20 +73,6 @@ void Report(const Row& row)
     rows.push_back(row);
     std::fprintf(stderr, "  %s: %.1f %s against %.1f %s\n", row.figure.c_str(), row.ours, row.unit.c_str(),
                  row.reference, row.unit.c_str());
-}
-
-int Shell(const std::string& command)
-{
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ShellQuote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
 }
 
 // Runs argv directly, reads both output pipes to their end and drops them,
@@ -155,15 +143,9 @@ public:
         Pump();
     }
 
-    void Click(const char* name)
-    {
-        auto* button = dynamic_cast<wxButton*>(wxWindow::FindWindowByName(name, frame));
-        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-        event.SetEventObject(button);
-        button->HandleWindowEvent(event);
-    }
+    void Click(Control role) { ClickButton(FindControl(frame, role)); }
 
-    wxListBox* List() { return dynamic_cast<wxListBox*>(wxWindow::FindWindowByName("ID_LISTBOX1", frame)); }
+    wxListBox* List() { return dynamic_cast<wxListBox*>(FindControl(frame, Control::FilesList)); }
 
     void AddFiles(const wxArrayString& paths)
     {
@@ -173,7 +155,7 @@ public:
             answer.paths = paths;
             return answer;
         });
-        Click("ID_BUTTON1");
+        Click(Control::AddFiles);
         SetFileDialogHandler(FileDialogHandler());
     }
 
@@ -199,7 +181,7 @@ void SettleWindows()
 // Times one operation over the 40 listed files through the window against
 // running the same tool directly on each file, alternating which goes first
 // so that neither gains from the order.
-void BenchOperation(Window& window, const std::string& dir, int files, const char* button, const char* tool,
+void BenchOperation(Window& window, const std::string& dir, int files, Control button, const char* tool,
                     const char* inputExt, const char* outputExt, const Row& row, int runs = kRuns)
 {
     const auto removeOutputs = [&] {
@@ -209,8 +191,8 @@ void BenchOperation(Window& window, const std::string& dir, int files, const cha
     std::vector<double> ours, reference;
     const auto measureOurs = [&] {
         removeOutputs();
-        window.Click("ID_BUTTON3");
-        window.Click("ID_BUTTON8");
+        window.Click(Control::Clear);
+        window.Click(Control::SelectAll);
         ours.push_back(MillisecondsOf([&] { window.Click(button); }));
     };
     const auto measureReference = [&] {
@@ -282,18 +264,17 @@ void BenchBatch(const std::string& dir)
     window.AddFiles(wavs);
     iniHandler->SetValue("Jobs", "");
     ResetPeakMemory();
-    BenchOperation(window, folder, count, "ID_BUTTON6", "/usr/bin/opusenc", ".wav", ".opus",
-                   {"Encode of 16 ten-second WAV files, default Jobs", 0, 0, "the 16 commands run one after another",
-                    0.55, ""},
-                   5);
+    BenchOperation(
+        window, folder, count, Control::Encode, "/usr/bin/opusenc", ".wav", ".opus",
+        {"Encode of 16 ten-second WAV files, default Jobs", 0, 0, "the 16 commands run one after another", 0.55, ""},
+        5);
     char extra[128];
     std::snprintf(extra, sizeof extra, "peak memory during the batches: %ld KiB", PeakKiBOfSelf());
     rows.back().extra = extra;
     iniHandler->SetValue("Jobs", "1");
-    BenchOperation(window, folder, count, "ID_BUTTON6", "/usr/bin/opusenc", ".wav", ".opus",
-                   {"Encode of 16 ten-second WAV files, Jobs = 1", 0, 0, "the 16 commands run one after another",
-                    1.03, ""},
-                   5);
+    BenchOperation(
+        window, folder, count, Control::Encode, "/usr/bin/opusenc", ".wav", ".opus",
+        {"Encode of 16 ten-second WAV files, Jobs = 1", 0, 0, "the 16 commands run one after another", 1.03, ""}, 5);
 }
 
 void BenchToolRuns(const std::string& dir)
@@ -308,11 +289,11 @@ void BenchToolRuns(const std::string& dir)
     iniHandler->SetValue("OpusDec", "/usr/bin/opusdec");
     iniHandler->SetValue("Jobs", "1");
     window.AddFiles(wavs);
-    BenchOperation(window, dir, 40, "ID_BUTTON6", "/usr/bin/opusenc", ".wav", ".opus",
+    BenchOperation(window, dir, 40, Control::Encode, "/usr/bin/opusenc", ".wav", ".opus",
                    {"Encode of 40 two-second WAV files, Jobs = 1", 0, 0, "the 40 commands run directly", 1.03, ""});
-    window.Click("ID_BUTTON5");
+    window.Click(Control::RemoveAll);
     window.AddFiles(opus);
-    BenchOperation(window, dir, 40, "ID_BUTTON7", "/usr/bin/opusdec", ".opus", ".wav",
+    BenchOperation(window, dir, 40, Control::Decode, "/usr/bin/opusdec", ".opus", ".wav",
                    {"Decode of those 40 Opus files, Jobs = 1", 0, 0, "the 40 commands run directly", 1.03, ""});
 }
 
@@ -335,7 +316,7 @@ void BenchLongLists(const std::string& dir)
 
     std::vector<double> add, set;
     for (int run = 0; run < kRuns; ++run) {
-        window.Click("ID_BUTTON5");
+        window.Click(Control::RemoveAll);
         add.push_back(MillisecondsOf([&] { window.AddFiles(paths); }));
         list->Clear();
         set.push_back(MillisecondsOf([&] {
@@ -351,12 +332,12 @@ void BenchLongLists(const std::string& dir)
     std::vector<double> selectAll, gtkSelectAll;
     GtkTreeSelection* selection = gtk_tree_view_get_selection(list->m_treeview);
     for (int run = 0; run < kRuns; ++run) {
-        window.Click("ID_BUTTON3");
-        selectAll.push_back(MillisecondsOf([&] { window.Click("ID_BUTTON8"); }));
+        window.Click(Control::Clear);
+        selectAll.push_back(MillisecondsOf([&] { window.Click(Control::SelectAll); }));
         wxArrayInt selected;
         if (list->GetSelections(selected) != count)
             std::abort();
-        window.Click("ID_BUTTON3");
+        window.Click(Control::Clear);
         gtkSelectAll.push_back(MillisecondsOf([&] { gtk_tree_selection_select_all(selection); }));
     }
     Report({"Select All on 20,000 rows", Median(selectAll), Median(gtkSelectAll),
@@ -368,7 +349,7 @@ void BenchLongLists(const std::string& dir)
           ShellQuote(tool) + " && chmod +x " + ShellQuote(tool));
     const std::string output = folder + "/track 00000.opus";
     iniHandler->SetValue("OpusEnc", wxString::FromUTF8(tool));
-    window.Click("ID_BUTTON5");
+    window.Click(Control::RemoveAll);
     window.AddFiles(wxArrayString(1, &paths[0]));
     wxArrayString lines;
     for (int i = 1; i <= count; ++i)
@@ -377,9 +358,9 @@ void BenchLongLists(const std::string& dir)
     set.clear();
     for (int run = 0; run < kRuns; ++run) {
         unlink(output.c_str());
-        window.Click("ID_BUTTON3");
-        window.Click("ID_BUTTON8");
-        run20k.push_back(MillisecondsOf([&] { window.Click("ID_BUTTON6"); }));
+        window.Click(Control::Clear);
+        window.Click(Control::SelectAll);
+        run20k.push_back(MillisecondsOf([&] { window.Click(Control::Encode); }));
         if (list->GetCount() != static_cast<unsigned>(count + 2))
             std::abort();
         list->Clear();

@@ -25,8 +25,8 @@ public:
         auto* columns = new wxBoxSizer(wxHORIZONTAL);
 
         auto* files = new wxStaticBoxSizer(wxVERTICAL, panel, "Files");
-        files->Add(new wxListBox(panel, wxID_ANY, wxDefaultPosition, wxSize(450, 330), 0, nullptr, wxLB_EXTENDED),
-                   1, wxEXPAND);
+        files->Add(new wxListBox(panel, wxID_ANY, wxDefaultPosition, wxSize(450, 330), 0, nullptr, wxLB_EXTENDED), 1,
+                   wxEXPAND);
         auto* buttons = new wxBoxSizer(wxHORIZONTAL);
         for (const char* label : {"Add", "Select", "Info", "Clear", "Remove", "Remove all"})
             buttons->Add(new wxButton(panel, wxID_ANY, label));
