@@ -163,6 +163,13 @@ void BatchRun::OnToolFinished(size_t index)
     // This runs inside the process's own handler: it is deleted later.
     m_ended.push_back(std::move(item.process));
     Flush();
+    // The last tool of the run ends it at once; otherwise the next files
+    // begin from the event loop, outside this handler.
+    const bool nothingToBegin = m_next >= m_items.size() || m_stopped || m_skipRest;
+    if (nothingToBegin && m_running == 0 && !m_pumping) {
+        CheckDone();
+        return;
+    }
     CallAfter(&BatchRun::Pump);
     if (m_hooks.changed && !m_pumping)
         m_hooks.changed();
