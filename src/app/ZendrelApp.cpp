@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "files/FileNameBytes.h"
 #include "run/Jobs.h"
+#include "run/ToolProcess.h"
 #include "ui/ZendrelFrame.h"
 
 #include <csignal>
@@ -62,4 +63,10 @@ bool ZendrelApp::OnInit()
         frame->AddPaths(paths);
     }
     return true;
+}
+
+int ZendrelApp::OnExit()
+{
+    ToolProcess::EndLeftovers();
+    return wxApp::OnExit();
 }

@@ -8,4 +8,6 @@ public:
     // Builds and shows the main window and lists the files named on the
     // command line.
     bool OnInit() override;
+    // Ends what finished tools left running.
+    int OnExit() override;
 };

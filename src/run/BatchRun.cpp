@@ -10,28 +10,11 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
-#ifdef __UNIX__
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 namespace
 {
 bool OutputExists(const wxString& path)
 {
     return wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW);
-}
-
-// Removes a regular file; never a folder, a link or anything else.
-bool RemoveFile(const wxString& path)
-{
-#ifdef __UNIX__
-    struct stat st;
-    const std::string native = FileNameBytes(path);
-    return lstat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(native.c_str()) == 0;
-#else
-    return wxFileName::FileExists(path) && wxRemoveFile(path);
-#endif
 }
 
 // Size of a regular file, or -1 when there is none.
@@ -107,31 +90,60 @@ void BatchRun::Begin(size_t index)
     item.plan = PlanFile(m_operation, item.file.type, item.file.path);
     FilePlan& plan = item.plan;
     // The tools replace an existing output without asking, and two files of
-    // one run may lead to the same output.
-    if (!plan.Refused() && !plan.output.empty() && (m_reservedOutputs.count(plan.output) || OutputExists(plan.output)))
-        RefuseOverwrite(plan);
+    // one run may lead to the same output, even when the earlier one failed
+    // and its output is gone again.
+    std::string outputKey;
+    if (!plan.Refused() && !plan.output.empty()) {
+        outputKey = OutputClaim::KeyOf(plan.output);
+        if (m_reservedOutputs.count(outputKey) || OutputExists(plan.output))
+            RefuseOverwrite(plan);
+    }
     if (plan.Refused()) {
-        item.rows.Add(wxString());
-        item.rows.Add(DisplayFileName(item.file.path));
-        item.rows.Add(DisplayFileName(plan.refusal));
-        SetState(item, State::Refused);
+        Refuse(item, State::Refused);
         return;
     }
     if (!m_hooks.locateTool(plan.toolKey) || m_stopped || m_skipRest) {
         SetState(item, State::Skipped);
         return;
     }
+    if (!plan.output.empty()) {
+        // The output is made here before the tool runs, so that whatever
+        // took its name meanwhile (another program, another window, a link,
+        // this same file under another spelling) is never written over.
+        m_reservedOutputs.insert(outputKey);
+        wxString error;
+        switch (item.claim.Claim(plan.output, &error)) {
+        case OutputClaim::Result::Claimed:
+            break;
+        case OutputClaim::Result::Exists:
+            RefuseOverwrite(plan);
+            Refuse(item, State::Refused);
+            return;
+        case OutputClaim::Result::Failed:
+            plan.refusal =
+                wxString::Format(wxGetTranslation("     Warning : Can't create %s (%s)"), plan.output, error);
+            Refuse(item, State::Failed);
+            return;
+        }
+    }
     item.command = buildCommand->Build(plan.inputType, plan.mode, item.file.path);
-    if (!plan.output.empty())
-        m_reservedOutputs.insert(plan.output);
     item.process = std::make_unique<ToolProcess>();
     SetState(item, State::Running);
     ++m_running;
     if (!RunCommand::Start(*item.process, item.command, plan.channel, [this, index] { OnToolFinished(index); })) {
         SetState(item, State::Failed);
         item.rows = RunCommand::Rows(item.command, ToolOutcome());
+        item.claim.Remove();
         --m_running;
     }
+}
+
+void BatchRun::Refuse(Item& item, State state)
+{
+    item.rows.Add(wxString());
+    item.rows.Add(DisplayFileName(item.file.path));
+    item.rows.Add(DisplayFileName(item.plan.refusal));
+    SetState(item, state);
 }
 
 void BatchRun::OnToolFinished(size_t index)
@@ -144,21 +156,23 @@ void BatchRun::OnToolFinished(size_t index)
         SetState(item, State::Failed);
         if (outcome.started) {
             wxString warning = FailureText(wxFileName(SplitCommandLine(item.command)[0]).GetFullName(), outcome);
-            // The output did not exist before this run: what is there now is
+            // The output was made empty for this run: what is in it now is
             // the failed tool's partial work.
-            if (!output.empty() && RemoveFile(output))
+            const bool partial = item.claim.Size() > 0;
+            if (item.claim.Remove() && partial)
                 warning << wxGetTranslation(", removed the partial ") << DisplayFileName(output);
             item.rows.Add(warning);
         }
+        item.claim.Remove();
     } else if (!output.empty() && RegularFileSize(output) <= 0) {
         // Claimed success on a full disk leaves nothing, or an empty file.
         SetState(item, State::Failed);
-        if (RegularFileSize(output) == 0)
-            RemoveFile(output);
+        item.claim.Remove();
         item.rows.Add(wxString::Format(wxGetTranslation("     Warning : %s was not written"), DisplayFileName(output)));
     } else {
         SetState(item, State::Done);
     }
+    item.claim.Release();
     --m_running;
     // This runs inside the process's own handler: it is deleted later.
     m_ended.push_back(std::move(item.process));

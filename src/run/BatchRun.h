@@ -2,13 +2,15 @@
 
 #include "files/FileList.h"
 #include "run/FilePlan.h"
+#include "run/OutputClaim.h"
 #include "run/ToolProcess.h"
 
 #include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <set>
+#include <string>
+#include <unordered_set>
 #include <vector>
 #include <wx/arrstr.h>
 #include <wx/event.h>
@@ -75,10 +77,13 @@ private:
         State state = State::Waiting;
         wxArrayString rows;
         std::unique_ptr<ToolProcess> process;
+        OutputClaim claim;
     };
 
     void Pump();
     void Begin(size_t index);
+    // The file gets its plan's refusal as rows.
+    void Refuse(Item& item, State state);
     void OnToolFinished(size_t index);
     void Flush();
     void CheckDone();
@@ -93,7 +98,7 @@ private:
     size_t m_flushed = 0; // files whose rows were handed over
     size_t m_running = 0;
     std::array<size_t, static_cast<size_t>(State::Count)> m_counts{};
-    std::set<wxString> m_reservedOutputs;
+    std::unordered_set<std::string> m_reservedOutputs; // OutputClaim::KeyOf
     std::vector<std::unique_ptr<ToolProcess>> m_ended;
     bool m_pumping = false;
     bool m_skipRest = false;

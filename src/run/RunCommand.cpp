@@ -9,6 +9,7 @@
 #include <wx/app.h>
 #include <wx/apptrait.h>
 #include <wx/evtloop.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 
 namespace
@@ -39,7 +40,9 @@ wxArrayString RunCommand::Rows(const wxString& command, const ToolOutcome& outco
         rows.Add(wxGetTranslation("     Warning : Can't start ") + DisplayFileName(ToolOf(command)));
         return rows;
     }
-    AppendToolLines(rows, outcome.output);
+    if (AppendToolLines(rows, outcome.output) || outcome.outputCut)
+        rows.Add(wxString::Format(wxGetTranslation("     Warning : %s printed more than is shown"),
+                                  DisplayFileName(wxFileName(ToolOf(command)).GetFullName())));
     return rows;
 }
 

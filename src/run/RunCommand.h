@@ -25,6 +25,7 @@ public:
                       ToolProcess::FinishedFn onFinished);
 
     // The rows of a finished run: an empty row, the command, then the kept
-    // channel's lines, or the warning that the tool could not start.
+    // channel's lines (and a warning when not all of them are shown), or
+    // the warning that the tool could not start.
     static wxArrayString Rows(const wxString& command, const ToolOutcome& outcome);
 };

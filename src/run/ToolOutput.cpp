@@ -10,15 +10,56 @@ bool IsTrailingSpace(wxUniChar c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-void AppendLine(wxArrayString& rows, wxString line)
+// Collects rows up to the limits and notes what did not fit.
+class RowSink
 {
-    size_t end = line.length();
-    while (end > 0 && IsTrailingSpace(line[end - 1]))
+public:
+    RowSink(wxArrayString& rows) : m_rows(rows) {}
+
+    bool Full() const { return m_added == kMaxToolRows; }
+    bool Cut() const { return m_cut; }
+    void NoteCut() { m_cut = true; }
+
+    void Add(wxString line)
+    {
+        size_t end = line.length();
+        while (end > 0 && IsTrailingSpace(line[end - 1]))
+            --end;
+        if (end == 0)
+            return;
+        if (Full()) {
+            m_cut = true; // a line that would have been a row is left out
+            return;
+        }
+        if (end > kMaxRowChars) {
+            end = kMaxRowChars - 1;
+            line.Truncate(end);
+            line << wxUniChar(0x2026);
+            m_cut = true;
+        } else {
+            line.Truncate(end);
+        }
+        m_rows.Add(line);
+        ++m_added;
+    }
+
+private:
+    wxArrayString& m_rows;
+    size_t m_added = 0;
+    bool m_cut = false;
+};
+
+// The first bytes of a line that can hold a row of kMaxRowChars characters
+// and a little white space after it, ending on a character's start.
+size_t RowPrefix(const char* data, size_t size)
+{
+    const size_t most = 4 * (kMaxRowChars + 16);
+    if (size <= most)
+        return size;
+    size_t end = most;
+    while (end > most - 4 && (static_cast<unsigned char>(data[end]) & 0xC0) == 0x80)
         --end;
-    if (end == 0)
-        return;
-    line.Truncate(end);
-    rows.Add(line);
+    return end;
 }
 
 wxString DecodeLine(const char* data, size_t size)
@@ -39,7 +80,8 @@ bool HasByteOrderMark(const std::string& bytes)
     return false;
 }
 
-// Calls lineFn(begin, length) for each line of a sequence of T.
+// Calls lineFn(begin, length) for each line of a sequence of T until it
+// gives false.
 template <typename T, typename LineFn> void ForEachLine(const T* data, size_t size, LineFn lineFn)
 {
     size_t start = 0;
@@ -47,34 +89,36 @@ template <typename T, typename LineFn> void ForEachLine(const T* data, size_t si
         size_t end = start;
         while (end < size && data[end] != '\n' && data[end] != '\r')
             ++end;
-        lineFn(data + start, end - start);
+        if (!lineFn(data + start, end - start))
+            return;
         if (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n')
             ++end;
         start = end + 1;
     }
 }
-
-void AppendTextLines(wxArrayString& rows, const wxString& text)
-{
-    ForEachLine(text.wc_str(), text.length(),
-                [&rows](const wchar_t* line, size_t n) { AppendLine(rows, wxString(line, n)); });
-}
 } // namespace
 
-void AppendToolLines(wxArrayString& rows, const std::string& bytes)
+bool AppendToolLines(wxArrayString& rows, const std::string& bytes)
 {
+    RowSink sink(rows);
     if (HasByteOrderMark(bytes)) {
         wxConvAuto conv;
-        AppendTextLines(rows, wxString(bytes.data(), conv, bytes.size()));
-        return;
+        const wxString text(bytes.data(), conv, bytes.size());
+        ForEachLine(text.wc_str(), text.length(), [&sink](const wchar_t* line, size_t n) {
+            sink.Add(wxString(line, std::min(n, kMaxRowChars + 16)));
+            if (n > kMaxRowChars + 16)
+                sink.NoteCut();
+            return !(sink.Full() && sink.Cut());
+        });
+    } else {
+        // Each line is decoded alone, and only as much of it as a row shows.
+        ForEachLine(bytes.data(), bytes.size(), [&sink](const char* line, size_t n) {
+            const size_t prefix = RowPrefix(line, n);
+            sink.Add(DecodeLine(line, prefix));
+            if (prefix < n)
+                sink.NoteCut();
+            return !(sink.Full() && sink.Cut());
+        });
     }
-    // Tools almost always write valid UTF-8: decode it in one pass, and line
-    // by line only when it is not.
-    const wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
-    if (!text.empty()) {
-        AppendTextLines(rows, text);
-        return;
-    }
-    ForEachLine(bytes.data(), bytes.size(),
-                [&rows](const char* line, size_t n) { AppendLine(rows, DecodeLine(line, n)); });
+    return sink.Cut();
 }

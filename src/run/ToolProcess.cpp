@@ -6,9 +6,12 @@
 
 #ifdef __UNIX__
 #include "run/FdWatch.h"
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <deque>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -22,13 +25,21 @@ extern char** environ;
 
 namespace
 {
+using Clock = std::chrono::steady_clock;
+
 // How long output from something the tool left behind is still read after
 // the tool itself has exited.
 const int kPipeGraceMs = 250;
-// How long a stopped tool has to end after SIGTERM before it is killed.
+// How long a stopped tool, or what a finished one left behind, has to end
+// after SIGTERM before it is killed.
 const int kStopGraceMs = 500;
 // How often the tool's exit is polled where the system cannot report it.
 const int kExitPollMs = 10;
+// How much is read from one channel at one wake-up. With more waiting, the
+// channel is looked at again a moment later: a tool that prints without end
+// must not keep the window from drawing and taking input.
+const size_t kReadBudget = 1024 * 1024;
+const int kReadPauseMs = 2;
 
 // A process descriptor that becomes readable when the process exits, or -1
 // where the system has none.
@@ -45,6 +56,81 @@ int OpenProcessDescriptor(pid_t pid)
 #endif
 }
 
+void Reap(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// The groups of finished tools, which may still hold something the tool
+// left behind. Each has had SIGTERM and gets SIGKILL after a grace; its
+// leader is reaped only then, so that the group's id cannot pass to another
+// process while it may still be signalled.
+class LeftoverGroups
+{
+public:
+    // Made with the first finished tool; lives to the end of the program.
+    static LeftoverGroups& Get()
+    {
+        if (!s_groups)
+            s_groups = new LeftoverGroups;
+        return *s_groups;
+    }
+    static LeftoverGroups* IfAny() { return s_groups; }
+
+    void Add(pid_t leader)
+    {
+        killpg(leader, SIGTERM);
+        m_groups.push_back({leader, Clock::now() + std::chrono::milliseconds(kStopGraceMs)});
+        if (!m_timer.IsRunning())
+            m_timer.StartOnce(kStopGraceMs);
+    }
+
+    void EndAll()
+    {
+        m_timer.Stop();
+        for (const Group& group : m_groups)
+            Kill(group.leader);
+        m_groups.clear();
+    }
+
+private:
+    struct Group
+    {
+        pid_t leader;
+        Clock::time_point killAt;
+    };
+
+    LeftoverGroups()
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { EndDue(); });
+    }
+
+    void EndDue()
+    {
+        const auto now = Clock::now();
+        while (!m_groups.empty() && m_groups.front().killAt <= now) {
+            Kill(m_groups.front().leader);
+            m_groups.pop_front();
+        }
+        if (m_groups.empty())
+            return;
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(m_groups.front().killAt - now);
+        m_timer.StartOnce(std::max(1, static_cast<int>(wait.count()) + 1));
+    }
+
+    static void Kill(pid_t leader)
+    {
+        killpg(leader, SIGKILL);
+        Reap(leader);
+    }
+
+    static inline LeftoverGroups* s_groups = nullptr;
+    std::deque<Group> m_groups;
+    wxTimer m_timer;
+};
+
 } // namespace
 
 class ToolProcess::Impl
@@ -57,9 +143,9 @@ public:
         // Nobody waits for this tool any more: end its group and reap it.
         StopTimers();
         CloseAll();
-        killpg(m_pid, SIGKILL);
-        int status = 0;
-        while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+        if (!m_reaped) {
+            killpg(m_pid, SIGKILL);
+            Reap(m_pid);
         }
     }
 
@@ -74,8 +160,9 @@ public:
         m_outcome.started = true;
         for (int i = 0; i < 2; ++i) {
             fcntl(m_pipes[i], F_SETFL, fcntl(m_pipes[i], F_GETFL) | O_NONBLOCK);
-            m_watches[i] = std::make_unique<FdWatch>(m_pipes[i], [this, i] { Drain(i); });
+            Watch(i);
         }
+        m_resumeTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Resume(); });
         m_pidfd = OpenProcessDescriptor(m_pid);
         if (m_pidfd >= 0) {
             m_exitWatch = std::make_unique<FdWatch>(m_pidfd, [this] { CheckExit(); });
@@ -92,12 +179,15 @@ public:
         m_stopping = true;
         if (m_exited) {
             // Only what the tool left behind is still running.
-            killpg(m_pid, SIGKILL);
+            KillGroup();
             Finish();
             return;
         }
         killpg(m_pid, SIGTERM);
-        m_killTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { killpg(m_pid, SIGKILL); });
+        m_killTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (!m_reaped)
+                killpg(m_pid, SIGKILL);
+        });
         m_killTimer.StartOnce(kStopGraceMs);
     }
 
@@ -169,14 +259,35 @@ private:
 
     bool Keeps(int pipe) const { return (pipe == 0) == (m_keep == ToolChannel::StandardOutput); }
 
+    void Watch(int pipe)
+    {
+        m_watches[pipe] = std::make_unique<FdWatch>(m_pipes[pipe], [this, pipe] { Drain(pipe); });
+    }
+
+    void Keep(int pipe, const char* data, size_t size)
+    {
+        if (!Keeps(pipe))
+            return;
+        std::string& output = m_outcome.output;
+        const size_t room = kMaxOutputBytes - std::min(output.size(), kMaxOutputBytes);
+        output.append(data, std::min(size, room));
+        if (size > room)
+            m_outcome.outputCut = true;
+    }
+
     void Drain(int pipe)
     {
         char buffer[64 * 1024];
+        size_t budget = kReadBudget;
         for (;;) {
-            const ssize_t n = read(m_pipes[pipe], buffer, sizeof buffer);
+            if (budget == 0) {
+                Pause(pipe);
+                return;
+            }
+            const ssize_t n = read(m_pipes[pipe], buffer, std::min(sizeof buffer, budget));
             if (n > 0) {
-                if (Keeps(pipe))
-                    m_outcome.output.append(buffer, static_cast<size_t>(n));
+                Keep(pipe, buffer, static_cast<size_t>(n));
+                budget -= static_cast<size_t>(n);
                 continue;
             }
             if (n < 0 && errno == EINTR)
@@ -190,7 +301,25 @@ private:
         }
     }
 
-    bool Reading(int pipe) const { return m_watches[pipe] && m_watches[pipe]->IsWatching(); }
+    // The channel is watched again once the loop has had its turn.
+    void Pause(int pipe)
+    {
+        m_watches[pipe]->Cancel();
+        m_paused[pipe] = true;
+        if (!m_resumeTimer.IsRunning())
+            m_resumeTimer.StartOnce(kReadPauseMs);
+    }
+
+    void Resume()
+    {
+        for (int i = 0; i < 2; ++i) {
+            if (m_paused[i] && Reading(i))
+                Watch(i);
+            m_paused[i] = false;
+        }
+    }
+
+    bool Reading(int pipe) const { return m_pipes[pipe] >= 0; }
 
     void ClosePipe(int pipe)
     {
@@ -199,6 +328,7 @@ private:
         if (m_pipes[pipe] >= 0)
             close(m_pipes[pipe]);
         m_pipes[pipe] = -1;
+        m_paused[pipe] = false;
     }
 
     // The tool is looked at without being reaped, so that its process group
@@ -206,8 +336,18 @@ private:
     void CheckExit()
     {
         siginfo_t info{};
-        if (waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == 0)
+        if (waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+            if (errno == EINTR)
+                return;
+            // The tool cannot be waited for: with SIGCHLD ignored the system
+            // reaps it itself. It is gone, and how it ended is not known;
+            // its group id may already belong to someone else.
+            m_reaped = true;
+            info.si_code = CLD_EXITED;
+            info.si_status = 0;
+        } else if (info.si_pid == 0) {
             return;
+        }
         m_exited = true;
         if (m_exitWatch)
             m_exitWatch->Cancel();
@@ -224,7 +364,7 @@ private:
             return;
         if (m_stopping || (!Reading(0) && !Reading(1))) {
             if (m_stopping)
-                killpg(m_pid, SIGKILL);
+                KillGroup();
             Finish();
             return;
         }
@@ -232,8 +372,17 @@ private:
         m_graceTimer.StartOnce(kPipeGraceMs);
     }
 
+    void KillGroup()
+    {
+        if (m_reaped)
+            return;
+        killpg(m_pid, SIGKILL);
+        m_groupKilled = true;
+    }
+
     void StopTimers()
     {
+        m_resumeTimer.Stop();
         m_exitPoll.Stop();
         m_graceTimer.Stop();
         m_killTimer.Stop();
@@ -256,10 +405,13 @@ private:
             return;
         StopTimers();
         CloseAll();
-        if (m_pid > 0) {
-            int status = 0;
-            while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-            }
+        if (m_pid > 0 && !m_reaped) {
+            // What the tool left in its group is ended too.
+            if (m_groupKilled)
+                Reap(m_pid);
+            else
+                LeftoverGroups::Get().Add(m_pid);
+            m_reaped = true;
         }
         m_finished = true;
         if (m_onFinished)
@@ -272,10 +424,13 @@ private:
     int m_pidfd = -1;
     std::array<int, 2> m_pipes{{-1, -1}};
     std::array<std::unique_ptr<FdWatch>, 2> m_watches;
+    std::array<bool, 2> m_paused{{false, false}};
     std::unique_ptr<FdWatch> m_exitWatch;
-    wxTimer m_exitPoll, m_graceTimer, m_killTimer;
+    wxTimer m_exitPoll, m_graceTimer, m_killTimer, m_resumeTimer;
     bool m_exited = false;
     bool m_stopping = false;
+    bool m_groupKilled = false; // SIGKILL went to the group after the tool exited
+    bool m_reaped = false;      // the tool is reaped, or cannot be waited for
 };
 #else
 #include <wx/process.h>
@@ -301,7 +456,9 @@ public:
             in->Read(buffer, sizeof buffer);
             if (in->LastRead() == 0)
                 break;
-            m_outcome.output.append(buffer, in->LastRead());
+            const size_t room = kMaxOutputBytes - std::min(m_outcome.output.size(), kMaxOutputBytes);
+            m_outcome.output.append(buffer, std::min(in->LastRead(), room));
+            m_outcome.outputCut |= in->LastRead() > room;
         }
         m_finished = true;
         if (onFinished)
@@ -336,4 +493,12 @@ bool ToolProcess::IsFinished() const
 const ToolOutcome& ToolProcess::Outcome() const
 {
     return m_impl->m_outcome;
+}
+
+void ToolProcess::EndLeftovers()
+{
+#ifdef __UNIX__
+    if (LeftoverGroups* groups = LeftoverGroups::IfAny())
+        groups->EndAll();
+#endif
 }

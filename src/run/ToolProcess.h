@@ -17,9 +17,10 @@ enum class ToolChannel
 struct ToolOutcome
 {
     bool started = false;
-    int exitStatus = 0; // when it exited
-    int signal = 0;     // when a signal ended it, else 0
-    std::string output; // the bytes of the kept channel
+    int exitStatus = 0;     // when it exited
+    int signal = 0;         // when a signal ended it, else 0
+    std::string output;     // the bytes of the kept channel, at most kMaxOutputBytes
+    bool outputCut = false; // the tool wrote more on it than output holds
 
     bool Failed() const { return !started || signal != 0 || exitStatus != 0; }
 };
@@ -29,10 +30,15 @@ struct ToolOutcome
 // its exit is watched directly, so a tool that closes its channels early, or
 // leaves a background child holding them, cannot keep the run going: output
 // arriving after the tool has exited is read for a short grace, then dropped.
+// Whatever the tool leaves running in its group is ended once its run is
+// over: SIGTERM at once, SIGKILL a moment later.
 class ToolProcess
 {
 public:
     using FinishedFn = std::function<void()>;
+
+    // How much of the kept channel is kept; the rest is read and dropped.
+    static constexpr size_t kMaxOutputBytes = 16 * 1024 * 1024;
 
     ToolProcess();
     // A tool still running is ended with its whole group and reaped.
@@ -51,6 +57,10 @@ public:
 
     bool IsFinished() const;
     const ToolOutcome& Outcome() const;
+
+    // Kills what finished tools left in their groups and has not ended yet.
+    // For the end of the program.
+    static void EndLeftovers();
 
 private:
     class Impl;

@@ -55,3 +55,45 @@ TEST(ToolOutput, AppendsAfterExistingRows)
     AppendToolLines(rows, "one\ntwo\n");
     EXPECT_EQ(rows, Rows({"", "cmd", "one", "two"}));
 }
+
+// Output beyond what any real tool prints is cut down to rows the list can
+// hold: the rows kept, how the last one looks, and whether the caller is
+// told that something was left out.
+TEST(ToolOutput, EndlessOutputIsCutToTheLimits)
+{
+    std::string manyLines;
+    for (size_t i = 0; i < kMaxToolRows; ++i)
+        manyLines += "y\n";
+    const std::string longRow(kMaxRowChars, 'x');
+    const std::string longUtf8 = [] {
+        std::string s;
+        for (size_t i = 0; i < kMaxRowChars + 10; ++i)
+            s += "\xC3\xA9";
+        return s;
+    }();
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        size_t rows;
+        bool cut;
+        size_t lastRowChars;
+    } cases[] = {
+        {"exactly the most rows", manyLines, kMaxToolRows, false, 1},
+        {"the most rows, then blank lines", manyLines + "\n  \n\t\n", kMaxToolRows, false, 1},
+        {"one row too many", manyLines + "one more\n", kMaxToolRows, true, 1},
+        {"a row of the longest length", longRow + "\n", 1, false, kMaxRowChars},
+        {"the longest row and trailing blanks", longRow + "    \n", 1, false, kMaxRowChars},
+        {"one character too long", longRow + "x\n", 1, true, kMaxRowChars},
+        {"one endless line", std::string(20 * 1024 * 1024, 'z'), 1, true, kMaxRowChars},
+        {"a long line of two-byte characters", longUtf8, 1, true, kMaxRowChars},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxArrayString rows;
+        EXPECT_EQ(AppendToolLines(rows, c.bytes), c.cut);
+        ASSERT_EQ(rows.size(), c.rows);
+        EXPECT_EQ(rows.Last().length(), c.lastRowChars);
+        EXPECT_EQ(rows.Last().EndsWith(wxString::FromUTF8("\xE2\x80\xA6")), c.cut && c.rows == 1);
+    }
+}

@@ -212,11 +212,8 @@ TEST_F(BatchRunTest, AToolThatExitsEndsItsRun)
         }
         EXPECT_FALSE(frame->IsRunning());
         CloseFrame();
-        // The left-behind child is not the program's to end.
-        for (long pid : LoggedPids(dir / "pids")) {
-            if (!ProcessGone(pid))
-                kill(static_cast<pid_t>(pid), SIGKILL);
-        }
+        // What the tool left in its group is ended with the run.
+        ExpectNoProcessLeft();
         unlink((dir / "pids").c_str());
     }
 }
@@ -373,4 +370,214 @@ TEST_F(BatchRunTest, LocationDialogWhileOtherToolsRun)
     EXPECT_TRUE(rows[4].StartsWith("\"/usr/bin/opusinfo\"")) << rows[4];
     EXPECT_EQ(rows.Last(), "soxi: " + U(dir / "c.wav"));
     EXPECT_EQ(iniHandler->GetValue("OpusInfo"), "/usr/bin/opusinfo");
+}
+
+// Whatever a tool leaves in its process group is asked to end (SIGTERM
+// first, so it can clean up) and is gone after the run: after a tool that
+// exited, and after a stop, where the whole group is signalled, not only
+// the tool.
+TEST_F(BatchRunTest, WhatAToolLeavesInItsGroupIsEnded)
+{
+    // A child that notes SIGTERM before it ends.
+    const std::string child = "(trap 'echo term >> " + (dir / "terms") +
+                              "; exit' TERM; sleep 60 & wait) & echo $! >> " + (dir / "pids") + "; ";
+    const struct
+    {
+        const char* name;
+        std::string script;
+        bool stop;
+    } cases[] = {
+        {"the tool exits and leaves a child", child + "echo x > \"$2\"", false},
+        // The tool outlives SIGTERM, so that the child's note is not cut
+        // short by the SIGKILL that follows the tool's end.
+        {"the run is stopped", child + "trap '' TERM; sleep 60 & wait", true},
+    };
+    MakeAudio(dir / "in.wav");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink((dir / "in.opus").c_str());
+        unlink((dir / "terms").c_str());
+        unlink((dir / "pids").c_str());
+        UseEncoder(c.script, 1);
+        OpenFrame();
+        SelectFiles({"in.wav"});
+        if (c.stop)
+            WhenDuringRun([this] { return LoggedPids(dir / "pids").size() >= 2; }, [this] { frame->StopRun(); });
+        Click(Control::Encode);
+        ExpectNoProcessLeft();
+        EXPECT_TRUE(WaitUntil([this] { return ReadFile(dir / "terms") == "term\n"; }, 3000))
+            << "the child got no SIGTERM: " << ReadFile(dir / "terms");
+        CloseFrame();
+    }
+}
+
+// The output is made by the program itself before the tool runs, and never
+// through a link: what takes its name while the tool-location dialog is
+// open is left alone, and the tool does not run for that file.
+TEST_F(BatchRunTest, WhatTakesTheOutputNameBeforeTheToolRunsIsNotOverwritten)
+{
+    WriteFile(dir / "outside", "precious");
+    const struct
+    {
+        const char* name;
+        std::function<void(const std::string&)> plant;
+    } cases[] = {
+        {"another program's file", [](const std::string& out) { WriteFile(out, "theirs"); }},
+        {"a link to a file elsewhere",
+         [this](const std::string& out) { ASSERT_EQ(symlink((dir / "outside").c_str(), out.c_str()), 0); }},
+        {"a link to nowhere",
+         [this](const std::string& out) { ASSERT_EQ(symlink((dir / "nowhere").c_str(), out.c_str()), 0); }},
+    };
+    MakeAudio(dir / "in.wav");
+    // No encoder on PATH, so that its location is asked for.
+    mkdir((dir / "bin").c_str(), 0755);
+    ScopedEnv path("PATH", dir / "bin");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink((dir / "in.opus").c_str());
+        unlink((dir / "pids").c_str());
+        WriteScript(dir / "enc", "echo $$ >> " + (dir / "pids") + "; echo encoded > \"$2\"");
+        WriteFile(dir / "zendrel.ini", "");
+        OpenFrame();
+        SelectFiles({"in.wav"});
+        AnswerDialogs({});
+        SetFileDialogHandler([&](const FileDialogRequest&) {
+            c.plant(dir / "in.opus");
+            return ChosenFile(dir / "enc");
+        });
+        Click(Control::Encode);
+        EXPECT_EQ(Rows(), Strings({"", U(dir / "in.wav"), "     Warning : Won't overwrite " + U(dir / "in.opus")}));
+        EXPECT_EQ(ReadFile(dir / "pids"), "") << "the encoder ran";
+        EXPECT_EQ(ReadFile(dir / "outside"), "precious");
+        EXPECT_TRUE(Status().StartsWith("Encode: 0 done, 1 refused, 0 failed in ")) << Status();
+        CloseFrame();
+    }
+    struct stat st;
+    EXPECT_EQ(lstat((dir / "nowhere").c_str(), &st), -1) << "a file was made through the link";
+}
+
+// One output, however its folder is spelled, and however the earlier file
+// fared: the later file never runs, and nothing removes what another file
+// made.
+TEST_F(BatchRunTest, FilesWithOneOutputOnDiskRunOnce)
+{
+    mkdir((dir / "music").c_str(), 0755);
+    ASSERT_EQ(symlink("music", (dir / "link").c_str()), 0);
+    for (const char* name : {"music/a.wav", "music/e.wav", "music/e.aiff"})
+        MakeAudio(dir / name);
+    const struct
+    {
+        const char* name;
+        std::vector<const char*> files; // the second has the first's output
+        int jobs;
+        const char* script;
+        const char* output;
+        const char* kept; // what the output holds after the run, or nullptr
+    } cases[] = {
+        {"a folder and a link to it, started together",
+         {"music/a.wav", "link/a.wav"},
+         2,
+         "sleep 0.3; echo \"$1\" > \"$2\"",
+         "music/a.opus",
+         "music/a.wav"},
+        {"a folder and a link to it, the first fails",
+         {"music/a.wav", "link/a.wav"},
+         2,
+         "sleep 0.3; echo \"$1\" > \"$2\"; case \"$1\" in */music/*) exit 1;; esac",
+         "music/a.opus",
+         nullptr},
+        {"two names, started together",
+         {"music/e.wav", "music/e.aiff"},
+         2,
+         "sleep 0.3; echo \"$1\" > \"$2\"",
+         "music/e.opus",
+         "music/e.wav"},
+        {"two names, the first fails",
+         {"music/e.wav", "music/e.aiff"},
+         1,
+         "echo \"$1\" > \"$2\"; case \"$1\" in *.wav) exit 1;; esac",
+         "music/e.opus",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink((dir / c.output).c_str());
+        unlink((dir / "pids").c_str());
+        UseEncoder(c.script, c.jobs);
+        OpenFrame();
+        SelectFiles({c.files[0], c.files[1]});
+        Click(Control::Encode);
+        EXPECT_EQ(LoggedPids(dir / "pids").size(), 1u) << "both files ran";
+        const wxArrayString rows = Rows();
+        ASSERT_GE(rows.size(), 3u);
+        EXPECT_EQ(rows[rows.size() - 2], U(dir / c.files[1])) << testing::PrintToString(rows);
+        EXPECT_TRUE(rows.Last().StartsWith("     Warning : Won't overwrite ")) << testing::PrintToString(rows);
+        if (c.kept)
+            EXPECT_EQ(ReadFile(dir / c.output), dir / c.kept + "\n");
+        else
+            EXPECT_FALSE(PathExists(dir / c.output));
+        CloseFrame();
+    }
+}
+
+// Clean-up after a failure removes only the file this run made: not one
+// that took its place meanwhile.
+TEST_F(BatchRunTest, CleanUpRemovesOnlyTheFileTheRunMade)
+{
+    WriteFile(dir / "outside", "precious");
+    const struct
+    {
+        const char* name;
+        std::string script;
+        const char* row;
+        std::function<void()> check;
+    } cases[] = {
+        {"a new file in its place", "rm -f \"$2\"; echo theirs > \"$2\"; exit 1",
+         "     Warning : enc failed (exit status 1)", [this] { EXPECT_EQ(ReadFile(dir / "in.opus"), "theirs\n"); }},
+        {"a link in its place", "rm -f \"$2\"; ln -s " + (dir / "outside") + " \"$2\"; exit 1",
+         "     Warning : enc failed (exit status 1)",
+         [this] {
+             char target[256] = {};
+             EXPECT_GT(readlink((dir / "in.opus").c_str(), target, sizeof target - 1), 0);
+             EXPECT_EQ(ReadFile(dir / "outside"), "precious");
+         }},
+        {"its own partial output", "echo partial > \"$2\"; exit 1",
+         "     Warning : enc failed (exit status 1), removed the partial ",
+         [this] { EXPECT_FALSE(PathExists(dir / "in.opus")); }},
+        {"nothing written", "exit 1", "     Warning : enc failed (exit status 1)",
+         [this] { EXPECT_FALSE(PathExists(dir / "in.opus")) << "the empty output made for the tool is left"; }},
+    };
+    MakeAudio(dir / "in.wav");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink((dir / "in.opus").c_str());
+        UseEncoder(c.script, 1);
+        OpenFrame();
+        SelectFiles({"in.wav"});
+        Click(Control::Encode);
+        const wxArrayString rows = Rows();
+        ASSERT_EQ(rows.size(), 3u) << testing::PrintToString(rows);
+        EXPECT_TRUE(rows[2].StartsWith(c.row)) << rows[2];
+        c.check();
+        CloseFrame();
+    }
+}
+
+// An output that cannot be made (here its folder went away after the file
+// was listed) is a warning naming the error, and the tool does not run.
+TEST_F(BatchRunTest, AnOutputThatCannotBeMadeIsShown)
+{
+    mkdir((dir / "gone").c_str(), 0755);
+    MakeAudio(dir / "gone/in.wav");
+    UseEncoder("echo x > \"$2\"", 1);
+    OpenFrame();
+    SelectFiles({"gone/in.wav"});
+    ASSERT_EQ(unlink((dir / "gone/in.wav").c_str()), 0);
+    ASSERT_EQ(rmdir((dir / "gone").c_str()), 0);
+    Click(Control::Encode);
+    EXPECT_EQ(Rows(),
+              Strings({"", U(dir / "gone/in.wav"),
+                       "     Warning : Can't create " + U(dir / "gone/in.opus") + " (No such file or directory)"}));
+    EXPECT_EQ(ReadFile(dir / "pids"), "") << "the encoder ran";
+    EXPECT_TRUE(Status().StartsWith("Encode: 0 done, 0 refused, 1 failed in ")) << Status();
 }

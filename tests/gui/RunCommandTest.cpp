@@ -1,7 +1,10 @@
 #include "command/QuoteArg.h"
 #include "run/RunCommand.h"
+#include "run/ToolOutput.h"
+#include "support/FrameFixture.h"
 #include "support/TestFiles.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -108,4 +111,65 @@ TEST(RunCommand, AToolThatCannotStartIsNamed)
         const std::string warning = "     Warning : Can't start " + tool;
         EXPECT_EQ(RunCommand().Run(kErr, command), Header(command, {warning.c_str()})) << tool;
     }
+}
+
+// A tool that prints far more than any real one gets a bounded part of it
+// shown and one warning row, and it is read to its end without blocking.
+TEST(RunCommand, OutputBeyondTheLimitsIsCutWithAWarning)
+{
+    TempDir dir;
+    const wxString warning = "     Warning : tool printed more than is shown";
+    const struct
+    {
+        const char* name;
+        const char* script;
+        size_t lines;         // rows after the command row, the warning included
+        size_t lastLineChars; // of the last row before the warning
+        bool cut;
+    } cases[] = {
+        {"ordinary output", "seq 20000 >&2", 20000, 5, false},
+        {"endless short lines", "yes | head -c 100000000 >&2", kMaxToolRows + 1, 1, true},
+        {"one endless line", "head -c 100000000 /dev/zero | tr '\\0' z >&2", 2, kMaxRowChars, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteScript(dir / "tool", c.script);
+        const wxString command = QuoteArg(U(dir / "tool"));
+        const wxArrayString rows = RunCommand().Run(kErr, command);
+        ASSERT_EQ(rows.size(), 2 + c.lines);
+        EXPECT_EQ(rows.Last() == warning, c.cut) << rows.Last();
+        EXPECT_EQ(rows[rows.size() - (c.cut ? 2 : 1)].length(), c.lastLineChars);
+    }
+}
+
+// Started by a parent that ignores SIGCHLD, the program cannot wait for its
+// tools: the system reaps them itself. A run still ends when its tool does.
+TEST(RunCommand, ARunEndsWhenTheSystemReapsTheTool)
+{
+    TempDir dir;
+    WriteScript(dir / "tool", "echo done >&2");
+    struct sigaction ignore = {}, old = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGCHLD, &ignore, &old);
+    ToolProcess process;
+    process.Start(Strings({U(dir / "tool")}), kErr, {});
+    const bool ended = WaitUntil([&] { return process.IsFinished(); }, 5000);
+    sigaction(SIGCHLD, &old, nullptr);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(process.Outcome().output, "done\n");
+}
+
+// What a tool prints beyond the kept part is read and dropped: the tool
+// runs to its end, and the memory kept for it stays bounded.
+TEST(RunCommand, KeptOutputIsBounded)
+{
+    TempDir dir;
+    WriteScript(dir / "tool", "head -c 40000000 /dev/zero >&2; echo done");
+    ToolProcess process;
+    process.Start(Strings({U(dir / "tool")}), kErr, {});
+    ASSERT_TRUE(WaitUntil([&] { return process.IsFinished(); }, 30000));
+    EXPECT_EQ(process.Outcome().exitStatus, 0);
+    EXPECT_EQ(process.Outcome().output.size(), ToolProcess::kMaxOutputBytes);
+    EXPECT_TRUE(process.Outcome().outputCut);
 }

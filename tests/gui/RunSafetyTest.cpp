@@ -98,7 +98,7 @@ TEST_F(RunSafetyTest, ClosingDuringARunWaitsForTheToolThenCloses)
         UseSlowEncoder();
         unlink((dir / "starts.log").c_str());
         OpenFrame();
-        AddFiles(Strings({"/m/c.wav", "/m/b.wav", "/m/a.wav"}));
+        AddFiles(Strings({U(dir / "c.wav"), U(dir / "b.wav"), U(dir / "a.wav")}));
         Click(Control::SelectAll);
         iniHandler->SetValue("MusicDir", "/m");
         WriteCounter writes(dir.Path());
@@ -117,7 +117,7 @@ TEST_F(RunSafetyTest, AChosenToolThatCannotRunIsReported)
     WriteFile(dir / "opusenc", "not a program\n");
     ScopedEnv noTools("PATH", dir / "no-tools");
     OpenFrame();
-    AddFiles(Strings({"/m/a.wav"}));
+    AddFiles(Strings({U(dir / "a.wav")}));
     Click(Control::SelectAll);
     AnswerDialogs({ChosenFile(dir / "opusenc")});
     Click(Control::Encode);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <wx/string.h>
+
+// The output of an Encode or Decode, made by the program itself before its
+// tool runs: created new and empty, never through a link, so that nothing
+// already on disk is run over, and two runs, or two spellings of one file,
+// never share an output. Only the file made here is ever removed again.
+class OutputClaim
+{
+public:
+    OutputClaim() = default;
+    ~OutputClaim();
+    OutputClaim(const OutputClaim&) = delete;
+    OutputClaim& operator=(const OutputClaim&) = delete;
+    OutputClaim(OutputClaim&& other) noexcept;
+    OutputClaim& operator=(OutputClaim&& other) noexcept;
+
+    enum class Result
+    {
+        Claimed,
+        Exists, // a file, a link or anything else has the name
+        Failed  // error tells why
+    };
+
+    // Names one output however its folder is spelled (through links, with
+    // "." or ".."): the folder's identity on disk and the file's name.
+    static std::string KeyOf(const wxString& path);
+
+    // Creates path as a new empty file with the usual permissions.
+    Result Claim(const wxString& path, wxString* error = nullptr);
+
+    // The size of the claimed file while the name still holds that very
+    // file, else -1.
+    long long Size() const;
+
+    // Removes the claimed file when the name still holds that very file as
+    // a regular file; true when it did.
+    bool Remove();
+
+    // The file is the tool's output now: it is no longer looked after.
+    void Release();
+
+private:
+    std::string m_path;
+    // Held open while claimed, so that the file's identity cannot pass to
+    // another file, even when it is deleted and a new one takes its name.
+    int m_fd = -1;
+};
