@@ -27,6 +27,7 @@
 #include <wx/init.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
+#include <wx/timer.h>
 
 #include <gtk/gtk.h>
 
@@ -370,6 +371,36 @@ void BenchLongLists(const std::string& dir)
             1.5, ""});
 }
 
+// Peak memory of the whole program while one tool prints without end for a
+// few seconds and is then stopped, its rows shown.
+void BenchEndlessTool(const std::string& dir)
+{
+    std::fprintf(stderr, "A tool that prints without end\n");
+    const std::string tool = dir + "/endless";
+    Shell("printf '#!/bin/sh\\nyes >&2\\n' > " + ShellQuote(tool) + " && chmod +x " + ShellQuote(tool));
+    const std::string input = dir + "/endless.wav";
+    Shell(": > " + ShellQuote(input));
+    Window window;
+    iniHandler->SetValue("OpusEnc", wxString::FromUTF8(tool));
+    iniHandler->SetValue("Jobs", "1");
+    window.AddFiles(wxArrayString(1, wxString::FromUTF8(input)));
+    window.Click(Control::SelectAll);
+    wxTimer stop;
+    stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { window.frame->StopRun(); });
+    ResetPeakMemory();
+    const long before = PeakKiBOfSelf();
+    stop.StartOnce(3000);
+    window.Click(Control::Encode);
+    window.Pump();
+    const double peakMiB = static_cast<double>(PeakKiBOfSelf()) / 1024;
+    char extra[160];
+    std::snprintf(extra, sizeof extra, "%u rows shown; %.1f MiB before the run", window.List()->GetCount(),
+                  static_cast<double>(before) / 1024);
+    Report({"Peak memory while a tool prints without end for 3 s", peakMiB, 150, "the budget for the whole program",
+            1.0, extra, "MiB"});
+    Shell("rm -f " + ShellQuote(dir + "/endless.opus"));
+}
+
 void BenchStartup(const std::string& binDir, const std::string& dir)
 {
     std::fprintf(stderr, "Start-up\n");
@@ -456,8 +487,8 @@ int main(int argc, char** argv)
     if (chdir(dir.c_str()) != 0)
         return 2;
 
-    // An argument picks the parts to run: tools, batch, lists, startup,
-    // settings.
+    // An argument picks the parts to run: tools, batch, lists, endless,
+    // startup, settings.
     const std::string only = argc > 1 ? argv[1] : "";
     if (only.empty() || only == "tools")
         BenchToolRuns(dir);
@@ -465,6 +496,8 @@ int main(int argc, char** argv)
         BenchBatch(dir);
     if (only.empty() || only == "lists")
         BenchLongLists(dir);
+    if (only.empty() || only == "endless")
+        BenchEndlessTool(dir);
     if (only.empty() || only == "startup")
         BenchStartup(binDir, dir);
     if (only.empty() || only == "settings")
