@@ -25,8 +25,10 @@ wxLongLong RegularFileSize(const wxString& path)
     return wxFileName::GetSize(path).GetValue();
 }
 
-wxString FailureText(const wxString& tool, const ToolOutcome& outcome)
+wxString FailureText(const wxString& tool, const ToolOutcome& outcome, bool stopped)
 {
+    if (stopped)
+        return wxString::Format(wxGetTranslation("     Warning : %s was stopped"), tool);
     if (outcome.signal != 0)
         return wxString::Format(wxGetTranslation("     Warning : %s failed (signal %d)"), tool, outcome.signal);
     return wxString::Format(wxGetTranslation("     Warning : %s failed (exit status %d)"), tool, outcome.exitStatus);
@@ -87,6 +89,7 @@ void BatchRun::Pump()
 void BatchRun::Begin(size_t index)
 {
     Item& item = m_items[index];
+    m_lastBegun = index;
     item.plan = PlanFile(m_operation, item.file.type, item.file.path);
     FilePlan& plan = item.plan;
     // The tools replace an existing output without asking, and two files of
@@ -153,9 +156,12 @@ void BatchRun::OnToolFinished(size_t index)
     item.rows = RunCommand::Rows(item.command, outcome);
     const wxString& output = item.plan.output;
     if (outcome.Failed()) {
-        SetState(item, State::Failed);
+        // A tool that fails once it was asked to stop was stopped.
+        const bool stopped = m_stopped && outcome.started;
+        SetState(item, stopped ? State::Stopped : State::Failed);
         if (outcome.started) {
-            wxString warning = FailureText(wxFileName(SplitCommandLine(item.command)[0]).GetFullName(), outcome);
+            wxString warning =
+                FailureText(wxFileName(SplitCommandLine(item.command)[0]).GetFullName(), outcome, stopped);
             // The output was made empty for this run: what is in it now is
             // the failed tool's partial work.
             const bool partial = item.claim.Size() > 0;
@@ -196,7 +202,7 @@ void BatchRun::Flush()
         if (item.state == State::Waiting || item.state == State::Running)
             break;
         if (!item.rows.empty() && m_hooks.appendRows)
-            m_hooks.appendRows(item.rows);
+            m_hooks.appendRows(m_flushed, item.rows);
         item.rows.clear();
         ++m_flushed;
     }
@@ -231,28 +237,46 @@ size_t BatchRun::Count(State state) const
     return m_counts[static_cast<size_t>(state)];
 }
 
+size_t BatchRun::FinishedCount() const
+{
+    return m_items.size() - Count(State::Waiting) - Count(State::Running);
+}
+
 wxString BatchRun::ProgressText() const
 {
-    const size_t finished = m_items.size() - Count(State::Waiting) - Count(State::Running);
-    wxString name;
-    for (size_t i = m_flushed; i < m_items.size() && name.empty(); ++i)
-        if (m_items[i].state == State::Running || (m_pumping && i + 1 == m_next))
-            name = wxFileName(m_items[i].file.path).GetFullName();
-    wxString text = wxString::Format("%s %zu of %zu", OperationVerb(m_operation), finished, m_items.size());
-    if (!name.empty())
-        text << ": " << name;
-    return text;
+    // The file that began last while it runs, else another that runs; between
+    // two files, the one that began last.
+    size_t shown = m_lastBegun;
+    if (m_items[shown].state != State::Running)
+        for (size_t i = m_flushed; i < m_next; ++i)
+            if (m_items[i].state == State::Running) {
+                shown = i;
+                break;
+            }
+    if (m_next == 0)
+        return wxString::Format(wxGetTranslation("%s (%zu of %zu done)"), OperationVerb(m_operation), FinishedCount(),
+                                m_items.size());
+    return wxString::Format(wxGetTranslation("%s %s (%zu of %zu done)"), OperationVerb(m_operation),
+                            DisplayFileName(wxFileName(m_items[shown].file.path).GetFullName()), FinishedCount(),
+                            m_items.size());
+}
+
+double BatchRun::Seconds() const
+{
+    const auto end = m_done ? m_endTime : std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(end - m_startTime).count();
 }
 
 wxString BatchRun::SummaryText() const
 {
-    const auto end = m_done ? m_endTime : std::chrono::steady_clock::now();
-    const double seconds = std::chrono::duration<double>(end - m_startTime).count();
-    wxString text =
-        wxString::Format(wxGetTranslation("%s: %zu done, %zu refused, %zu failed"), OperationName(m_operation),
-                         Count(State::Done), Count(State::Refused), Count(State::Failed));
-    if (const size_t skipped = Count(State::Skipped))
-        text << wxString::Format(wxGetTranslation(", %zu skipped"), skipped);
-    text << wxString::Format(wxGetTranslation(" in %.1f s"), seconds);
+    wxString text = wxString::Format(wxGetTranslation("%s: %zu done"), OperationName(m_operation), Count(State::Done));
+    const std::pair<State, const char*> counts[] = {{State::Refused, ", %zu refused"},
+                                                    {State::Failed, ", %zu failed"},
+                                                    {State::Stopped, ", %zu stopped"},
+                                                    {State::Skipped, ", %zu skipped"}};
+    for (const auto& [state, format] : counts)
+        if (const size_t count = Count(state))
+            text << wxString::Format(wxGetTranslation(format), count);
+    text << wxString::Format(wxGetTranslation(" in %.1f s"), Seconds());
     return text;
 }

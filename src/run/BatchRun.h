@@ -34,7 +34,8 @@ public:
         // True when the tool stored under the key is known, after asking the
         // user if need be.
         std::function<bool(const wxString& key)> locateTool;
-        std::function<void(const wxArrayString& rows)> appendRows;
+        // The rows of the file at that position of the run.
+        std::function<void(size_t file, const wxArrayString& rows)> appendRows;
         // Progress was made, or the run is done.
         std::function<void()> changed;
     };
@@ -51,11 +52,16 @@ public:
 
     bool IsDone() const { return m_done; }
     bool IsStopping() const { return m_stopped; }
-    // "Encoding 3 of 40: track03.wav": files finished, files in all, and a
-    // file being worked on.
+    // "Encoding track04.wav (3 of 40 done)": a file being worked on, files
+    // finished and files in all.
     wxString ProgressText() const;
-    // "Encode: 38 done, 2 refused, 1 failed in 12.4 s".
+    size_t FinishedCount() const;
+    size_t FileCount() const { return m_items.size(); }
+    // "Encode: 38 done, 2 refused, 1 failed in 12.4 s"; a count of none is
+    // left out, except done.
     wxString SummaryText() const;
+    // How long the run took, or has taken so far.
+    double Seconds() const;
 
 private:
     enum class State
@@ -65,6 +71,7 @@ private:
         Done,
         Refused,
         Failed,
+        Stopped,
         Skipped,
         Count
     };
@@ -97,6 +104,7 @@ private:
     size_t m_next = 0;    // the next file to begin
     size_t m_flushed = 0; // files whose rows were handed over
     size_t m_running = 0;
+    size_t m_lastBegun = 0; // the file that began last, for the progress
     std::array<size_t, static_cast<size_t>(State::Count)> m_counts{};
     std::unordered_set<std::string> m_reservedOutputs; // OutputClaim::KeyOf
     std::vector<std::unique_ptr<ToolProcess>> m_ended;

@@ -21,3 +21,39 @@ void SelectAllRows(wxListBox* listBox)
         listBox->SetSelection(row);
 #endif
 }
+
+FollowListEnd::FollowListEnd(wxListBox* listBox) : m_listBox(listBox)
+{
+#ifdef __WXGTK__
+    // Scrolling by the user, and by RowsAdded, moves the view; rows added
+    // below it do not.
+    GtkAdjustment* adjustment = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(listBox->m_treeview));
+    m_handler = g_signal_connect_swapped(adjustment, "value-changed",
+                                         G_CALLBACK(+[](FollowListEnd* self) { self->Scrolled(); }), this);
+#endif
+}
+
+FollowListEnd::~FollowListEnd()
+{
+#ifdef __WXGTK__
+    GtkAdjustment* adjustment = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(m_listBox->m_treeview));
+    if (m_handler && adjustment)
+        g_signal_handler_disconnect(adjustment, m_handler);
+#endif
+}
+
+void FollowListEnd::Scrolled()
+{
+#ifdef __WXGTK__
+    GtkAdjustment* adjustment = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(m_listBox->m_treeview));
+    const double end = gtk_adjustment_get_upper(adjustment) - gtk_adjustment_get_page_size(adjustment);
+    m_following = gtk_adjustment_get_value(adjustment) >= end - 1;
+#endif
+}
+
+void FollowListEnd::RowsAdded()
+{
+    const unsigned count = m_listBox->GetCount();
+    if (m_following && count > 0)
+        m_listBox->EnsureVisible(static_cast<int>(count) - 1);
+}

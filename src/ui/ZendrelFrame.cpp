@@ -23,10 +23,12 @@
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/gauge.h>
 #include <wx/intl.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/notifmsg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
@@ -70,10 +72,15 @@ const long ZendrelFrame::ID_TEXTCTRL2 = wxNewId();
 const long ZendrelFrame::ID_PANEL2 = wxNewId();
 const long ZendrelFrame::ID_MENU_QUIT = wxNewId();
 const long ZendrelFrame::ID_MENU_ABOUT = wxNewId();
+const long ZendrelFrame::ID_MENU_STOP = wxNewId();
 const long ZendrelFrame::ID_STATUSBAR1 = wxNewId();
 
 namespace
 {
+// A run that took this long is worth a notification when the window is not
+// the active one.
+const double kNotifyAfterSeconds = 10;
+
 wxPanel* NewPanel(wxWindow* parent, Control role)
 {
     return new wxPanel(parent, ControlId(role), wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, ControlName(role));
@@ -108,6 +115,7 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
     frameSizer->Fit(this);
     frameSizer->SetSizeHints(this);
 
+    m_followEnd = std::make_unique<FollowListEnd>(m_filesList);
     m_filesList->SetDropTarget(new FileDropTarget(this));
     BindEvents();
     iniHandler->Load(kIniFile);
@@ -161,6 +169,10 @@ void ZendrelFrame::BuildMenuAndStatusBar()
 {
     auto* menuBar = new wxMenuBar();
     auto* fileMenu = new wxMenu();
+    // Escape stops a run wherever the keyboard focus is, or when no control
+    // has it.
+    fileMenu->Append(ID_MENU_STOP, _("Stop\tEsc"), _("Stop the running operation"));
+    fileMenu->Enable(ID_MENU_STOP, false);
     fileMenu->Append(
         new wxMenuItem(fileMenu, ID_MENU_QUIT, _("Quit\tAlt-F4"), _("Quit the application"), wxITEM_NORMAL));
     menuBar->Append(fileMenu, _("&File"));
@@ -171,11 +183,25 @@ void ZendrelFrame::BuildMenuAndStatusBar()
     SetMenuBar(menuBar);
 
     m_statusBar = new wxStatusBar(this, ControlId(Control::StatusBar), 0, ControlName(Control::StatusBar));
-    const int widths[] = {-1};
-    const int styles[] = {wxSB_NORMAL};
-    m_statusBar->SetFieldsCount(1, widths);
-    m_statusBar->SetStatusStyles(1, styles);
+    // The text, and a gauge of the files finished while a run lasts.
+    const int widths[] = {-1, m_statusBar->FromDIP(160)};
+    const int styles[] = {wxSB_NORMAL, wxSB_NORMAL};
+    m_statusBar->SetFieldsCount(2, widths);
+    m_statusBar->SetStatusStyles(2, styles);
     SetStatusBar(m_statusBar);
+    m_gauge = new wxGauge(m_statusBar, wxID_ANY, 1, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL | wxGA_SMOOTH);
+    m_gauge->Hide();
+    m_statusBar->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        PlaceGauge();
+        event.Skip();
+    });
+}
+
+void ZendrelFrame::PlaceGauge()
+{
+    wxRect field;
+    if (m_gauge && m_statusBar->GetFieldRect(1, field))
+        m_gauge->SetSize(field.Deflate(2));
 }
 
 void ZendrelFrame::BindEvents()
@@ -195,6 +221,8 @@ void ZendrelFrame::BindEvents()
     }
     Bind(wxEVT_MENU, &ZendrelFrame::OnQuit, this, ID_MENU_QUIT);
     Bind(wxEVT_MENU, &ZendrelFrame::OnAbout, this, ID_MENU_ABOUT);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { StopRun(); }, ID_MENU_STOP);
     Bind(wxEVT_CLOSE_WINDOW, &ZendrelFrame::OnClose, this);
     Bind(wxEVT_CHAR_HOOK, &ZendrelFrame::OnCharHook, this);
     Bind(wxEVT_CHAR_HOOK, &ZendrelFrame::OnShortcutKey, this);
@@ -212,6 +240,32 @@ void ZendrelFrame::RefillList()
     for (wxString& row : rows)
         row = DisplayFileName(row);
     m_filesList->Set(rows);
+    m_rowFiles.resize(rows.size());
+    for (size_t i = 0; i < m_rowFiles.size(); ++i)
+        m_rowFiles[i] = static_cast<int>(i);
+}
+
+std::vector<int> ZendrelFrame::SelectedFiles()
+{
+    wxArrayInt selections;
+    m_filesList->GetSelections(selections);
+    if (selections.empty()) {
+        m_statusBar->SetStatusText(_("No file selected: select rows first, or press Ctrl+A"));
+        return {};
+    }
+    std::vector<bool> chosen(fileList->GetCount(), false);
+    for (int row : selections) {
+        if (row < 0 || static_cast<size_t>(row) >= m_rowFiles.size())
+            continue;
+        const int file = m_rowFiles[static_cast<size_t>(row)];
+        if (file >= 0 && static_cast<size_t>(file) < chosen.size())
+            chosen[static_cast<size_t>(file)] = true;
+    }
+    std::vector<int> files;
+    for (size_t i = 0; i < chosen.size(); ++i)
+        if (chosen[i])
+            files.push_back(static_cast<int>(i));
+    return files;
 }
 
 void ZendrelFrame::OnAddFilesClick(wxCommandEvent&)
@@ -273,9 +327,12 @@ void ZendrelFrame::OnRemoveClick(wxCommandEvent&)
 {
     if (m_running)
         return;
-    wxArrayInt selections;
-    m_filesList->GetSelections(selections);
-    fileList->RemoveFiles(selections);
+    // With nothing selected the file rows still come back.
+    const std::vector<int> files = SelectedFiles();
+    wxArrayInt positions;
+    for (int file : files)
+        positions.Add(file);
+    fileList->RemoveFiles(positions);
     RefillList();
 }
 
@@ -287,45 +344,84 @@ void ZendrelFrame::OnRemoveAllClick(wxCommandEvent&)
     RefillList();
 }
 
-void ZendrelFrame::SetRunning(bool running)
+void ZendrelFrame::SetRunning(bool running, Operation operation)
 {
     m_running = running;
+    wxButton* runButton = RunButtonOf(operation);
     for (wxButton* button : m_buttons)
-        button->Enable(!running);
+        if (button != runButton)
+            button->Enable(!running);
+    if (running) {
+        m_runButton = runButton;
+        m_runButtonLabel = runButton->GetLabel();
+        runButton->SetLabel(_("Stop"));
+    } else if (m_runButton) {
+        m_runButton->SetLabel(m_runButtonLabel);
+        m_runButton = nullptr;
+    }
+    GetMenuBar()->Enable(ID_MENU_STOP, running);
+    m_gauge->Show(running);
+    if (running)
+        PlaceGauge();
+}
+
+wxButton* ZendrelFrame::RunButtonOf(Operation operation)
+{
+    const Control roles[] = {Control::Info, Control::Encode, Control::Decode}; // in the order of Operation
+    return dynamic_cast<wxButton*>(FindWindow(ControlId(roles[static_cast<size_t>(operation)])));
+}
+
+void ZendrelFrame::ShowProgress()
+{
+    if (!m_batch || m_batch->IsDone())
+        return;
+    m_statusBar->SetStatusText(m_batch->ProgressText());
+    m_gauge->SetRange(static_cast<int>(std::max<size_t>(1, m_batch->FileCount())));
+    m_gauge->SetValue(static_cast<int>(m_batch->FinishedCount()));
+}
+
+void ZendrelFrame::NotifyEnd(const wxString& summary)
+{
+    wxNotificationMessage notification(_("Zendrel"), summary, this);
+    notification.Show();
 }
 
 void ZendrelFrame::RunOperation(Operation operation)
 {
     // A click that arrives while an operation runs is handled inside that
-    // run's event loop; starting a second run there would nest it in the
-    // first.
-    if (m_running)
+    // run's event loop: the run's own button, which reads Stop, stops it;
+    // starting a second run there would nest it in the first.
+    if (m_running) {
+        if (m_runButton && m_runButton == RunButtonOf(operation))
+            StopRun();
         return;
+    }
     // Encode and Decode show the options they run with; Info has none.
     if (operation != Operation::Info)
         ShowArgs(ModeOf(operation));
 
-    wxArrayInt selections;
-    m_filesList->GetSelections(selections);
-    if (selections.empty())
+    const std::vector<int> positions = SelectedFiles();
+    if (positions.empty())
         return;
     m_filesList->Clear();
+    m_rowFiles.clear();
+    m_followEnd->Restart();
 
     std::vector<BatchRun::File> files;
-    for (int position : selections)
-        if (position >= 0 && static_cast<size_t>(position) < fileList->GetCount())
-            files.push_back({fileList->GetPath(position), fileList->GetType(position)});
+    for (int position : positions)
+        files.push_back({fileList->GetPath(position), fileList->GetType(position)});
 
     BatchRun::Hooks hooks;
     hooks.locateTool = [](const wxString& key) { return verifyPath->Verify(key); };
-    hooks.appendRows = [this](const wxArrayString& rows) { m_filesList->Append(rows); };
-    hooks.changed = [this] {
-        if (m_batch && !m_batch->IsDone())
-            m_statusBar->SetStatusText(m_batch->ProgressText());
+    hooks.appendRows = [this, positions](size_t file, const wxArrayString& rows) {
+        m_filesList->Append(rows);
+        m_rowFiles.insert(m_rowFiles.end(), rows.size(), positions[file]);
+        m_followEnd->RowsAdded();
     };
+    hooks.changed = [this] { ShowProgress(); };
     m_batch = std::make_unique<BatchRun>(operation, std::move(files), JobCount(iniHandler->GetValue(kJobsKey)),
                                          std::move(hooks));
-    SetRunning(true);
+    SetRunning(true, operation);
     {
         // Window events keep being handled while the tools run. The loop
         // dispatches until the run is done rather than being told to exit,
@@ -338,9 +434,14 @@ void ZendrelFrame::RunOperation(Operation operation)
         while (!m_batch->IsDone())
             loop->Dispatch();
     }
-    m_statusBar->SetStatusText(m_batch->SummaryText());
+    const wxString summary = m_batch->SummaryText();
+    const double seconds = m_batch->Seconds();
+    m_statusBar->SetStatusText(summary);
     m_batch.reset();
-    SetRunning(false);
+    SetRunning(false, operation);
+    m_filesList->SetFocus();
+    if (seconds >= kNotifyAfterSeconds && !IsActive())
+        NotifyEnd(summary);
 
     if (m_closeRequested)
         Close();

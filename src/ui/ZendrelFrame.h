@@ -9,8 +9,10 @@
 #include <wx/frame.h>
 
 class BatchRun;
+class FollowListEnd;
 class OptionsPanel;
 class wxButton;
+class wxGauge;
 class wxListBox;
 class wxPanel;
 class wxStatusBar;
@@ -27,7 +29,8 @@ public:
     // True while an operation runs; list and run buttons are disabled
     // meanwhile.
     bool IsRunning() const { return m_running; }
-    // Ends the running tools and skips the files not started yet (Escape).
+    // Ends the running tools and skips the files not started yet (Escape,
+    // File > Stop, or the run's own button, which reads "Stop" meanwhile).
     void StopRun();
     // Adds files and folders as given on the command line or dropped on the
     // list: in the order given, a folder as the audio files inside it, after
@@ -74,6 +77,7 @@ public:
     static const long ID_PANEL2;
     static const long ID_MENU_QUIT;
     static const long ID_MENU_ABOUT;
+    static const long ID_MENU_STOP;
     static const long ID_STATUSBAR1;
 
 private:
@@ -95,11 +99,26 @@ private:
 
     void ShowArgs(CommandMode mode);
     void RefillList();
+    // The file list positions of the files the selected rows stand for, in
+    // file list order, each once; an empty selection says so in the status
+    // bar.
+    std::vector<int> SelectedFiles();
     void RunOperation(Operation operation);
-    void SetRunning(bool running);
+    void SetRunning(bool running, Operation operation);
+    wxButton* RunButtonOf(Operation operation);
+    void ShowProgress();
+    void PlaceGauge();
+    void NotifyEnd(const wxString& summary);
 
     wxListBox* m_filesList = nullptr;
+    // For each row of the list, the file list position of the file it
+    // stands for: its own row, or a row of its output.
+    std::vector<int> m_rowFiles;
+    std::unique_ptr<FollowListEnd> m_followEnd;
     std::vector<wxButton*> m_buttons; // all of them, disabled while a run goes
+    wxButton* m_runButton = nullptr;  // the one that started the run: Stop meanwhile
+    wxString m_runButtonLabel;
+    wxGauge* m_gauge = nullptr;
     OptionsPanel* m_optionsPanel = nullptr;
     wxTextCtrl* m_argsText = nullptr;
     wxStatusBar* m_statusBar = nullptr;

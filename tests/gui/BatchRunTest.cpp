@@ -8,11 +8,13 @@
 
 #include <chrono>
 #include <fstream>
+#include <gtk/gtk.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/button.h>
 #include <wx/listbox.h>
+#include <wx/menu.h>
 #include <wx/regex.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
@@ -176,8 +178,7 @@ TEST_F(BatchRunTest, FailuresAreShown)
         for (size_t i = 0; i < c.lastRows.size(); ++i)
             EXPECT_EQ(rows[2 + i], U(c.lastRows[i]));
         EXPECT_EQ(PathExists(dir / "in.opus"), c.outputKept);
-        EXPECT_TRUE(Status().StartsWith(c.outputKept ? "Encode: 1 done, 0 refused, 0 failed in "
-                                                     : "Encode: 0 done, 0 refused, 1 failed in "))
+        EXPECT_TRUE(Status().StartsWith(c.outputKept ? "Encode: 1 done in " : "Encode: 0 done, 1 failed in "))
             << Status();
         CloseFrame();
     }
@@ -261,12 +262,12 @@ TEST_F(BatchRunTest, EscapeStopsTheRun)
         EXPECT_TRUE(Find<wxButton>(Control::Encode)->IsEnabled());
         const wxArrayString rows = Rows();
         ASSERT_EQ(rows.size(), 6u) << testing::PrintToString(rows);
-        EXPECT_TRUE(rows[2].StartsWith("     Warning : enc failed (signal ")) << rows[2];
+        EXPECT_TRUE(rows[2].StartsWith("     Warning : enc was stopped, removed the partial ")) << rows[2];
         EXPECT_TRUE(rows[2].EndsWith(", removed the partial " + U(dir / "a.opus"))) << rows[2];
         EXPECT_TRUE(rows[5].EndsWith(", removed the partial " + U(dir / "b.opus"))) << rows[5];
         EXPECT_FALSE(PathExists(dir / "a.opus"));
         EXPECT_FALSE(PathExists(dir / "c.opus"));
-        EXPECT_TRUE(Status().StartsWith("Encode: 0 done, 0 refused, 2 failed, 1 skipped in ")) << Status();
+        EXPECT_TRUE(Status().StartsWith("Encode: 0 done, 2 stopped, 1 skipped in ")) << Status();
         ExpectNoProcessLeft();
         CloseFrame();
         unlink((dir / "pids").c_str());
@@ -292,7 +293,7 @@ TEST_F(BatchRunTest, EscapeEndsAToolBlockedOnANamedPipe)
     EXPECT_FALSE(frame->IsRunning());
     const wxArrayString rows = Rows();
     ASSERT_EQ(rows.size(), 3u) << testing::PrintToString(rows);
-    EXPECT_EQ(rows[2], "     Warning : opusenc failed (signal 15)");
+    EXPECT_EQ(rows[2], "     Warning : opusenc was stopped");
     ExpectNoProcessLeft();
 }
 
@@ -335,10 +336,12 @@ TEST_F(BatchRunTest, StatusBarShowsProgressThenASummary)
     Click(Control::Encode);
     watch.Stop();
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.front(), "Encoding 0 of 3: a.wav");
-    EXPECT_NE(std::find(seen.begin(), seen.end(), "Encoding 2 of 3: c.wav"), seen.end())
+    EXPECT_EQ(seen.front(), "Encoding a.wav (0 of 3 done)");
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "Encoding c.wav (2 of 3 done)"), seen.end())
         << testing::PrintToString(seen);
-    wxRegEx summary("^Encode: 2 done, 1 refused, 0 failed in [0-9]+\\.[0-9] s$");
+    for (const wxString& text : seen)
+        EXPECT_TRUE(text.Matches("Encoding ?*.wav (? of 3 done)")) << "no file named: " << text;
+    wxRegEx summary("^Encode: 2 done, 1 refused in [0-9]+\\.[0-9] s$");
     EXPECT_TRUE(summary.Matches(Status())) << Status();
 }
 
@@ -449,7 +452,7 @@ TEST_F(BatchRunTest, WhatTakesTheOutputNameBeforeTheToolRunsIsNotOverwritten)
         EXPECT_EQ(Rows(), Strings({"", U(dir / "in.wav"), "     Warning : Won't overwrite " + U(dir / "in.opus")}));
         EXPECT_EQ(ReadFile(dir / "pids"), "") << "the encoder ran";
         EXPECT_EQ(ReadFile(dir / "outside"), "precious");
-        EXPECT_TRUE(Status().StartsWith("Encode: 0 done, 1 refused, 0 failed in ")) << Status();
+        EXPECT_TRUE(Status().StartsWith("Encode: 0 done, 1 refused in ")) << Status();
         CloseFrame();
     }
     struct stat st;
@@ -579,5 +582,84 @@ TEST_F(BatchRunTest, AnOutputThatCannotBeMadeIsShown)
               Strings({"", U(dir / "gone/in.wav"),
                        "     Warning : Can't create " + U(dir / "gone/in.opus") + " (No such file or directory)"}));
     EXPECT_EQ(ReadFile(dir / "pids"), "") << "the encoder ran";
-    EXPECT_TRUE(Status().StartsWith("Encode: 0 done, 0 refused, 1 failed in ")) << Status();
+    EXPECT_TRUE(Status().StartsWith("Encode: 0 done, 1 failed in ")) << Status();
+}
+
+// A run is stopped with the real mouse and keys whatever has the keyboard
+// focus: the run's button reads Stop and stays enabled, and Escape works
+// even when no control has the focus. Afterwards the button reads Encode
+// again and the file list has the focus.
+TEST_F(BatchRunTest, StopWorksWhateverHasTheFocus)
+{
+    const auto center = [](wxWindow* window) {
+        const wxRect rect = window->GetScreenRect();
+        return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(wxUIActionSimulator&)> stop;
+    } ways[] = {
+        {"Escape on the button clicked to start", [](wxUIActionSimulator& sim) { sim.Char(WXK_ESCAPE); }},
+        {"Escape with no control focused",
+         [this](wxUIActionSimulator& sim) {
+             gtk_window_set_focus(GTK_WINDOW(frame->GetHandle()), nullptr);
+             EXPECT_EQ(wxWindow::FindFocus(), nullptr);
+             sim.Char(WXK_ESCAPE);
+         }},
+        {"a click on Stop", [](wxUIActionSimulator& sim) { sim.MouseClick(); }},
+        {"Space on Stop", [](wxUIActionSimulator& sim) { sim.Char(' '); }},
+        {"Enter on Stop", [](wxUIActionSimulator& sim) { sim.Char(WXK_RETURN); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        unlink((dir / "pids").c_str());
+        UseEncoder("sleep 60", 1);
+        OpenFrame();
+        SelectFiles({"a.wav", "b.wav", "c.wav"});
+        auto* encode = Find<wxButton>(Control::Encode);
+        frame->Raise();
+        ASSERT_TRUE(WaitUntil([this] { return frame->IsActive(); }, 3000));
+        wxUIActionSimulator sim;
+        sim.MouseMove(center(encode));
+        bool stopped = false;
+        wxString label;
+        WhenDuringRun([this] { return !LoggedPids(dir / "pids").empty(); },
+                      [&] {
+                          label = encode->GetLabel();
+                          stopped = true;
+                          way.stop(sim);
+                      });
+        sim.MouseClick();
+        ASSERT_TRUE(WaitUntil([&] { return stopped && !frame->IsRunning(); }, 10000)) << "the run did not stop";
+        EXPECT_EQ(label, "Stop");
+        EXPECT_EQ(encode->GetLabel(), "Encode");
+        EXPECT_TRUE(encode->IsEnabled());
+        EXPECT_TRUE(Status().StartsWith("Encode: 0 done, 1 stopped, 2 skipped in ")) << Status();
+        EXPECT_EQ(Rows().Last(), "     Warning : enc was stopped");
+        EXPECT_TRUE(WaitUntil([this] { return wxWindow::FindFocus() == List(); }, 3000));
+        ExpectNoProcessLeft();
+        CloseFrame();
+    }
+}
+
+// File > Stop is there while a run lasts, and only then.
+TEST_F(BatchRunTest, TheStopMenuItemIsEnabledOnlyDuringARun)
+{
+    UseEncoder("sleep 60", 1);
+    OpenFrame();
+    SelectFiles({"a.wav"});
+    wxMenuBar* menus = frame->GetMenuBar();
+    EXPECT_FALSE(menus->IsEnabled(ZendrelFrame::ID_MENU_STOP));
+    bool enabledDuringRun = false;
+    WhenDuringRun([this] { return !LoggedPids(dir / "pids").empty(); },
+                  [&] {
+                      enabledDuringRun = menus->IsEnabled(ZendrelFrame::ID_MENU_STOP);
+                      Menu(ZendrelFrame::ID_MENU_STOP);
+                  });
+    Click(Control::Encode);
+    EXPECT_TRUE(enabledDuringRun);
+    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_FALSE(menus->IsEnabled(ZendrelFrame::ID_MENU_STOP));
+    EXPECT_TRUE(Status().StartsWith("Encode: 0 done, 1 stopped in ")) << Status();
 }

@@ -175,7 +175,7 @@ TEST_F(LayoutTest, EveryControlStartsAsDescribed)
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->GetName(), "ID_STATUSBAR1");
     EXPECT_EQ(status->GetId(), ZendrelFrame::ID_STATUSBAR1);
-    EXPECT_EQ(status->GetFieldsCount(), 1);
+    EXPECT_EQ(status->GetFieldsCount(), 2); // the text, and the progress while a run lasts
     EXPECT_EQ(status->GetStatusText(), "");
 }
 

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
+#include <wx/statusbr.h>
 
 namespace
 {
@@ -139,32 +140,89 @@ TEST_F(OperationsTest, InfoShowsEachFilesInformation)
     EXPECT_EQ(Args(), " --bitrate 96 "); // Info leaves the field alone
 }
 
-// While an operation's rows are shown, a selected row stands for the file
-// at its position in the file list, and a position past its end for none.
-TEST_F(OperationsTest, SelectedOutputRowsStandForTheFilesAtTheirPositions)
+// While an operation's rows are shown, every row of a file's block (its
+// empty first row, its command, the tool's lines, its warnings) stands for
+// that file: the operations act on those files, each once, in file list
+// order.
+TEST_F(OperationsTest, SelectedOutputRowsStandForTheirOwnFiles)
 {
-    OpenWithThreeFiles();
-    Click(Control::Info);
-    ASSERT_EQ(Blocks().size(), 3u) << testing::PrintToString(Rows());
+    OpenWithThreeFiles(); // a.wav, b.opus, c.aiff
+    // Rows by their block and their place in it; -1 is the block's last.
+    using Pick = std::pair<size_t, int>;
+    const struct
+    {
+        const char* name;
+        std::vector<Pick> picks;
+        std::vector<const char*> infoOf;
+    } cases[] = {
+        {"the empty first row", {{0, 0}}, {"a.wav"}},
+        {"the command row", {{1, 1}}, {"b.opus"}},
+        {"a tool line", {{2, -1}}, {"c.aiff"}},
+        {"two rows of one file", {{1, 1}, {1, -1}}, {"b.opus"}},
+        {"rows in the other order", {{2, 1}, {0, 2}}, {"a.wav", "c.aiff"}},
+    };
+    const auto infoBlocks = [this] {
+        Click(Control::Clear);
+        Click(Control::SelectAll);
+        Click(Control::Info);
+        return Blocks();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto blocks = infoBlocks();
+        ASSERT_EQ(blocks.size(), 3u) << testing::PrintToString(Rows());
+        std::vector<int> rows;
+        for (const auto& [block, place] : c.picks) {
+            int start = 0;
+            for (size_t b = 0; b < block; ++b)
+                start += static_cast<int>(blocks[b].size());
+            rows.push_back(start + (place < 0 ? static_cast<int>(blocks[block].size()) - 1 : place));
+        }
+        List()->SetSelection(wxNOT_FOUND);
+        for (int row : rows)
+            List()->SetSelection(row);
+        Click(Control::Info);
+        const auto ran = Blocks();
+        ASSERT_EQ(ran.size(), c.infoOf.size()) << testing::PrintToString(Rows());
+        for (size_t i = 0; i < ran.size(); ++i)
+            EXPECT_TRUE(ran[i][1].EndsWith(wxString(c.infoOf[i]) + "\"")) << ran[i][1];
+    }
 
+    // Select All over an output means every file of it.
+    infoBlocks();
     SelectRows({1});
     Click(Control::Info);
-    const auto again = Blocks();
-    ASSERT_EQ(again.size(), 1u);
-    EXPECT_EQ(again[0][1], Command("opusinfo", dir / "b.opus", ""));
-
-    Click(Control::Clear);
     Click(Control::SelectAll);
     Click(Control::Info);
-    const size_t rowCount = Rows().size();
-    ASSERT_GT(rowCount, 3u);
-    SelectRows({0, static_cast<int>(rowCount) - 1});
-    Click(Control::Info);
-    ASSERT_EQ(Blocks().size(), 1u);
-    EXPECT_EQ(Blocks()[0][1], Command("soxi", dir / "a.wav", ""));
+    EXPECT_EQ(Blocks().size(), 1u);
+
+    // Encode from a row of a's output encodes a; Remove from a row of
+    // c's output removes c, and the file rows come back.
+    auto blocks = infoBlocks();
+    SelectRows({static_cast<int>(blocks[0].size()) - 1});
+    Click(Control::Encode);
+    EXPECT_TRUE(PathExists(dir / "a.opus"));
+    EXPECT_FALSE(PathExists(dir / "c.opus"));
+    blocks = infoBlocks();
     SelectRows({static_cast<int>(Rows().size()) - 1});
-    Click(Control::Remove); // Remove of a row past the list removes nothing
-    EXPECT_EQ(fileList->GetCount(), 3u);
+    Click(Control::Remove);
+    EXPECT_EQ(Rows(), Strings({U(dir / "a.wav"), U(dir / "b.opus")}));
+}
+
+// With no row selected an operation runs nothing and says why.
+TEST_F(OperationsTest, NothingSelectedIsSaid)
+{
+    OpenWithThreeFiles();
+    for (Control button : {Control::Info, Control::Encode, Control::Decode, Control::Remove}) {
+        SCOPED_TRACE(ControlName(button));
+        Click(Control::Clear);
+        Find<wxStatusBar>(Control::StatusBar)->SetStatusText("");
+        Click(button);
+        EXPECT_EQ(Find<wxStatusBar>(Control::StatusBar)->GetStatusText(),
+                  "No file selected: select rows first, or press Ctrl+A");
+        EXPECT_EQ(Rows(), Strings({U(dir / "a.wav"), U(dir / "b.opus"), U(dir / "c.aiff")}));
+    }
+    EXPECT_FALSE(PathExists(dir / "a.opus"));
 }
 
 TEST_F(OperationsTest, ToolLocationIsAskedOncePerToolAndAgainAfterCancel)

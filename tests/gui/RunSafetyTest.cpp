@@ -56,11 +56,13 @@ TEST_F(RunSafetyTest, ClicksDuringARunAreIgnored)
             return;
         poll.Stop();
         clickedDuringRun = true;
+        // The run's own button reads Stop and is the one left enabled.
         buttonsDisabled =
-            !Find<wxButton>(Control::Encode)->IsEnabled() && !Find<wxButton>(Control::RemoveAll)->IsEnabled();
+            Find<wxButton>(Control::Encode)->IsEnabled() && Find<wxButton>(Control::Encode)->GetLabel() == "Stop" &&
+            !Find<wxButton>(Control::Decode)->IsEnabled() && !Find<wxButton>(Control::RemoveAll)->IsEnabled();
         AnswerDialogs({}); // any dialog now is a fault
-        for (Control button : {Control::Encode, Control::Decode, Control::Info, Control::AddFiles, Control::RemoveAll,
-                               Control::Remove, Control::Clear, Control::SelectAll}) {
+        for (Control button : {Control::Decode, Control::Info, Control::AddFiles, Control::RemoveAll, Control::Remove,
+                               Control::Clear, Control::SelectAll}) {
             SelectRows({0, 1});
             Click(button);
         }
@@ -77,6 +79,7 @@ TEST_F(RunSafetyTest, ClicksDuringARunAreIgnored)
     EXPECT_EQ(Args(), " --bitrate 96 ");
     EXPECT_FALSE(frame->IsRunning());
     EXPECT_TRUE(Find<wxButton>(Control::Encode)->IsEnabled());
+    EXPECT_EQ(Find<wxButton>(Control::Encode)->GetLabel(), "Encode");
     EXPECT_TRUE(Find<wxButton>(Control::AddFiles)->IsEnabled());
 }
 
