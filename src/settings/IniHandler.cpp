@@ -2,6 +2,7 @@
 
 #include "app/Utf8.h"
 #include "files/FileNameBytes.h"
+#include "settings/FollowLinks.h"
 #include "settings/ReplaceFile.h"
 
 #include <cerrno>
@@ -82,15 +83,19 @@ FileRead ReadSettingsFile(const std::string& path, std::string& bytes, wxString&
     return result;
 }
 
-// Holds an exclusive lock on a folder while it lives, so that windows that
-// close at the same moment read and replace their settings file one after
-// the other. A lock that is not free within a few seconds is not waited
-// for: another program holding it must not stop the close.
+// Holds an exclusive lock on the folder of a settings file while it lives,
+// so that windows that close at the same moment read and replace their
+// settings file one after the other. The folder is that of the file a
+// symbolic link ends at, which is the file replaced, so windows that reach
+// one file through links in different folders wait for each other too. A
+// lock that is not free within a few seconds is not waited for: another
+// program holding it must not stop the close.
 class FolderLock
 {
 public:
-    explicit FolderLock(const std::string& file)
+    explicit FolderLock(const std::string& path)
     {
+        const std::string file = FollowLinks(path);
         const size_t slash = file.rfind('/');
         const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
         m_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
