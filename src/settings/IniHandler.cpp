@@ -183,7 +183,9 @@ std::string IniHandler::Serialize(const SettingsText& current) const
                           : change == m_changes.end() ? -1
                                                       : SettingsText::CompareKeys(current.Key(i), change->first);
         if (order < 0) {
-            AppendLine(out, current.Key(i), current.Value(i));
+            // A line this window did not change goes back as it was read.
+            current.AppendAsRead(out, i);
+            out.append("\r\n");
             ++i;
             continue;
         }

@@ -2,6 +2,7 @@
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace
 {
@@ -78,12 +79,76 @@ TEST(IniHandler, LoadThenSaveGivesTheSortedEntries)
         {"UTF-16 little endian", Utf16Le(u"A = \u00e9\r\nB = 2", true), "A = \xC3\xA9\r\nB = 2\r\n"},
         {"UTF-16 big endian", Utf16Be(u"A = \u00e9\r\n"), "A = \xC3\xA9\r\n"},
         {"UTF-32 little endian", Utf32Le(U"A = \U0001F3B5\n"), "A = \xF0\x9F\x8E\xB5\r\n"},
-        {"Latin-1 text keeps its entries", "MusicDir = /m\xE9lodie\nExeDir = /usr/bin\n",
-         "ExeDir = /usr/bin\r\nMusicDir = /m\xC3\xA9lodie\r\n"},
+        {"a Latin-1 line goes back as its own bytes", "MusicDir = /m\xE9lodie\nExeDir = /usr/bin\n",
+         "ExeDir = /usr/bin\r\nMusicDir = /m\xE9lodie\r\n"},
         {"empty file", "", ""},
     };
     for (const RoundTripCase& c : cases)
         EXPECT_EQ(LoadAndSave(c.fileBytes), c.savedBytes) << c.name;
+}
+
+// Protects against one line in a legacy code page turning the whole file
+// into Latin-1: a UTF-8 tool path elsewhere in it read mangled, and saved so.
+TEST(IniHandler, EachLineIsReadInItsOwnEncodingAndWrittenBackAsItWas)
+{
+    const std::string tool = "OpusEnc = /home/ana/outils-\xC3\xA9/opusenc";
+    const struct
+    {
+        const char* name;
+        std::string fileBytes;
+        std::map<std::string, std::string> changes;
+        std::vector<std::pair<wxString, wxString>> values;
+        std::string savedBytes;
+    } cases[] = {
+        {"a Latin-1 line beside a UTF-8 one",
+         "MusicDir = /musique/\xE9t\xE9\r\n" + tool + "\r\n",
+         {},
+         {{"MusicDir", U("/musique/\xC3\xA9t\xC3\xA9")}, {"OpusEnc", U("/home/ana/outils-\xC3\xA9/opusenc")}},
+         "MusicDir = /musique/\xE9t\xE9\r\n" + tool + "\r\n"},
+        {"the Latin-1 line after it, ended by a lone CR",
+         tool + "\rZed = caf\xE9\r",
+         {},
+         {{"OpusEnc", U("/home/ana/outils-\xC3\xA9/opusenc")}, {"Zed", U("caf\xC3\xA9")}},
+         tool + "\r\nZed = caf\xE9\r\n"},
+        {"Latin-1 in a comment",
+         "; r\xE9glages\n" + tool + "\n",
+         {},
+         {{"OpusEnc", U("/home/ana/outils-\xC3\xA9/opusenc")}},
+         tool + "\r\n"},
+        {"a Latin-1 key, found by its text",
+         "Cl\xE9 = \xE0\n" + tool + "\n",
+         {},
+         {{U("Cl\xC3\xA9"), U("\xC3\xA0")}, {"OpusEnc", U("/home/ana/outils-\xC3\xA9/opusenc")}},
+         "Cl\xE9 = \xE0\r\n" + tool + "\r\n"},
+        {"a line of both is not UTF-8 as a whole",
+         "A = \xC3\xA9 \xE9\n",
+         {},
+         {{"A", U("\xC3\x83\xC2\xA9 \xC3\xA9")}},
+         "A = \xC3\xA9 \xE9\r\n"},
+        {"a Latin-1 line that the window changes is written in UTF-8",
+         "MusicDir = /musique/\xE9t\xE9\r\nZed = \xFF\r\n",
+         {{"MusicDir", "/musique/hiver"}, {"OpusEnc", "/outils-\xC3\xA9/opusenc"}},
+         {{"MusicDir", "/musique/hiver"}, {"OpusEnc", U("/outils-\xC3\xA9/opusenc")}, {"Zed", U("\xC3\xBF")}},
+         "MusicDir = /musique/hiver\r\nOpusEnc = /outils-\xC3\xA9/opusenc\r\nZed = \xFF\r\n"},
+        {"after a UTF-8 byte-order mark",
+         "\xEF\xBB\xBFZ = \xE9\xE9\xE9\nA = \xC3\xA9\nM = \xFF",
+         {},
+         {{"A", U("\xC3\xA9")}, {"M", U("\xC3\xBF")}, {"Z", U("\xC3\xA9\xC3\xA9\xC3\xA9")}},
+         "A = \xC3\xA9\r\nM = \xFF\r\nZ = \xE9\xE9\xE9\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteFile(dir / "zendrel.ini", c.fileBytes);
+        IniHandler ini;
+        ini.Load(U(dir / "zendrel.ini"));
+        for (const auto& [key, value] : c.changes)
+            ini.SetValue(U(key), U(value));
+        for (const auto& [key, value] : c.values)
+            EXPECT_EQ(ini.GetValue(key), value) << key;
+        ini.Save(U(dir / "zendrel.ini"));
+        EXPECT_EQ(ReadFile(dir / "zendrel.ini"), c.savedBytes);
+    }
 }
 
 TEST(IniHandler, KeysAreExactAndLookupsAddNothing)

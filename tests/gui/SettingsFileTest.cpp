@@ -1,8 +1,10 @@
 #include "app/Services.h"
 #include "settings/IniHandler.h"
+#include "settings/VerifyPath.h"
 #include "support/AudioFixtures.h"
 #include "support/FrameFixture.h"
 #include "support/LogRecorder.h"
+#include "support/ScopedEnv.h"
 #include "support/TestChild.h"
 
 #include <cstdlib>
@@ -107,4 +109,25 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadAtStartIsLeftAsItWas)
     EXPECT_EQ(ReadSettings(), kSevenEntries);
     EXPECT_EQ(log.Containing("zendrel.ini").size(), 1u) << testing::PrintToString(log.messages);
     EXPECT_EQ(ListDir(dir.Path()), std::vector<std::string>{"zendrel.ini"});
+}
+
+// Protects against one Latin-1 line turning the whole file into Latin-1:
+// the stored encoder in a folder with an accent was read mangled, counted as
+// gone, silently replaced by the one on PATH and saved mangled.
+TEST_F(SettingsFileTest, ALatin1LineLeavesAUtf8ToolPathAlone)
+{
+    const std::string own = dir / "outils-\xC3\xA9";
+    mkdir(own.c_str(), 0755);
+    mkdir((dir / "bin").c_str(), 0755);
+    WriteScript(own + "/opusenc", "exit 0");
+    WriteScript(dir / "bin/opusenc", "exit 0");
+    const std::string settings = "MusicDir = /musique/\xE9t\xE9\r\nOpusEnc = " + own + "/opusenc\r\n";
+    WriteFile(dir / "zendrel.ini", settings);
+    ScopedEnv path("PATH", dir / "bin");
+    OpenFrame();
+    EXPECT_TRUE(verifyPath->Verify("OpusEnc"));
+    EXPECT_EQ(iniHandler->GetValue("OpusEnc"), U(own + "/opusenc"));
+    EXPECT_EQ(iniHandler->GetValue("MusicDir"), U("/musique/\xC3\xA9t\xC3\xA9"));
+    CloseFrame();
+    EXPECT_EQ(ReadSettings(), settings);
 }
