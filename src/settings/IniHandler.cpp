@@ -131,6 +131,11 @@ wxString FromUtf8(std::string_view text)
     return wxString::FromUTF8(text.data(), text.size());
 }
 
+bool HoldsLineBreak(std::string_view text)
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
 void AppendLine(std::string& out, std::string_view key, std::string_view value)
 {
     out.append(key);
@@ -187,6 +192,12 @@ std::string IniHandler::Serialize(const SettingsText& current) const
             current.AppendAsRead(out, i);
             out.append("\r\n");
             ++i;
+            continue;
+        }
+        if (HoldsLineBreak(change->first) || (change->second && HoldsLineBreak(*change->second))) {
+            // SetValue refuses these: written, the text after the break
+            // would be read as an entry of its own. The file's line stays.
+            ++change;
             continue;
         }
         if (change->second)
@@ -249,9 +260,14 @@ wxString IniHandler::GetValue(const wxString& key) const
     return m_loaded.Find(wanted, &value) ? FromUtf8(value) : wxString();
 }
 
-void IniHandler::SetValue(const wxString& key, const wxString& value)
+bool IniHandler::SetValue(const wxString& key, const wxString& value)
 {
-    m_changes[ToUtf8(key)] = ToUtf8(value);
+    std::string utf8Key = ToUtf8(key);
+    std::string utf8Value = ToUtf8(value);
+    if (HoldsLineBreak(utf8Key) || HoldsLineBreak(utf8Value))
+        return false;
+    m_changes[std::move(utf8Key)] = std::move(utf8Value);
+    return true;
 }
 
 void IniHandler::RemoveKey(const wxString& key)

@@ -42,6 +42,24 @@ std::string Utf32Le(const std::u32string& text)
     return out;
 }
 
+// The entries of a settings file as the program reads them.
+std::map<std::string, std::string> EntriesOf(const std::string& bytes)
+{
+    SettingsText text;
+    text.Assign(bytes);
+    std::map<std::string, std::string> entries;
+    for (size_t i = 0; i < text.Count(); ++i)
+        entries.emplace(text.Key(i), text.Value(i));
+    return entries;
+}
+
+std::string ReplaceAll(std::string text, char from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, 1, to);
+    return text;
+}
+
 // Loads fileBytes from a settings file and saves the result again.
 std::string LoadAndSave(const std::string& fileBytes)
 {
@@ -194,4 +212,72 @@ TEST(IniHandler, MissingFileGivesNothingAndSaveCreatesAnEmptyFile)
     ini.Save(U(dir / "zendrel.ini"));
     ASSERT_TRUE(PathExists(dir / "zendrel.ini"));
     EXPECT_EQ(ReadFile(dir / "zendrel.ini"), "");
+}
+
+// Protects against a value with a line break being written as two lines, the
+// second read back as an entry of its own: a music folder named
+// "x<LF>OpusEnc = /path/evil.sh" would choose the program that encodes.
+TEST(IniHandler, ALineBreakNeverMakesAnEntryOfItsOwn)
+{
+    const std::string before =
+        "ExeDir = /usr/bin\r\nMusicDir = /music\r\nOpusDec = /usr/bin/opusdec\r\n"
+        "OpusEnc = /usr/bin/opusenc\r\nOpusInfo = /usr/bin/opusinfo\r\nSoxiInfo = /usr/bin/soxi\r\n";
+    // Each '\n' here stands for LF, CR LF and a lone CR in turn.
+    const struct
+    {
+        std::string key, value;
+        bool stored;
+    } cases[] = {
+        {"MusicDir", "/music/x\nOpusEnc = /path/evil.sh", false},
+        {"ExeDir", "/tools/x\nOpusEnc = /path/evil.sh", false},
+        // Keys that stand earlier in the file than the one set: the second
+        // line would come after the true entry and replace it.
+        {"OpusEnc", "/x\nExeDir = /path", false},
+        {"OpusDec", "/x\nMusicDir = /path", false},
+        {"OpusInfo", "/x\nOpusDec = /path/evil.sh", false},
+        {"SoxiInfo", "/x\nOpusEnc = /path/evil.sh", false},
+        {"SoxiInfo", "/x\nNew = entry", false},
+        {"MusicDir", "\nOpusEnc = /path/evil.sh", false},
+        {"MusicDir", "/music/x\n", false}, // no second entry, but the value would come back cut
+        {"New\nOpusEnc", "/path/evil.sh", false},
+        // Only CR and LF end a line, so these are values like any other.
+        {"MusicDir", "/music/x\vOpusEnc = /path/evil.sh", true},
+        {"MusicDir", "/music/x\xC2\x85OpusEnc = /path/evil.sh", true},     // U+0085
+        {"MusicDir", "/music/x\xE2\x80\xA8OpusEnc = /path/evil.sh", true}, // U+2028
+        {"OpusEnc", "/x = y/opusenc", true},
+    };
+    for (const std::string lineBreak : {"\n", "\r\n", "\r"}) {
+        for (const auto& c : cases) {
+            const std::string key = ReplaceAll(c.key, '\n', lineBreak);
+            const std::string value = ReplaceAll(c.value, '\n', lineBreak);
+            SCOPED_TRACE(testing::PrintToString(key) + " = " + testing::PrintToString(value));
+            TempDir dir;
+            WriteFile(dir / "zendrel.ini", before);
+            IniHandler ini;
+            ini.Load(U(dir / "zendrel.ini"));
+            const wxString old = ini.GetValue(U(key));
+            EXPECT_EQ(ini.SetValue(U(key), U(value)), c.stored);
+            EXPECT_EQ(ini.GetValue(U(key)), c.stored ? U(value) : old);
+            ini.Save(U(dir / "zendrel.ini"));
+
+            std::map<std::string, std::string> expected = EntriesOf(before);
+            if (c.stored)
+                expected[key] = value;
+            EXPECT_EQ(EntriesOf(ReadFile(dir / "zendrel.ini")), expected);
+        }
+    }
+}
+
+// Protects against a refused value undoing what the window set before it.
+TEST(IniHandler, ARefusedValueLeavesTheEarlierChange)
+{
+    TempDir dir;
+    WriteFile(dir / "zendrel.ini", "MusicDir = /music\r\n");
+    IniHandler ini;
+    ini.Load(U(dir / "zendrel.ini"));
+    ASSERT_TRUE(ini.SetValue("MusicDir", "/chosen"));
+    EXPECT_FALSE(ini.SetValue("MusicDir", "/x\nOpusEnc = /path/evil.sh"));
+    EXPECT_EQ(ini.GetValue("MusicDir"), "/chosen");
+    ini.Save(U(dir / "zendrel.ini"));
+    EXPECT_EQ(ReadFile(dir / "zendrel.ini"), "MusicDir = /chosen\r\n");
 }
