@@ -2,6 +2,7 @@
 
 #include "app/Utf8.h"
 #include "files/FileNameBytes.h"
+#include "settings/FollowLinks.h"
 #include "settings/ReplaceFile.h"
 
 #include <cerrno>
@@ -82,15 +83,19 @@ FileRead ReadSettingsFile(const std::string& path, std::string& bytes, wxString&
     return result;
 }
 
-// Holds an exclusive lock on a folder while it lives, so that windows that
-// close at the same moment read and replace their settings file one after
-// the other. A lock that is not free within a few seconds is not waited
-// for: another program holding it must not stop the close.
+// Holds an exclusive lock on the folder of a settings file while it lives,
+// so that windows that close at the same moment read and replace their
+// settings file one after the other. The folder is that of the file a
+// symbolic link ends at, which is the file replaced, so windows that reach
+// one file through links in different folders wait for each other too. A
+// lock that is not free within a few seconds is not waited for: another
+// program holding it must not stop the close.
 class FolderLock
 {
 public:
-    explicit FolderLock(const std::string& file)
+    explicit FolderLock(const std::string& path)
     {
+        const std::string file = FollowLinks(path);
         const size_t slash = file.rfind('/');
         const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
         m_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -124,6 +129,11 @@ std::string ToUtf8(const wxString& text)
 wxString FromUtf8(std::string_view text)
 {
     return wxString::FromUTF8(text.data(), text.size());
+}
+
+bool HoldsLineBreak(std::string_view text)
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
 void AppendLine(std::string& out, std::string_view key, std::string_view value)
@@ -178,8 +188,16 @@ std::string IniHandler::Serialize(const SettingsText& current) const
                           : change == m_changes.end() ? -1
                                                       : SettingsText::CompareKeys(current.Key(i), change->first);
         if (order < 0) {
-            AppendLine(out, current.Key(i), current.Value(i));
+            // A line this window did not change goes back as it was read.
+            current.AppendAsRead(out, i);
+            out.append("\r\n");
             ++i;
+            continue;
+        }
+        if (HoldsLineBreak(change->first) || (change->second && HoldsLineBreak(*change->second))) {
+            // SetValue refuses these: written, the text after the break
+            // would be read as an entry of its own. The file's line stays.
+            ++change;
             continue;
         }
         if (change->second)
@@ -242,9 +260,14 @@ wxString IniHandler::GetValue(const wxString& key) const
     return m_loaded.Find(wanted, &value) ? FromUtf8(value) : wxString();
 }
 
-void IniHandler::SetValue(const wxString& key, const wxString& value)
+bool IniHandler::SetValue(const wxString& key, const wxString& value)
 {
-    m_changes[ToUtf8(key)] = ToUtf8(value);
+    std::string utf8Key = ToUtf8(key);
+    std::string utf8Value = ToUtf8(value);
+    if (HoldsLineBreak(utf8Key) || HoldsLineBreak(utf8Value))
+        return false;
+    m_changes[std::move(utf8Key)] = std::move(utf8Value);
+    return true;
 }
 
 void IniHandler::RemoveKey(const wxString& key)

@@ -34,7 +34,10 @@ public:
 
     bool HasKey(const wxString& key) const;
     wxString GetValue(const wxString& key) const;
-    void SetValue(const wxString& key, const wxString& value);
+    // False, and the setting keeps what it held, when the key or the value
+    // holds a line break (CR or LF): the file has one entry a line, so the
+    // text after the break would be read as an entry of its own.
+    bool SetValue(const wxString& key, const wxString& value);
     void RemoveKey(const wxString& key);
 
 private:

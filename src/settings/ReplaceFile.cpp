@@ -1,13 +1,13 @@
 #include "settings/ReplaceFile.h"
 
 #include "files/FileNameBytes.h"
+#include "settings/FollowLinks.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
 #ifdef __UNIX__
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,25 +18,6 @@
 #ifdef __UNIX__
 namespace
 {
-// The file that a chain of symbolic links ends at, which may not exist yet.
-std::string FollowLinks(std::string path)
-{
-    for (int hops = 0; hops < 40; ++hops) {
-        char target[PATH_MAX];
-        const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
-        if (n < 0)
-            break;
-        target[n] = '\0';
-        if (target[0] == '/') {
-            path = target;
-        } else {
-            const size_t slash = path.rfind('/');
-            path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
-        }
-    }
-    return path;
-}
-
 bool WriteAll(int fd, const std::string& bytes)
 {
     size_t done = 0;

@@ -45,26 +45,44 @@ bool IsUtf8(std::string_view text)
     return true;
 }
 
-// Widens Latin-1 to UTF-8 from the back, inside the string's own storage
-// when its capacity allows.
-void Latin1ToUtf8(std::string& text)
+size_t HighBytes(std::string_view text)
 {
-    const size_t old = text.size();
-    size_t wide = 0;
-    for (const char c : text)
-        wide += static_cast<unsigned char>(c) >= 0x80;
-    if (wide == 0)
-        return;
-    text.resize(old + wide);
-    size_t to = old + wide;
-    for (size_t from = old; from-- > 0;) {
-        const auto c = static_cast<unsigned char>(text[from]);
-        if (c < 0x80) {
-            text[--to] = static_cast<char>(c);
+    return static_cast<size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+}
+
+// Widens the lines that are no UTF-8 from Latin-1 to UTF-8, inside the
+// string's own storage when its capacity allows: from the back, each line
+// moved by what the lines before it gain. growth is what they gain in all.
+void WidenLatin1Lines(std::string& text, size_t growth)
+{
+    size_t from = text.size();
+    text.resize(from + growth);
+    size_t to = text.size();
+    char* const data = text.data();
+    // Once nothing before a line grows, the rest stays where it is.
+    while (to > from) {
+        const size_t end = std::string_view(data, from).find_last_of("\r\n");
+        const size_t start = end == std::string_view::npos ? 0 : end + 1;
+        const std::string_view line(data + start, from - start);
+        if (IsUtf8(line)) {
+            to -= line.size();
+            std::memmove(data + to, line.data(), line.size());
         } else {
-            text[--to] = static_cast<char>(0x80 | (c & 0x3F));
-            text[--to] = static_cast<char>(0xC0 | (c >> 6));
+            for (size_t at = from; at-- > start;) {
+                const auto c = static_cast<unsigned char>(data[at]);
+                if (c < 0x80) {
+                    data[--to] = static_cast<char>(c);
+                } else {
+                    data[--to] = static_cast<char>(0x80 | (c & 0x3F));
+                    data[--to] = static_cast<char>(0xC0 | (c >> 6));
+                }
+            }
         }
+        from = start;
+        if (from == 0)
+            break;
+        data[--to] = data[--from]; // the line end
     }
 }
 
@@ -181,6 +199,11 @@ int SettingsText::CompareKeys(std::string_view a, std::string_view b)
 void SettingsText::Assign(std::string bytes)
 {
     m_index.clear();
+    // Offsets are 32 bits wide and decoding at most doubles the text; the
+    // file reader refuses files anywhere near this size.
+    const size_t most = std::numeric_limits<uint32_t>::max() / 2;
+    if (bytes.size() > most)
+        bytes.resize(most);
     Decode(std::move(bytes));
     Index();
 }
@@ -197,10 +220,9 @@ void SettingsText::Decode(std::string bytes)
     } else if (StartsWith(view, "\xFF\xFE")) {
         m_text = WideToUtf8(view.substr(2), 2, false);
     } else {
+        // Lines that are no UTF-8 are widened as they are indexed.
         if (StartsWith(view, "\xEF\xBB\xBF"))
             bytes.erase(0, 3);
-        if (!IsUtf8(bytes))
-            Latin1ToUtf8(bytes);
         m_text = std::move(bytes);
     }
 }
@@ -208,25 +230,31 @@ void SettingsText::Decode(std::string bytes)
 void SettingsText::Index()
 {
     const std::string_view text(m_text);
-    // Offsets are 32 bits wide; the file reader refuses files anywhere near
-    // that size.
-    const size_t end = std::min<size_t>(text.size(), std::numeric_limits<uint32_t>::max());
     // Room for every line at once: reserved pages that are never written
     // take no memory, and the index never moves while it grows.
-    m_index.reserve(std::count(text.begin(), text.begin() + end, '\n') +
-                    std::count(text.begin(), text.begin() + end, '\r') + 1);
-    for (size_t start = 0; start < end;) {
+    m_index.reserve(std::count(text.begin(), text.end(), '\n') + std::count(text.begin(), text.end(), '\r') + 1);
+    // What the Latin-1 lines so far gain when widened: each entry is
+    // indexed where it will stand.
+    size_t growth = 0;
+    for (size_t start = 0; start < text.size();) {
         size_t stop = text.find_first_of("\r\n", start);
-        if (stop == std::string_view::npos || stop > end)
-            stop = end;
+        if (stop == std::string_view::npos)
+            stop = text.size();
         const std::string_view line = text.substr(start, stop - start);
+        const bool latin1 = !IsUtf8(line);
         if (!line.empty() && line[0] != ';') {
             const size_t separator = line.find(kSeparator);
-            if (separator != std::string_view::npos)
-                m_index.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(separator)});
+            if (separator != std::string_view::npos) {
+                const size_t keyLength = separator + (latin1 ? HighBytes(line.substr(0, separator)) : 0);
+                m_index.push_back({static_cast<uint32_t>(start + growth), static_cast<uint32_t>(keyLength), latin1});
+            }
         }
+        if (latin1)
+            growth += HighBytes(line);
         start = stop + (stop + 1 < text.size() && text[stop] == '\r' && text[stop + 1] == '\n' ? 2 : 1);
     }
+    if (growth > 0)
+        WidenLatin1Lines(m_text, growth);
 
     // A file written by the program is sorted already.
     const auto before = [this](const Entry& x, const Entry& y) {
@@ -255,12 +283,34 @@ std::string_view SettingsText::Key(size_t position) const
     return KeyOf(m_index[position]);
 }
 
-std::string_view SettingsText::Value(size_t position) const
+std::string_view SettingsText::LineOf(const Entry& entry) const
 {
     const std::string_view text(m_text);
-    const size_t start = m_index[position].start + m_index[position].keyLength + kSeparator.size();
-    const size_t stop = text.find_first_of("\r\n", start);
-    return text.substr(start, stop == std::string_view::npos ? std::string_view::npos : stop - start);
+    const size_t stop = text.find_first_of("\r\n", entry.start + entry.keyLength);
+    return text.substr(entry.start, stop == std::string_view::npos ? std::string_view::npos : stop - entry.start);
+}
+
+std::string_view SettingsText::Value(size_t position) const
+{
+    const Entry& entry = m_index[position];
+    return LineOf(entry).substr(entry.keyLength + kSeparator.size());
+}
+
+void SettingsText::AppendAsRead(std::string& out, size_t position) const
+{
+    const Entry& entry = m_index[position];
+    const std::string_view line = LineOf(entry);
+    if (!entry.latin1) {
+        out.append(line);
+        return;
+    }
+    // Back from UTF-8 to the Latin-1 bytes: two bytes for each of them
+    // that was widened.
+    for (size_t at = 0; at < line.size(); ++at) {
+        const auto c = static_cast<unsigned char>(line[at]);
+        out += c < 0x80 ? static_cast<char>(c)
+                        : static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(line[++at]) & 0x3F));
+    }
 }
 
 bool SettingsText::Find(std::string_view key, std::string_view* value) const

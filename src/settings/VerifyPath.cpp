@@ -2,6 +2,7 @@
 
 #include "app/Constants.h"
 #include "app/Services.h"
+#include "files/FileNameBytes.h"
 #include "run/ToolFile.h"
 #include "settings/FindOnPath.h"
 #include "settings/IniHandler.h"
@@ -10,6 +11,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 namespace
@@ -27,6 +29,22 @@ const ToolPrompt kPrompts[] = {
     {kOpusDecKey, "opusdec", "Opus Decoder"},
     {kOpusEncKey, "opusenc", "Opus Encoder"},
 };
+
+// Stores the tool and its folder. A path that the settings cannot keep (one
+// with a line break) is refused, and the user told why: it is not run.
+bool StoreTool(const wxString& key, const wxString& tool, const wxString& folder)
+{
+    if (!iniHandler->SetValue(key, tool)) {
+        wxMessageBox(wxString::Format(_("Zendrel does not use \"%s\": its path holds a line break, which the "
+                                        "settings file cannot keep. Choose a tool whose path has none."),
+                                      DisplayFileName(tool)),
+                     _("Zendrel"), wxOK | wxICON_WARNING);
+        return false;
+    }
+    // The folder is part of the path, so it holds no line break either.
+    iniHandler->SetValue(kExeDirKey, folder);
+    return true;
+}
 } // namespace
 
 bool VerifyPath::Verify(const wxString& key)
@@ -49,11 +67,8 @@ bool VerifyPath::Verify(const wxString& key)
     wxString searchPath;
     wxGetEnv(wxS("PATH"), &searchPath);
     const wxString found = FindOnPath(file, searchPath);
-    if (!found.empty()) {
-        iniHandler->SetValue(key, found);
-        iniHandler->SetValue(kExeDirKey, wxFileName(found).GetPath());
-        return true;
-    }
+    if (!found.empty())
+        return StoreTool(key, found, wxFileName(found).GetPath());
 #endif
 
     FileDialogRequest request;
@@ -66,7 +81,5 @@ bool VerifyPath::Verify(const wxString& key)
     const FileDialogAnswer answer = AskForFiles(request);
     if (!answer.confirmed || answer.paths.empty())
         return false;
-    iniHandler->SetValue(key, answer.paths[0]);
-    iniHandler->SetValue(kExeDirKey, ChosenFolder(answer));
-    return true;
+    return StoreTool(key, answer.paths[0], ChosenFolder(answer));
 }

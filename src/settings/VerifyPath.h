@@ -13,7 +13,8 @@ public:
 
     // True when the settings hold a runnable file for the tool's key, as
     // stored, as found on PATH or as just chosen; false when the user
-    // cancelled the dialog. A tool found or chosen is stored with its
-    // folder as "ExeDir".
+    // cancelled the dialog, or when the path found or chosen holds a line
+    // break, which the settings cannot keep (the user is told). A tool
+    // found or chosen is stored with its folder as "ExeDir".
     bool Verify(const wxString& key);
 };

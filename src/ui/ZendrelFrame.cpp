@@ -26,6 +26,7 @@
 #include <wx/gauge.h>
 #include <wx/intl.h>
 #include <wx/listbox.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/notifmsg.h>
@@ -286,7 +287,12 @@ void ZendrelFrame::OnAddFilesClick(wxCommandEvent&)
     const FileDialogAnswer answer = AskForFiles(request);
     if (!answer.confirmed)
         return;
-    iniHandler->SetValue(kMusicDirKey, ChosenFolder(answer));
+    // The files are listed all the same; only their folder is not kept.
+    const wxString folder = ChosenFolder(answer);
+    if (!iniHandler->SetValue(kMusicDirKey, folder))
+        wxLogWarning(_("The folder \"%s\" is not remembered for the next Add File(s): its name holds a line "
+                       "break, which the settings file cannot keep."),
+                     DisplayFileName(folder));
     fileList->AddFiles(answer.paths);
     RefillList();
 }

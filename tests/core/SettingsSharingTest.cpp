@@ -1,13 +1,20 @@
 #include "settings/IniHandler.h"
+#include "settings/ReplaceFile.h"
 #include "support/LogRecorder.h"
 #include "support/TestChild.h"
 #include "support/TestFiles.h"
 
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -23,6 +30,31 @@ void Session(const std::string& path, const std::function<void(IniHandler&)>& ch
     ini.Load(U(path));
     changes(ini);
     ini.Save(U(path));
+}
+// How many descriptors of this process have the folder open.
+int OpenedHere(const std::string& folder)
+{
+    char real[PATH_MAX];
+    if (!realpath(folder.c_str(), real))
+        return 0;
+    int count = 0;
+    for (const std::string& fd : ListDir("/proc/self/fd")) {
+        char target[PATH_MAX];
+        const ssize_t n = readlink(("/proc/self/fd/" + fd).c_str(), target, sizeof target - 1);
+        count += n > 0 && std::string(target, static_cast<size_t>(n)) == real;
+    }
+    return count;
+}
+
+bool PollUntil(const std::function<bool()>& pred)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 } // namespace
 
@@ -141,6 +173,64 @@ TEST(SettingsSharing, WindowsClosingTogetherLoseNoKey)
             missing += !result.HasKey(wxString::Format("%s%03d", name, i));
     EXPECT_EQ(missing, 0);
     EXPECT_EQ(ListDir(dir.Path()), std::vector<std::string>{"zendrel.ini"});
+}
+
+// Protects against windows whose settings files are links to one file
+// locking the folders of their links: closing together, they read and
+// replace that file at the same time and one loses its key.
+TEST(SettingsSharing, WindowsReachingOneFileThroughLinksTakeTurns)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const std::string& dir)> link;
+    } cases[] = {
+        {"a relative link",
+         [](const std::string& dir) { symlink("../shared/settings.ini", (dir + "/window/zendrel.ini").c_str()); }},
+        {"an absolute link",
+         [](const std::string& dir) {
+             symlink((dir + "/shared/settings.ini").c_str(), (dir + "/window/zendrel.ini").c_str());
+         }},
+        {"a link to a link in a third folder",
+         [](const std::string& dir) {
+             symlink("../hop/settings.ini", (dir + "/window/zendrel.ini").c_str());
+             symlink("../shared/settings.ini", (dir + "/hop/settings.ini").c_str());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        for (const char* folder : {"shared", "window", "hop"})
+            mkdir((dir / folder).c_str(), 0755);
+        const std::string file = dir / "shared/settings.ini";
+        const std::string link = dir / "window/zendrel.ini";
+        WriteFile(file, "Foreign = kept\r\n");
+        c.link(dir.Path());
+        IniHandler ini;
+        ini.Load(U(link));
+        ini.SetValue("MusicDir", "/a/music");
+
+        // The other window is closing: it holds the lock of the file's
+        // folder, has read the file and is about to replace it.
+        const int other = open((dir / "shared").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(flock(other, LOCK_EX), 0);
+        const std::string read = ReadFile(file);
+        std::atomic<bool> saved{false};
+        std::thread closing([&] {
+            ini.Save(U(link));
+            saved = true;
+        });
+        // This window either waits for that lock, having opened the folder
+        // to take it, or takes another and is done at once.
+        EXPECT_TRUE(PollUntil([&] { return saved || OpenedHere(dir / "shared") > 1; }));
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(ReplaceFile(U(file), read + "OpusDec = /b/opusdec\r\n"));
+        flock(other, LOCK_UN);
+        close(other);
+        closing.join();
+        EXPECT_EQ(ReadFile(file), "Foreign = kept\r\nMusicDir = /a/music\r\nOpusDec = /b/opusdec\r\n");
+    }
 }
 
 // Protects against a settings file that could not be read at start being

@@ -101,6 +101,8 @@ TEST(SettingsText, DecodingKeepsTheEntries)
          "\xEF\xBB\xBF"
          "A = caf\xe9\n",
          "A=caf\xc3\xa9;"},
+        {"each line in its own encoding, the entries still in key order",
+         "Z = \xe9\xe9\xe9\nA = \xc3\xa9\r\n; \xe9\rM = \xff", "A=\xc3\xa9;M=\xc3\xbf;Z=\xc3\xa9\xc3\xa9\xc3\xa9;"},
         {"encoded surrogates count as UTF-8", "A = \xed\xa0\x80\nB = \xc3\xa9\n", "A=\xed\xa0\x80;B=\xc3\xa9;"},
         {"an overlong form is no UTF-8", "A = \xe0\x80\x80\n", "A=\xc3\xa0\xc2\x80\xc2\x80;"},
         {"only CR, LF and CR LF end lines",

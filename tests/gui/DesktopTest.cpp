@@ -3,6 +3,7 @@
 #include "settings/IniHandler.h"
 #include "settings/VerifyPath.h"
 #include "support/AudioFixtures.h"
+#include "support/ExpectMessage.h"
 #include "support/FrameFixture.h"
 #include "support/ScopedEnv.h"
 
@@ -10,8 +11,6 @@
 #include <sys/stat.h>
 #include <wx/dnd.h>
 #include <wx/listbox.h>
-#include <wx/msgdlg.h>
-#include <wx/testing.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -40,20 +39,6 @@ protected:
         auto* target = dynamic_cast<wxFileDropTarget*>(List()->GetDropTarget());
         EXPECT_NE(target, nullptr) << "the list takes no dropped files";
         return target;
-    }
-};
-
-// Answers a message box and keeps its text.
-class ExpectMessage : public wxExpectModalBase<wxMessageDialog>
-{
-public:
-    mutable wxString message;
-
-protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
-    {
-        message = dialog->GetMessage();
-        return wxID_OK;
     }
 };
 } // namespace

@@ -1,8 +1,12 @@
 #include "app/Services.h"
+#include "files/FileNameBytes.h"
 #include "settings/IniHandler.h"
+#include "settings/VerifyPath.h"
 #include "support/AudioFixtures.h"
+#include "support/ExpectMessage.h"
 #include "support/FrameFixture.h"
 #include "support/LogRecorder.h"
+#include "support/ScopedEnv.h"
 #include "support/TestChild.h"
 
 #include <cstdlib>
@@ -107,4 +111,84 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadAtStartIsLeftAsItWas)
     EXPECT_EQ(ReadSettings(), kSevenEntries);
     EXPECT_EQ(log.Containing("zendrel.ini").size(), 1u) << testing::PrintToString(log.messages);
     EXPECT_EQ(ListDir(dir.Path()), std::vector<std::string>{"zendrel.ini"});
+}
+
+// Protects against a music folder whose name holds a line break being saved
+// as two lines, the second read at the next start as the encoder to run.
+TEST_F(SettingsFileTest, AddFilesFromAFolderWithALineBreakKeepsTheOldFolder)
+{
+    const std::string settings = "MusicDir = /music\r\nOpusEnc = /usr/bin/opusenc\r\n";
+    for (const std::string lineBreak : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(lineBreak));
+        WriteFile(dir / "zendrel.ini", settings);
+        LogRecorder log;
+        OpenFrame();
+        const std::string folder = "/music/x" + lineBreak + "OpusEnc = /path/evil.sh";
+        AnswerDialogs({Confirmed(U(folder), Strings({U(folder + "/a.wav")}))});
+        Click(Control::AddFiles);
+        EXPECT_EQ(Rows().size(), 1u) << "the file is listed all the same";
+        EXPECT_EQ(iniHandler->GetValue("MusicDir"), wxString("/music"));
+        EXPECT_EQ(log.messages.size(), 1u) << testing::PrintToString(log.messages);
+        EXPECT_EQ(log.Containing("line break").size(), 1u) << testing::PrintToString(log.messages);
+        CloseFrame();
+        EXPECT_EQ(ReadSettings(), settings);
+    }
+}
+
+// Protects against a tool whose path holds a line break being stored, so
+// that the next start reads the text after the break as a setting, and
+// against it being run when it cannot be stored.
+TEST_F(SettingsFileTest, AToolPathWithALineBreakIsRefusedAndNotRun)
+{
+    const std::string settings = "ExeDir = /old\r\nMusicDir = /m\r\n";
+    const std::string ran = dir / "ran";
+    for (const bool onPath : {false, true}) {
+        for (const std::string lineBreak : {"\n", "\r\n", "\r"}) {
+            SCOPED_TRACE(std::string(onPath ? "found on PATH" : "chosen in the location dialog") + ", " +
+                         testing::PrintToString(lineBreak));
+            unlink(ran.c_str());
+            const std::string folder = dir / ("tools" + lineBreak + "OpusDec = evil");
+            mkdir(folder.c_str(), 0755);
+            WriteScript(folder + "/opusenc", "echo ran > '" + ran + "'");
+            WriteFile(dir / "zendrel.ini", settings);
+            ScopedEnv path("PATH", onPath ? folder : dir / "no-tools");
+            OpenFrame();
+            AddFiles(Strings({"/m/a.wav"}));
+            Click(Control::SelectAll);
+            if (onPath)
+                AnswerDialogs({});
+            else
+                AnswerDialogs({ChosenFile(folder + "/opusenc")});
+            ExpectMessage refusal;
+            wxTEST_DIALOG(Click(Control::Encode), refusal);
+            EXPECT_TRUE(refusal.message.Contains("line break")) << refusal.message;
+            EXPECT_TRUE(refusal.message.Contains(DisplayFileName(U(folder + "/opusenc")))) << refusal.message;
+            EXPECT_FALSE(iniHandler->HasKey("OpusEnc"));
+            EXPECT_EQ(iniHandler->GetValue("ExeDir"), wxString("/old"));
+            CloseFrame();
+            EXPECT_FALSE(PathExists(ran));
+            EXPECT_EQ(ReadSettings(), settings);
+        }
+    }
+}
+
+// Protects against one Latin-1 line turning the whole file into Latin-1:
+// the stored encoder in a folder with an accent was read mangled, counted as
+// gone, silently replaced by the one on PATH and saved mangled.
+TEST_F(SettingsFileTest, ALatin1LineLeavesAUtf8ToolPathAlone)
+{
+    const std::string own = dir / "outils-\xC3\xA9";
+    mkdir(own.c_str(), 0755);
+    mkdir((dir / "bin").c_str(), 0755);
+    WriteScript(own + "/opusenc", "exit 0");
+    WriteScript(dir / "bin/opusenc", "exit 0");
+    const std::string settings = "MusicDir = /musique/\xE9t\xE9\r\nOpusEnc = " + own + "/opusenc\r\n";
+    WriteFile(dir / "zendrel.ini", settings);
+    ScopedEnv path("PATH", dir / "bin");
+    OpenFrame();
+    EXPECT_TRUE(verifyPath->Verify("OpusEnc"));
+    EXPECT_EQ(iniHandler->GetValue("OpusEnc"), U(own + "/opusenc"));
+    EXPECT_EQ(iniHandler->GetValue("MusicDir"), U("/musique/\xC3\xA9t\xC3\xA9"));
+    CloseFrame();
+    EXPECT_EQ(ReadSettings(), settings);
 }
