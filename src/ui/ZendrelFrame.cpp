@@ -15,6 +15,7 @@
 #include "ui/FileDialog.h"
 #include "ui/FileDropTarget.h"
 #include "ui/ListBoxRows.h"
+#include "ui/Notification.h"
 #include "ui/OptionsPanel.h"
 
 #include <wx/app.h>
@@ -29,7 +30,6 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
-#include <wx/notifmsg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
@@ -76,11 +76,10 @@ const long ZendrelFrame::ID_MENU_ABOUT = wxNewId();
 const long ZendrelFrame::ID_MENU_STOP = wxNewId();
 const long ZendrelFrame::ID_STATUSBAR1 = wxNewId();
 
+double ZendrelFrame::s_notifyAfterSeconds = 10;
+
 namespace
 {
-// A run that took this long is worth a notification when the window is not
-// the active one.
-const double kNotifyAfterSeconds = 10;
 
 wxPanel* NewPanel(wxWindow* parent, Control role)
 {
@@ -386,12 +385,6 @@ void ZendrelFrame::ShowProgress()
     m_gauge->SetValue(static_cast<int>(m_batch->FinishedCount()));
 }
 
-void ZendrelFrame::NotifyEnd(const wxString& summary)
-{
-    wxNotificationMessage notification(_("Zendrel"), summary, this);
-    notification.Show();
-}
-
 void ZendrelFrame::RunOperation(Operation operation)
 {
     // A click that arrives while an operation runs is handled inside that
@@ -446,8 +439,9 @@ void ZendrelFrame::RunOperation(Operation operation)
     m_batch.reset();
     SetRunning(false, operation);
     m_filesList->SetFocus();
-    if (seconds >= kNotifyAfterSeconds && !IsActive())
-        NotifyEnd(summary);
+    // A long run ends unseen when the person works in another window.
+    if (seconds >= s_notifyAfterSeconds && !IsActive())
+        Notify(this, _("Zendrel"), summary);
 
     if (m_closeRequested)
         Close();

@@ -38,6 +38,10 @@ public:
     // message. The file rows are shown again. Ignored while a run goes.
     void AddPaths(const wxArrayString& paths);
 
+    // A run that lasted this long ends with a desktop notification when the
+    // window is not the active one.
+    static void SetNotifyAfterSeconds(double seconds) { s_notifyAfterSeconds = seconds; }
+
     // The fixed ids of the controls; ui/Controls.h pairs each with its role.
     static const long ID_LISTBOX1;
     static const long ID_BUTTON1;
@@ -108,7 +112,6 @@ private:
     wxButton* RunButtonOf(Operation operation);
     void ShowProgress();
     void PlaceGauge();
-    void NotifyEnd(const wxString& summary);
 
     wxListBox* m_filesList = nullptr;
     // For each row of the list, the file list position of the file it
@@ -123,6 +126,7 @@ private:
     wxTextCtrl* m_argsText = nullptr;
     wxStatusBar* m_statusBar = nullptr;
 
+    static double s_notifyAfterSeconds;
     bool m_running = false;
     bool m_closeRequested = false;
     std::unique_ptr<BatchRun> m_batch;

@@ -5,6 +5,7 @@
 #include "support/Processes.h"
 #include "support/ScopedEnv.h"
 #include "support/Shell.h"
+#include "ui/Notification.h"
 
 #include <chrono>
 #include <fstream>
@@ -662,4 +663,91 @@ TEST_F(BatchRunTest, TheStopMenuItemIsEnabledOnlyDuringARun)
     EXPECT_FALSE(frame->IsRunning());
     EXPECT_FALSE(menus->IsEnabled(ZendrelFrame::ID_MENU_STOP));
     EXPECT_TRUE(Status().StartsWith("Encode: 0 done, 1 stopped in ")) << Status();
+}
+
+// While a run adds rows the newest stay in view, unless the person has
+// scrolled away from the end.
+TEST_F(BatchRunTest, TheListFollowsTheNewestRowsUntilScrolledAway)
+{
+    const auto adjustment = [this] { return gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(List()->m_treeview)); };
+    const auto atEnd = [&] {
+        GtkAdjustment* a = adjustment();
+        return gtk_adjustment_get_value(a) >= gtk_adjustment_get_upper(a) - gtk_adjustment_get_page_size(a) - 1;
+    };
+    for (const bool scrollAway : {false, true}) {
+        SCOPED_TRACE(scrollAway ? "scrolled to the top during the run" : "left alone");
+        unlink((dir / "pids").c_str());
+        UseEncoder("seq 200 >&2; sleep 0.2; echo x > \"$2\"", 1);
+        for (const char* made : {"a.opus", "b.opus", "c.opus"})
+            unlink((dir / made).c_str());
+        OpenFrame();
+        SelectFiles({"a.wav", "b.wav", "c.wav"});
+        if (scrollAway)
+            WhenDuringRun(
+                [&] {
+                    GtkAdjustment* a = adjustment();
+                    return List()->GetCount() > 100 && atEnd() &&
+                           gtk_adjustment_get_upper(a) > 2 * gtk_adjustment_get_page_size(a);
+                },
+                [&] { gtk_adjustment_set_value(adjustment(), 0); });
+        Click(Control::Encode);
+        ASSERT_EQ(List()->GetCount(), 3u * 202);
+        if (scrollAway) {
+            for (int i = 0; i < 20; ++i)
+                wxYield();
+            EXPECT_EQ(gtk_adjustment_get_value(adjustment()), 0);
+        } else {
+            EXPECT_TRUE(WaitUntil(atEnd, 3000)) << "the last rows are not in view";
+        }
+        CloseFrame();
+    }
+}
+
+// A run of some length that ends while the window is not the active one
+// ends with a desktop notification of its summary.
+TEST_F(BatchRunTest, ALongRunEndsWithANotificationWhenTheWindowIsNotActive)
+{
+    std::vector<wxString> notified;
+    SetNotificationHandler([&](const wxString& title, const wxString& text) {
+        EXPECT_EQ(title, "Zendrel");
+        notified.push_back(text);
+    });
+    ZendrelFrame::SetNotifyAfterSeconds(0.3);
+    const struct
+    {
+        const char* name;
+        const char* script;
+        bool otherWindowActive;
+        bool notifies;
+    } cases[] = {
+        {"long, another window active", "sleep 0.5; echo x > \"$2\"", true, true},
+        {"long, this window active", "sleep 0.5; echo x > \"$2\"", false, false},
+        {"short, another window active", "echo x > \"$2\"", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        notified.clear();
+        unlink((dir / "a.opus").c_str());
+        UseEncoder(c.script, 1);
+        OpenFrame();
+        SelectFiles({"a.wav"});
+        auto* other = new wxFrame(nullptr, wxID_ANY, "other");
+        if (c.otherWindowActive) {
+            other->Show();
+            other->Raise();
+            ASSERT_TRUE(WaitUntil([&] { return other->IsActive() && !frame->IsActive(); }, 3000));
+        } else {
+            frame->Raise();
+            ASSERT_TRUE(WaitUntil([&] { return frame->IsActive(); }, 3000));
+        }
+        Click(Control::Encode);
+        ASSERT_EQ(notified.size(), c.notifies ? 1u : 0u);
+        if (c.notifies) {
+            EXPECT_TRUE(notified[0].StartsWith("Encode: 1 done in ")) << notified[0];
+        }
+        other->Destroy();
+        CloseFrame();
+    }
+    ZendrelFrame::SetNotifyAfterSeconds(10);
+    SetNotificationHandler({});
 }
