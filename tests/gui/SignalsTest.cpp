@@ -2,30 +2,16 @@
 #include "support/AudioFixtures.h"
 #include "support/FrameFixture.h"
 #include "support/Processes.h"
+#include "support/ProgramProcess.h"
 
 #include <algorithm>
 #include <csignal>
-#include <fstream>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <wx/timer.h>
 
-extern char** environ;
-
 namespace
 {
-// True once the process has a handler of its own for the signal.
-bool Catches(pid_t pid, int signal)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("SigCgt:", 0) == 0)
-            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
-    return false;
-}
-
 class SignalsTest : public FrameFixture
 {
 };
@@ -69,21 +55,14 @@ TEST_F(SignalsTest, TheProgramEndsOnEachSignalAfterSaving)
     for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(strsignal(signal));
         unlink((dir / "zendrel.ini").c_str());
-        std::string program = ZENDREL_PROGRAM;
-        char* argv[] = {program.data(), nullptr};
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ), 0);
+        ProgramProcess::Start start;
+        start.argv = {ZENDREL_PROGRAM};
+        start.folder = dir.Path();
+        ProgramProcess program(start);
         // The window is built before the handlers are set up.
-        EXPECT_TRUE(WaitUntil([&] { return Catches(pid, signal); }, 10000));
-        kill(pid, signal);
-        int status = 0;
-        const bool ended = WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 10000);
-        if (!ended) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        }
-        ASSERT_TRUE(ended) << "the program did not end";
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_TRUE(program.WaitUntilCatching(signal));
+        const std::optional<int> status = program.EndBy(signal, 10000);
+        EXPECT_TRUE(EndedBy(status, signal)) << DescribeEnd(status);
         EXPECT_TRUE(PathExists(dir / "zendrel.ini")) << "the settings were not saved";
     }
 }
