@@ -2,6 +2,7 @@
 
 #include "app/CloseOnSignals.h"
 #include "app/CommandLine.h"
+#include "app/InheritedState.h"
 #include "app/MainWindow.h"
 #include "files/FileNameBytes.h"
 #include "run/Jobs.h"
@@ -23,6 +24,9 @@ std::vector<std::string> namesToAdd;
 // --version need no display.
 int main(int argc, char** argv)
 {
+    // Before anything opens a descriptor or starts a process.
+    OpenClosedStandardDescriptors();
+    ResetInheritedSignals();
     wxDISABLE_DEBUG_SUPPORT();
     const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (const std::optional<int> status = AnswerWithoutWindow(line, std::cout, std::cerr))

@@ -66,3 +66,24 @@ TEST_F(SignalsTest, TheProgramEndsOnEachSignalAfterSaving)
         EXPECT_TRUE(PathExists(dir / "zendrel.ini")) << "the settings were not saved";
     }
 }
+
+// Started with SIGCHLD ignored, as `trap '' CHLD` leaves it (the kernel would
+// reap the tools itself and a run would never learn that they ended), and
+// with the closing signals blocked: the program takes the actions it needs,
+// and a signal still ends it.
+TEST_F(SignalsTest, TheProgramDoesNotKeepTheSignalsItWasStartedWith)
+{
+    const std::vector<int> blocked = {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGCHLD};
+    ProgramProcess::Start start;
+    start.argv = {"/bin/bash", "-c", "trap '' CHLD; exec \"$0\"", ZENDREL_PROGRAM};
+    start.folder = dir.Path();
+    start.blocked = blocked;
+    ProgramProcess program(start);
+    ASSERT_TRUE(program.WaitUntilCatching(SIGTERM)) << program.Output();
+    EXPECT_FALSE(HasSignal(SignalMask(program.Pid(), "SigIgn"), SIGCHLD)) << "SIGCHLD is still ignored";
+    const uint64_t stillBlocked = SignalMask(program.Pid(), "SigBlk");
+    for (int signal : blocked)
+        EXPECT_FALSE(HasSignal(stillBlocked, signal)) << strsignal(signal) << " is still blocked";
+    const std::optional<int> status = program.EndBy(SIGTERM);
+    EXPECT_TRUE(EndedBy(status, SIGTERM)) << DescribeEnd(status);
+}
