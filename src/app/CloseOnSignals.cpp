@@ -1,5 +1,6 @@
 #include "app/CloseOnSignals.h"
 
+#include "ui/ModalDialogs.h"
 #include "ui/ZendrelFrame.h"
 
 #include <wx/app.h>
@@ -29,12 +30,8 @@ extern "C" void NoteSignal(int signal)
     errno = saved;
 }
 
-// Runs from the event loop.
 void CloseWindows()
 {
-    unsigned char byte = 0;
-    while (read(wakeUp[0], &byte, 1) == 1)
-        receivedSignal = byte;
     for (wxWindow* window : wxTopLevelWindows) {
         if (auto* frame = dynamic_cast<ZendrelFrame*>(window)) {
             frame->StopRun();
@@ -45,6 +42,52 @@ void CloseWindows()
     // descriptor becoming readable does not bring about by itself.
     wxWakeUpIdle();
 }
+
+// True from a signal until the windows are told to close.
+bool closing = false;
+
+ModalDialogs& Dialogs();
+
+// One step of closing: a window must not go while a modal dialog it opened
+// is still showing, so the dialogs are ended as cancelled, innermost first,
+// and the windows close once none is left.
+void ContinueClosing()
+{
+    if (!closing)
+        return;
+    if (Dialogs().AnyOpen()) {
+        Dialogs().CancelInnermost();
+        return;
+    }
+    closing = false;
+    CloseWindows();
+}
+
+ModalDialogs& Dialogs()
+{
+    // Followed for the rest of the process's life. A dialog that opens or
+    // closes meanwhile is seen to from the event loop, once its ShowModal()
+    // runs its loop or has returned.
+    static ModalDialogs* const dialogs = new ModalDialogs([] {
+        if (closing)
+            wxTheApp->CallAfter([] { ContinueClosing(); });
+    });
+    return *dialogs;
+}
+
+// Runs from the event loop, a modal dialog's loop included.
+void OnSignal()
+{
+    unsigned char byte = 0;
+    while (read(wakeUp[0], &byte, 1) == 1)
+        receivedSignal = byte;
+    // The tools are ended at once, even under an open dialog.
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* frame = dynamic_cast<ZendrelFrame*>(window))
+            frame->StopRun();
+    closing = true;
+    ContinueClosing();
+}
 #endif
 } // namespace
 
@@ -54,8 +97,9 @@ void CloseOnSignals()
     if (wakeUp[0] >= 0 || pipe2(wakeUp, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     // Watched for the rest of the process's life.
-    static FdWatch* const watch = new FdWatch(wakeUp[0], CloseWindows);
+    static FdWatch* const watch = new FdWatch(wakeUp[0], OnSignal);
     (void)watch;
+    Dialogs();
     struct sigaction action = {};
     action.sa_handler = NoteSignal;
     sigemptyset(&action.sa_mask);

@@ -2,7 +2,9 @@
 
 #include "app/CloseOnSignals.h"
 #include "app/CommandLine.h"
+#include "app/InheritedState.h"
 #include "app/MainWindow.h"
+#include "app/ToolkitMessages.h"
 #include "files/FileNameBytes.h"
 #include "run/Jobs.h"
 #include "run/ToolProcess.h"
@@ -24,6 +26,11 @@ std::vector<std::string> namesToAdd;
 // --version need no display.
 int main(int argc, char** argv)
 {
+    // Before anything opens a descriptor, starts a process or writes a
+    // message.
+    OpenClosedStandardDescriptors();
+    ResetInheritedSignals();
+    WriteToolkitMessagesWithoutWaiting();
     wxDISABLE_DEBUG_SUPPORT();
     const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (const std::optional<int> status = AnswerWithoutWindow(line, std::cout, std::cerr))

@@ -2,8 +2,9 @@
 
 #include <fstream>
 #include <sstream>
-#include <string>
 #include <unistd.h>
+
+extern char** environ;
 
 bool ProcessGone(long pid)
 {
@@ -17,4 +18,38 @@ bool ProcessGone(long pid)
     long parent = 0;
     rest >> state >> parent;
     return state == 'Z' && parent != getpid();
+}
+
+uint64_t SignalMask(long pid, const std::string& name)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    const std::string prefix = name + ":";
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(prefix, 0) == 0)
+            return std::stoull(line.substr(prefix.size()), nullptr, 16);
+    return 0;
+}
+
+std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& changes)
+{
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry; ++entry)
+        env.push_back(*entry);
+    for (const std::string& change : changes) {
+        const std::string prefix = change.substr(0, change.find('=')) + "=";
+        for (auto it = env.begin(); it != env.end();)
+            it = it->compare(0, prefix.size(), prefix) == 0 ? env.erase(it) : std::next(it);
+        if (change.find('=') != std::string::npos)
+            env.push_back(change);
+    }
+    return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
 }

@@ -1,6 +1,29 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 // True when the process is gone: never there, ended and reaped, or a
 // zombie that another parent (not this process) is about to reap. A zombie
 // of this process still counts as there: it has not been reaped.
 bool ProcessGone(long pid);
+
+// The signals of one line of /proc/<pid>/status ("SigIgn", "SigBlk",
+// "SigCgt"), as a mask with bit n-1 for signal n; 0 when unreadable.
+uint64_t SignalMask(long pid, const std::string& line);
+inline bool HasSignal(uint64_t mask, int signal)
+{
+    return (mask >> (signal - 1)) & 1;
+}
+// True once the process has a handler of its own for the signal.
+inline bool Catches(long pid, int signal)
+{
+    return HasSignal(SignalMask(pid, "SigCgt"), signal);
+}
+
+// This process's environment with changes: "NAME=value" sets a variable,
+// "NAME" alone removes it.
+std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& changes);
+// The texts as an argv or envp for exec: pointers into them, then nullptr.
+std::vector<char*> Pointers(std::vector<std::string>& texts);

@@ -1,5 +1,6 @@
 #include "support/TestChild.h"
 
+#include "support/Processes.h"
 #include "support/TestFiles.h"
 
 #include <chrono>
@@ -14,8 +15,6 @@
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace
 {
 std::string ThisProgram()
@@ -23,30 +22,6 @@ std::string ThisProgram()
     char path[4096];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
     return std::string(path, length > 0 ? static_cast<size_t>(length) : 0);
-}
-
-std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& changes)
-{
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry; ++entry)
-        env.push_back(*entry);
-    for (const std::string& change : changes) {
-        const std::string prefix = change.substr(0, change.find('=')) + "=";
-        for (auto it = env.begin(); it != env.end();)
-            it = it->compare(0, prefix.size(), prefix) == 0 ? env.erase(it) : std::next(it);
-        if (change.find('=') != std::string::npos)
-            env.push_back(change);
-    }
-    return env;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& texts)
-{
-    std::vector<char*> pointers;
-    for (std::string& text : texts)
-        pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
 }
 } // namespace
 
