@@ -2,10 +2,10 @@
 
 #include "command/BuildCommand.h"
 #include "command/CommandArgs.h"
+#include "command/VerifyPath.h"
 #include "files/FileList.h"
 #include "run/RunCommand.h"
 #include "settings/IniHandler.h"
-#include "settings/VerifyPath.h"
 
 IniHandler* iniHandler = nullptr;
 VerifyPath* verifyPath = nullptr;

@@ -5,7 +5,7 @@
 #include "app/InheritedState.h"
 #include "app/MainWindow.h"
 #include "app/ToolkitMessages.h"
-#include "files/FileNameBytes.h"
+#include "base/FileNameBytes.h"
 #include "run/Jobs.h"
 #include "run/ToolProcess.h"
 #include "ui/ZendrelFrame.h"

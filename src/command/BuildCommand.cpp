@@ -1,7 +1,7 @@
 #include "command/BuildCommand.h"
 
-#include "app/Constants.h"
 #include "app/Services.h"
+#include "base/SettingsKeys.h"
 #include "command/QuoteArg.h"
 #include "settings/IniHandler.h"
 

@@ -1,6 +1,6 @@
 #include "files/FileList.h"
 
-#include "files/FileNameBytes.h"
+#include "base/FileNameBytes.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>

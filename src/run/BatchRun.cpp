@@ -1,9 +1,9 @@
 #include "run/BatchRun.h"
 
 #include "app/Services.h"
+#include "base/FileNameBytes.h"
 #include "command/BuildCommand.h"
 #include "command/QuoteArg.h"
-#include "files/FileNameBytes.h"
 #include "run/RunCommand.h"
 #include "settings/IniHandler.h"
 

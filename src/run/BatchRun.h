@@ -1,7 +1,7 @@
 #pragma once
 
+#include "command/FilePlan.h"
 #include "files/FileList.h"
-#include "run/FilePlan.h"
 #include "run/OutputClaim.h"
 #include "run/ToolProcess.h"
 

@@ -1,6 +1,6 @@
 #include "run/OutputClaim.h"
 
-#include "files/FileNameBytes.h"
+#include "base/FileNameBytes.h"
 
 #include <cerrno>
 #include <cstring>

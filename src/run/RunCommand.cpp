@@ -1,8 +1,8 @@
 #include "run/RunCommand.h"
 
+#include "base/FileNameBytes.h"
 #include "command/QuoteArg.h"
-#include "files/FileNameBytes.h"
-#include "run/ToolFile.h"
+#include "command/ToolFile.h"
 #include "run/ToolOutput.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "run/ToolProcess.h"
 
-#include "files/FileNameBytes.h"
+#include "base/FileNameBytes.h"
 
 #include <wx/timer.h>
 

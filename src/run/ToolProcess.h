@@ -1,17 +1,11 @@
 #pragma once
 
+#include "command/ToolChannel.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <wx/arrstr.h>
-
-// Which of a tool's two output channels is kept; the other is read and
-// dropped so the tool never blocks on it.
-enum class ToolChannel
-{
-    StandardOutput,
-    StandardError
-};
 
 // How a tool ended.
 struct ToolOutcome

@@ -1,7 +1,7 @@
 #include "settings/IniHandler.h"
 
-#include "app/Utf8.h"
-#include "files/FileNameBytes.h"
+#include "base/FileNameBytes.h"
+#include "base/Utf8.h"
 #include "settings/FollowLinks.h"
 #include "settings/ReplaceFile.h"
 

@@ -1,6 +1,6 @@
 #include "settings/ReplaceFile.h"
 
-#include "files/FileNameBytes.h"
+#include "base/FileNameBytes.h"
 #include "settings/FollowLinks.h"
 
 #include <wx/filefn.h>

@@ -1,6 +1,6 @@
 #include "settings/SettingsText.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
 #include <cstring>

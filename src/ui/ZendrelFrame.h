@@ -1,7 +1,7 @@
 #pragma once
 
 #include "command/CommandArgs.h"
-#include "run/FilePlan.h"
+#include "command/FilePlan.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
+#include "base/FileNameBytes.h"
 #include "command/BuildCommand.h"
 #include "command/QuoteArg.h"
 #include "files/FileList.h"
-#include "files/FileNameBytes.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "run/FilePlan.h"
+#include "command/FilePlan.h"
 
 #include "support/TestFiles.h"
 

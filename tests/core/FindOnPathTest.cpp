@@ -1,4 +1,4 @@
-#include "settings/FindOnPath.h"
+#include "command/FindOnPath.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>

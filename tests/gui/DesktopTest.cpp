@@ -1,7 +1,7 @@
 #include "app/Services.h"
+#include "command/VerifyPath.h"
 #include "files/FileList.h"
 #include "settings/IniHandler.h"
-#include "settings/VerifyPath.h"
 #include "support/AudioFixtures.h"
 #include "support/ExpectMessage.h"
 #include "support/FrameFixture.h"

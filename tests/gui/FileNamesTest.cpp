@@ -1,4 +1,4 @@
-#include "files/FileNameBytes.h"
+#include "base/FileNameBytes.h"
 #include "support/AudioFixtures.h"
 #include "support/FrameFixture.h"
 #include "support/Shell.h"

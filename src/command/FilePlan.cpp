@@ -1,6 +1,6 @@
-#include "run/FilePlan.h"
+#include "command/FilePlan.h"
 
-#include "app/Constants.h"
+#include "base/SettingsKeys.h"
 #include "command/BuildCommand.h"
 
 #include <wx/intl.h>

@@ -1,10 +1,10 @@
-#include "settings/VerifyPath.h"
+#include "command/VerifyPath.h"
 
-#include "app/Constants.h"
 #include "app/Services.h"
-#include "files/FileNameBytes.h"
-#include "run/ToolFile.h"
-#include "settings/FindOnPath.h"
+#include "base/FileNameBytes.h"
+#include "base/SettingsKeys.h"
+#include "command/FindOnPath.h"
+#include "command/ToolFile.h"
 #include "settings/IniHandler.h"
 #include "ui/FileDialog.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "command/CommandArgs.h"
+#include "command/ToolChannel.h"
 #include "files/FileList.h"
-#include "run/ToolProcess.h"
 
 #include <wx/string.h>
 

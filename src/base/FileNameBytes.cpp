@@ -1,6 +1,6 @@
-#include "files/FileNameBytes.h"
+#include "base/FileNameBytes.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 
 #include <wx/strconv.h>
 

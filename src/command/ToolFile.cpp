@@ -1,6 +1,6 @@
-#include "run/ToolFile.h"
+#include "command/ToolFile.h"
 
-#include "files/FileNameBytes.h"
+#include "base/FileNameBytes.h"
 
 #include <wx/filename.h>
 

@@ -1,4 +1,4 @@
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 
 void AppendUtf8(std::string& out, uint32_t c)
 {

@@ -1,6 +1,6 @@
-#include "settings/FindOnPath.h"
+#include "command/FindOnPath.h"
 
-#include "run/ToolFile.h"
+#include "command/ToolFile.h"
 
 #include <wx/filename.h>
 #include <wx/tokenzr.h>
