@@ -20,3 +20,12 @@ void AppendUtf8(std::string& out, uint32_t c)
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
+
+std::string ToUtf8(const wxString& text)
+{
+    std::string out;
+    out.reserve(text.length());
+    for (const wxUniChar c : text)
+        AppendUtf8(out, c.GetValue());
+    return out;
+}

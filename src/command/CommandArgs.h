@@ -1,8 +1,9 @@
 #pragma once
 
-#include "app/CodeUnitLess.h"
+#include "base/KeyOrder.h"
 
 #include <map>
+#include <string>
 #include <wx/string.h>
 
 // What a command line is built for.
@@ -29,8 +30,10 @@ public:
 private:
     struct Entry
     {
+        wxString name;
         CommandMode mode;
         wxString value;
     };
-    std::map<wxString, Entry, CodeUnitLess> m_entries;
+    // By the UTF-8 of the name, in the order of settings keys.
+    std::map<std::string, Entry, KeyLess> m_entries;
 };

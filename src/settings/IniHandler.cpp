@@ -117,15 +117,6 @@ private:
     int m_fd = -1;
 };
 
-std::string ToUtf8(const wxString& text)
-{
-    std::string out;
-    out.reserve(text.length());
-    for (const wxUniChar c : text)
-        AppendUtf8(out, c.GetValue());
-    return out;
-}
-
 wxString FromUtf8(std::string_view text)
 {
     return wxString::FromUTF8(text.data(), text.size());
@@ -186,7 +177,7 @@ std::string IniHandler::Serialize(const SettingsText& current) const
     while (i < current.Count() || change != m_changes.end()) {
         const int order = i == current.Count()        ? 1
                           : change == m_changes.end() ? -1
-                                                      : SettingsText::CompareKeys(current.Key(i), change->first);
+                                                      : CompareKeys(current.Key(i), change->first);
         if (order < 0) {
             // A line this window did not change goes back as it was read.
             current.AppendAsRead(out, i);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/KeyOrder.h"
 #include "settings/SettingsText.h"
 
 #include <map>
@@ -45,7 +46,7 @@ private:
 
     SettingsText m_loaded;
     // What was set (a value) or removed (none) since the load, by key.
-    std::map<std::string, std::optional<std::string>, SettingsText::KeyLess> m_changes;
+    std::map<std::string, std::optional<std::string>, KeyLess> m_changes;
     // The files that could not be read at Load, with the reason.
     std::map<std::string, wxString> m_unreadable;
 };

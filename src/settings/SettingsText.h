@@ -24,7 +24,7 @@ public:
     // size, reserved but not yet touched).
     void Assign(std::string bytes);
 
-    // The entries in key order, each key once.
+    // The entries in key order (base/KeyOrder.h), each key once.
     size_t Count() const { return m_index.size(); }
     std::string_view Key(size_t position) const;
     std::string_view Value(size_t position) const;
@@ -35,16 +35,6 @@ public:
 
     // Whether the text holds the key, and its value.
     bool Find(std::string_view key, std::string_view* value) const;
-
-    // Orders UTF-8 keys by their UTF-16 code units, one after the other,
-    // with no locale and no case folding: a key that is a prefix of another
-    // comes first.
-    static int CompareKeys(std::string_view a, std::string_view b);
-
-    struct KeyLess
-    {
-        bool operator()(std::string_view a, std::string_view b) const { return CompareKeys(a, b) < 0; }
-    };
 
 private:
     struct Entry

@@ -1,4 +1,4 @@
-#include "app/CodeUnitLess.h"
+#include "base/KeyOrder.h"
 #include "settings/SettingsText.h"
 #include "support/TestFiles.h"
 
@@ -8,11 +8,6 @@
 
 namespace
 {
-int Sign(int value)
-{
-    return (value > 0) - (value < 0);
-}
-
 std::string Entries(const SettingsText& text)
 {
     std::string out;
@@ -21,57 +16,6 @@ std::string Entries(const SettingsText& text)
     return out;
 }
 } // namespace
-
-// Protects against keys kept as UTF-8 sorting differently from the toolkit
-// strings' code unit order in which the file has always been written.
-TEST(SettingsText, KeysSortAsTheirUtf16CodeUnits)
-{
-    const char* const keys[] = {
-        "",
-        "A",
-        "AB",
-        "B",
-        "Z",
-        "a",
-        "\x7f",
-        "\xc2\x80",
-        "\xe0\xa0\x80",
-        "\xed\x9f\xbf",
-        "\xee\x80\x80",
-        "\xef\xbf\xbd",
-        "\xef\xbf\xbf",
-        "\xf0\x90\x80\x80",
-        "\xf0\x9f\x8e\xb5",
-        "\xf4\x8f\xbf\xbf",
-        "x\xf0\x9f\x8e\xb5",
-        "x\xef\xbf\xbd",
-    };
-    const CodeUnitLess toolkitOrder;
-    for (const char* a : keys) {
-        for (const char* b : keys) {
-            const wxString wa = wxString::FromUTF8(a), wb = wxString::FromUTF8(b);
-            const int expected = toolkitOrder(wa, wb) ? -1 : toolkitOrder(wb, wa) ? 1 : 0;
-            EXPECT_EQ(Sign(SettingsText::CompareKeys(a, b)), expected) << Utf8(wa) << " " << Utf8(wb);
-        }
-    }
-    // Lone surrogates, which the toolkit order leaves out, sort as the code
-    // units they are.
-    const struct
-    {
-        const char* a;
-        const char* b;
-        int order;
-    } lone[] = {
-        {"\xed\xa0\x80", "\xf0\x90\x80\x80", -1},    // D800 before D800 DC00
-        {"\xed\xbf\xbf", "\xf0\x9f\x8e\xb5", 1},     // DFFF after D83C DFB5
-        {"x\xed\xa0\x80y", "x\xf0\x9f\x8e\xb5", -1}, // D800 before D83C
-        {"\xed\xb0\x80", "\xee\x80\x80", -1},        // DC00 before E000
-    };
-    for (const auto& c : lone) {
-        EXPECT_EQ(Sign(SettingsText::CompareKeys(c.a, c.b)), c.order) << c.a;
-        EXPECT_EQ(Sign(SettingsText::CompareKeys(c.b, c.a)), -c.order) << c.a;
-    }
-}
 
 // Protects against a file whose wide text has one bad unit losing all its
 // entries, and against the decoding changing what is read.
@@ -139,7 +83,7 @@ TEST(SettingsText, ManyEntriesInAnyOrder)
     text.Assign(bytes);
     ASSERT_EQ(text.Count(), static_cast<size_t>(count));
     for (size_t i = 1; i < text.Count(); ++i)
-        ASSERT_LT(SettingsText::CompareKeys(text.Key(i - 1), text.Key(i)), 0);
+        ASSERT_LT(CompareKeys(text.Key(i - 1), text.Key(i)), 0);
     for (int k = 0; k < count; ++k) {
         std::string_view value;
         ASSERT_TRUE(text.Find("K" + std::to_string(k), &value)) << k;
