@@ -6,12 +6,9 @@
 #include "command/FindOnPath.h"
 #include "command/ToolFile.h"
 #include "settings/IniHandler.h"
-#include "ui/FileDialog.h"
 
-#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 namespace
@@ -32,13 +29,13 @@ const ToolPrompt kPrompts[] = {
 
 // Stores the tool and its folder. A path that the settings cannot keep (one
 // with a line break) is refused, and the user told why: it is not run.
-bool StoreTool(const wxString& key, const wxString& tool, const wxString& folder)
+bool StoreTool(const wxString& key, const wxString& tool, const wxString& folder, const VerifyPath::User& user)
 {
     if (!iniHandler->SetValue(key, tool)) {
-        wxMessageBox(wxString::Format(_("Zendrel does not use \"%s\": its path holds a line break, which the "
-                                        "settings file cannot keep. Choose a tool whose path has none."),
-                                      DisplayFileName(tool)),
-                     _("Zendrel"), wxOK | wxICON_WARNING);
+        if (user.warn)
+            user.warn(wxString::Format(_("Zendrel does not use \"%s\": its path holds a line break, which the "
+                                         "settings file cannot keep. Choose a tool whose path has none."),
+                                       DisplayFileName(tool)));
         return false;
     }
     // The folder is part of the path, so it holds no line break either.
@@ -47,7 +44,7 @@ bool StoreTool(const wxString& key, const wxString& tool, const wxString& folder
 }
 } // namespace
 
-bool VerifyPath::Verify(const wxString& key)
+bool VerifyPath::Verify(const wxString& key, const User& user)
 {
     // A stored path counts only while it still names a tool that can run;
     // an empty, moved or deleted one is looked for again.
@@ -68,18 +65,15 @@ bool VerifyPath::Verify(const wxString& key)
     wxGetEnv(wxS("PATH"), &searchPath);
     const wxString found = FindOnPath(file, searchPath);
     if (!found.empty())
-        return StoreTool(key, found, wxFileName(found).GetPath());
+        return StoreTool(key, found, wxFileName(found).GetPath(), user);
 #endif
 
-    FileDialogRequest request;
-    request.message = wxGetTranslation("Location of " + file);
-    request.wildcard = wxGetTranslation(wxString(prompt->description) + " ( " + file + " )|" + file);
-    request.defaultDir = iniHandler->GetValue(kExeDirKey);
-    request.style = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
-    request.name = wxS("filedlg");
-
-    const FileDialogAnswer answer = AskForFiles(request);
-    if (!answer.confirmed || answer.paths.empty())
+    ToolQuestion question;
+    question.message = wxGetTranslation("Location of " + file);
+    question.wildcard = wxGetTranslation(wxString(prompt->description) + " ( " + file + " )|" + file);
+    question.defaultDir = iniHandler->GetValue(kExeDirKey);
+    const ToolAnswer answer = user.locate ? user.locate(question) : ToolAnswer();
+    if (answer.path.empty())
         return false;
-    return StoreTool(key, answer.paths[0], ChosenFolder(answer));
+    return StoreTool(key, answer.path, answer.folder, user);
 }

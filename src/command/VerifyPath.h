@@ -1,20 +1,45 @@
 #pragma once
 
+#include <functional>
 #include <wx/string.h>
 
+// What VerifyPath asks the user about a tool that is neither stored nor on
+// PATH.
+struct ToolQuestion
+{
+    wxString message;    // "Location of opusenc"
+    wxString wildcard;   // the file filter: "Opus Encoder ( opusenc )|opusenc"
+    wxString defaultDir; // the folder of the tools found before, or empty
+};
+
+// The user's answer: the file chosen and the folder it was chosen in; an
+// empty path when the user cancelled.
+struct ToolAnswer
+{
+    wxString path;
+    wxString folder;
+};
+
 // Finds the location of an outside tool: the path stored in the settings,
-// else the tool of that name on PATH, else the one the user points at in a
-// file dialog.
+// else the tool of that name on PATH, else the one the user points at.
 class VerifyPath
 {
 public:
+    // How Verify reaches the user. The window program asks in a file dialog
+    // and warns in a message box (ui/ToolDialogs.h).
+    struct User
+    {
+        std::function<ToolAnswer(const ToolQuestion&)> locate;
+        std::function<void(const wxString& message)> warn;
+    };
+
     VerifyPath() = default;
     virtual ~VerifyPath() = default;
 
     // True when the settings hold a runnable file for the tool's key, as
     // stored, as found on PATH or as just chosen; false when the user
-    // cancelled the dialog, or when the path found or chosen holds a line
-    // break, which the settings cannot keep (the user is told). A tool
-    // found or chosen is stored with its folder as "ExeDir".
-    bool Verify(const wxString& key);
+    // cancelled, or when the path found or chosen holds a line break, which
+    // the settings cannot keep (the user is warned). A tool found or chosen
+    // is stored with its folder as "ExeDir".
+    bool Verify(const wxString& key, const User& user);
 };

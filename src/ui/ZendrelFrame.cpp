@@ -17,6 +17,7 @@
 #include "ui/ListBoxRows.h"
 #include "ui/Notification.h"
 #include "ui/OptionsPanel.h"
+#include "ui/ToolDialogs.h"
 
 #include <wx/app.h>
 #include <wx/apptrait.h>
@@ -411,7 +412,7 @@ void ZendrelFrame::RunOperation(Operation operation)
         files.push_back({fileList->GetPath(position), fileList->GetType(position)});
 
     BatchRun::Hooks hooks;
-    hooks.locateTool = [](const wxString& key) { return verifyPath->Verify(key); };
+    hooks.locateTool = [](const wxString& key) { return verifyPath->Verify(key, ToolDialogs()); };
     hooks.appendRows = [this, positions](size_t file, const wxArrayString& rows) {
         m_filesList->Append(rows);
         m_rowFiles.insert(m_rowFiles.end(), rows.size(), positions[file]);

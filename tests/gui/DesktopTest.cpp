@@ -6,6 +6,7 @@
 #include "support/ExpectMessage.h"
 #include "support/FrameFixture.h"
 #include "support/ScopedEnv.h"
+#include "ui/ToolDialogs.h"
 
 #include <optional>
 #include <sys/stat.h>
@@ -74,7 +75,7 @@ TEST_F(DesktopTest, ToolsAreLookedForOnPathBeforeAnyDialog)
             iniHandler->SetValue("OpusEnc", U(*c.stored));
         AnswerDialogs({Confirmed("/start/folder", Paths({own + "/opusenc"}))});
         ScopedEnv path("PATH", c.path);
-        EXPECT_TRUE(verifyPath->Verify("OpusEnc"));
+        EXPECT_TRUE(verifyPath->Verify("OpusEnc", ToolDialogs()));
         ASSERT_EQ(dialogRequests.size(), c.asks ? 1u : 0u);
         if (c.asks) {
             EXPECT_EQ(dialogRequests[0].message, "Location of opusenc");

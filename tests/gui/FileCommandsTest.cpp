@@ -4,6 +4,7 @@
 #include "settings/IniHandler.h"
 #include "support/FrameFixture.h"
 #include "support/ScopedEnv.h"
+#include "ui/ToolDialogs.h"
 
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
@@ -86,7 +87,8 @@ TEST_F(FileCommandsTest, RealToolDialogAnswerIsStored)
     WriteScript(dir / "opusenc", "exit 0");
     ScopedEnv noTools("PATH", dir / "no-tools");
     SetFileDialogHandler(FileDialogHandler());
-    wxTEST_DIALOG(EXPECT_TRUE(verifyPath->Verify("OpusEnc")), wxExpectModal<wxFileDialog>(U(dir / "opusenc")));
+    wxTEST_DIALOG(EXPECT_TRUE(verifyPath->Verify("OpusEnc", ToolDialogs())),
+                  wxExpectModal<wxFileDialog>(U(dir / "opusenc")));
     EXPECT_EQ(iniHandler->GetValue("OpusEnc"), U(dir / "opusenc"));
     EXPECT_EQ(iniHandler->GetValue("ExeDir"), U(dir.Path()));
 }

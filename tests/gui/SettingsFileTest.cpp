@@ -8,6 +8,7 @@
 #include "support/LogRecorder.h"
 #include "support/ScopedEnv.h"
 #include "support/TestChild.h"
+#include "ui/ToolDialogs.h"
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -186,7 +187,7 @@ TEST_F(SettingsFileTest, ALatin1LineLeavesAUtf8ToolPathAlone)
     WriteFile(dir / "zendrel.ini", settings);
     ScopedEnv path("PATH", dir / "bin");
     OpenFrame();
-    EXPECT_TRUE(verifyPath->Verify("OpusEnc"));
+    EXPECT_TRUE(verifyPath->Verify("OpusEnc", ToolDialogs()));
     EXPECT_EQ(iniHandler->GetValue("OpusEnc"), U(own + "/opusenc"));
     EXPECT_EQ(iniHandler->GetValue("MusicDir"), U("/musique/\xC3\xA9t\xC3\xA9"));
     CloseFrame();
