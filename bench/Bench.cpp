@@ -1,6 +1,6 @@
 // Measures Zendrel's speed against references taken in the same run and
 // prints one table. Every figure is the median of several runs.
-#include "app/Services.h"
+#include "app/MainWindow.h"
 #include "command/QuoteArg.h"
 #include "files/FileList.h"
 #include "settings/IniHandler.h"
@@ -133,8 +133,7 @@ class Window
 public:
     Window()
     {
-        CreateServices();
-        frame = new ZendrelFrame(nullptr);
+        frame = NewMainFrame();
         frame->Show();
         Pump();
     }

@@ -1,10 +1,24 @@
 #include "app/MainWindow.h"
 
 #include "app/AppIcon.h"
+#include "app/Services.h"
 #include "app/StderrLog.h"
 #include "ui/ZendrelFrame.h"
 
 #include <wx/image.h>
+
+ZendrelFrame* NewMainFrame()
+{
+    CreateServices();
+    auto* frame = new ZendrelFrame(nullptr, wxID_ANY);
+    // Sent by the frame's base once ZendrelFrame's own destructor is done.
+    frame->Bind(wxEVT_DESTROY, [frame](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == frame)
+            DestroyServices();
+        event.Skip();
+    });
+    return frame;
+}
 
 ZendrelFrame* OpenMainWindow()
 {
@@ -13,7 +27,7 @@ ZendrelFrame* OpenMainWindow()
     // that would hold the closing program open, and never wait for it.
     delete wxLog::SetActiveTarget(new StderrLog);
     wxInitAllImageHandlers();
-    auto* frame = new ZendrelFrame(nullptr, wxID_ANY);
+    ZendrelFrame* frame = NewMainFrame();
     frame->SetIcons(AppIcons());
     frame->Show();
     return frame;

@@ -7,19 +7,12 @@
 #include "run/RunCommand.h"
 #include "settings/IniHandler.h"
 
-IniHandler* iniHandler = nullptr;
-VerifyPath* verifyPath = nullptr;
-FileList* fileList = nullptr;
-CommandArgs* commandArgs = nullptr;
-BuildCommand* buildCommand = nullptr;
-RunCommand* runCommand = nullptr;
-
 namespace
 {
-template <typename T> void CreateOne(T*& service)
+template <typename T, typename... Uses> void CreateOne(T*& service, Uses&... uses)
 {
     if (!service)
-        service = new T;
+        service = new T(uses...);
 }
 
 template <typename T> void DestroyOne(T*& service)
@@ -27,18 +20,15 @@ template <typename T> void DestroyOne(T*& service)
     delete service;
     service = nullptr;
 }
-
-// The services exist before the toolkit starts.
-const bool servicesCreated = (CreateServices(), true);
 } // namespace
 
 void CreateServices()
 {
     CreateOne(iniHandler);
-    CreateOne(verifyPath);
+    CreateOne(verifyPath, *iniHandler);
     CreateOne(fileList);
     CreateOne(commandArgs);
-    CreateOne(buildCommand);
+    CreateOne(buildCommand, *iniHandler, *commandArgs);
     CreateOne(runCommand);
 }
 

@@ -1,20 +1,9 @@
 #pragma once
 
-class IniHandler;
-class VerifyPath;
-class FileList;
-class CommandArgs;
-class BuildCommand;
-class RunCommand;
-
-// The process-wide service objects. They exist from static initialisation on
-// and are deleted by the main window's destructor.
-extern IniHandler* iniHandler;
-extern VerifyPath* verifyPath;
-extern FileList* fileList;
-extern CommandArgs* commandArgs;
-extern BuildCommand* buildCommand;
-extern RunCommand* runCommand;
+// The process-wide service objects: iniHandler, verifyPath, fileList,
+// commandArgs, buildCommand and runCommand, each declared by its class's
+// header. The program makes them as its window opens and deletes them once
+// the window is gone (app/MainWindow.h).
 
 // Creates the six objects, in the order above, where they do not exist yet.
 void CreateServices();

@@ -1,11 +1,12 @@
 #include "command/BuildCommand.h"
 
-#include "app/Services.h"
 #include "base/SettingsKeys.h"
 #include "command/QuoteArg.h"
 #include "settings/IniHandler.h"
 
 #include <wx/filename.h>
+
+BuildCommand* buildCommand = nullptr;
 
 wxString BuildCommand::OutputPath(CommandMode mode, const wxString& inputPath)
 {
@@ -23,12 +24,12 @@ wxString BuildCommand::Build(FileType inputType, CommandMode mode, const wxStrin
     case CommandMode::Encode:
     case CommandMode::Decode: {
         const bool encode = mode == CommandMode::Encode;
-        const wxString tool = iniHandler->GetValue(encode ? kOpusEncKey : kOpusDecKey);
-        const wxString options = commandArgs->GetArgs(mode);
+        const wxString tool = m_settings.GetValue(encode ? kOpusEncKey : kOpusDecKey);
+        const wxString options = m_options.GetArgs(mode);
         return QuoteArg(tool) + ' ' + options + ' ' + QuoteArg(inputPath) + ' ' + QuoteArg(OutputPath(mode, inputPath));
     }
     case CommandMode::Info: {
-        const wxString tool = iniHandler->GetValue(inputType == FileType::Opus ? kOpusInfoKey : kSoxiInfoKey);
+        const wxString tool = m_settings.GetValue(inputType == FileType::Opus ? kOpusInfoKey : kSoxiInfoKey);
         return QuoteArg(tool) + ' ' + QuoteArg(inputPath);
     }
     default:

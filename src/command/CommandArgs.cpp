@@ -2,6 +2,8 @@
 
 #include "base/Utf8.h"
 
+CommandArgs* commandArgs = nullptr;
+
 void CommandArgs::SetArg(const wxString& name, CommandMode mode, const wxString& value)
 {
     m_entries[ToUtf8(name)] = Entry{name, mode, value};

@@ -37,3 +37,7 @@ private:
     // By the UTF-8 of the name, in the order of settings keys.
     std::map<std::string, Entry, KeyLess> m_entries;
 };
+
+// The options the window's controls set, made and deleted by the program
+// (app/Services.h).
+extern CommandArgs* commandArgs;

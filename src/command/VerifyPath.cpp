@@ -1,6 +1,5 @@
 #include "command/VerifyPath.h"
 
-#include "app/Services.h"
 #include "base/FileNameBytes.h"
 #include "base/SettingsKeys.h"
 #include "command/FindOnPath.h"
@@ -10,6 +9,8 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/utils.h>
+
+VerifyPath* verifyPath = nullptr;
 
 namespace
 {
@@ -29,9 +30,10 @@ const ToolPrompt kPrompts[] = {
 
 // Stores the tool and its folder. A path that the settings cannot keep (one
 // with a line break) is refused, and the user told why: it is not run.
-bool StoreTool(const wxString& key, const wxString& tool, const wxString& folder, const VerifyPath::User& user)
+bool StoreTool(IniHandler& settings, const wxString& key, const wxString& tool, const wxString& folder,
+               const VerifyPath::User& user)
 {
-    if (!iniHandler->SetValue(key, tool)) {
+    if (!settings.SetValue(key, tool)) {
         if (user.warn)
             user.warn(wxString::Format(_("Zendrel does not use \"%s\": its path holds a line break, which the "
                                          "settings file cannot keep. Choose a tool whose path has none."),
@@ -39,7 +41,7 @@ bool StoreTool(const wxString& key, const wxString& tool, const wxString& folder
         return false;
     }
     // The folder is part of the path, so it holds no line break either.
-    iniHandler->SetValue(kExeDirKey, folder);
+    settings.SetValue(kExeDirKey, folder);
     return true;
 }
 } // namespace
@@ -48,7 +50,7 @@ bool VerifyPath::Verify(const wxString& key, const User& user)
 {
     // A stored path counts only while it still names a tool that can run;
     // an empty, moved or deleted one is looked for again.
-    if (iniHandler->HasKey(key) && IsRunnableFile(iniHandler->GetValue(key)))
+    if (m_settings.HasKey(key) && IsRunnableFile(m_settings.GetValue(key)))
         return true;
 
     const ToolPrompt* prompt = nullptr;
@@ -65,15 +67,15 @@ bool VerifyPath::Verify(const wxString& key, const User& user)
     wxGetEnv(wxS("PATH"), &searchPath);
     const wxString found = FindOnPath(file, searchPath);
     if (!found.empty())
-        return StoreTool(key, found, wxFileName(found).GetPath(), user);
+        return StoreTool(m_settings, key, found, wxFileName(found).GetPath(), user);
 #endif
 
     ToolQuestion question;
     question.message = wxGetTranslation("Location of " + file);
     question.wildcard = wxGetTranslation(wxString(prompt->description) + " ( " + file + " )|" + file);
-    question.defaultDir = iniHandler->GetValue(kExeDirKey);
+    question.defaultDir = m_settings.GetValue(kExeDirKey);
     const ToolAnswer answer = user.locate ? user.locate(question) : ToolAnswer();
     if (answer.path.empty())
         return false;
-    return StoreTool(key, answer.path, answer.folder, user);
+    return StoreTool(m_settings, key, answer.path, answer.folder, user);
 }

@@ -3,6 +3,8 @@
 #include <functional>
 #include <wx/string.h>
 
+class IniHandler;
+
 // What VerifyPath asks the user about a tool that is neither stored nor on
 // PATH.
 struct ToolQuestion
@@ -33,7 +35,8 @@ public:
         std::function<void(const wxString& message)> warn;
     };
 
-    VerifyPath() = default;
+    // The tools' paths are read from and stored in settings.
+    explicit VerifyPath(IniHandler& settings) : m_settings(settings) {}
     virtual ~VerifyPath() = default;
 
     // True when the settings hold a runnable file for the tool's key, as
@@ -42,4 +45,11 @@ public:
     // the settings cannot keep (the user is warned). A tool found or chosen
     // is stored with its folder as "ExeDir".
     bool Verify(const wxString& key, const User& user);
+
+private:
+    IniHandler& m_settings;
 };
+
+// The program's tool lookup, made and deleted by the program
+// (app/Services.h).
+extern VerifyPath* verifyPath;

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #endif
 
+FileList* fileList = nullptr;
+
 namespace
 {
 // Where the extension of the path's file name starts (after its last dot),

@@ -51,3 +51,6 @@ private:
 
     std::vector<FileEntry> m_entries;
 };
+
+// The window's file list, made and deleted by the program (app/Services.h).
+extern FileList* fileList;

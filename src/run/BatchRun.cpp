@@ -1,6 +1,5 @@
 #include "run/BatchRun.h"
 
-#include "app/Services.h"
 #include "base/FileNameBytes.h"
 #include "command/BuildCommand.h"
 #include "command/QuoteArg.h"

@@ -12,6 +12,8 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+RunCommand* runCommand = nullptr;
+
 namespace
 {
 wxString ToolOf(const wxString& command)

@@ -29,3 +29,7 @@ public:
     // the warning that the tool could not start.
     static wxArrayString Rows(const wxString& command, const ToolOutcome& outcome);
 };
+
+// The program's tool runner, made and deleted by the program
+// (app/Services.h).
+extern RunCommand* runCommand;

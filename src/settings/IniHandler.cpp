@@ -14,6 +14,8 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+IniHandler* iniHandler = nullptr;
+
 namespace
 {
 const std::string_view kSeparator = " = ";

@@ -50,3 +50,6 @@ private:
     // The files that could not be read at Load, with the reason.
     std::map<std::string, wxString> m_unreadable;
 };
+
+// The program's settings, made and deleted by the program (app/Services.h).
+extern IniHandler* iniHandler;

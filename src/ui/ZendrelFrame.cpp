@@ -1,6 +1,5 @@
 #include "ui/ZendrelFrame.h"
 
-#include "app/Services.h"
 #include "base/FileNameBytes.h"
 #include "base/SettingsKeys.h"
 #include "command/BuildCommand.h"
@@ -126,7 +125,6 @@ ZendrelFrame::~ZendrelFrame()
 {
     if (iniHandler)
         iniHandler->Save(kIniFile);
-    DestroyServices();
 }
 
 wxPanel* ZendrelFrame::BuildFilesPanel(wxWindow* parent)

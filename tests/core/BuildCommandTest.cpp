@@ -1,4 +1,3 @@
-#include "app/Services.h"
 #include "command/BuildCommand.h"
 #include "command/CommandArgs.h"
 #include "settings/IniHandler.h"
@@ -12,14 +11,15 @@ class BuildCommandTest : public testing::Test
 protected:
     void SetUp() override
     {
-        DestroyServices();
-        CreateServices();
-        iniHandler->SetValue("OpusEnc", "/tools/opusenc");
-        iniHandler->SetValue("OpusDec", "/tools/opusdec");
-        iniHandler->SetValue("OpusInfo", "/tools/opusinfo");
-        iniHandler->SetValue("SoxiInfo", "/sox/soxi");
+        settings.SetValue("OpusEnc", "/tools/opusenc");
+        settings.SetValue("OpusDec", "/tools/opusdec");
+        settings.SetValue("OpusInfo", "/tools/opusinfo");
+        settings.SetValue("SoxiInfo", "/sox/soxi");
     }
-    void TearDown() override { DestroyServices(); }
+
+    IniHandler settings;
+    CommandArgs options;
+    BuildCommand build{settings, options};
 };
 } // namespace
 
@@ -93,27 +93,26 @@ TEST_F(BuildCommandTest, CommandLinesOfEachMode)
         {"mode 4", {}, FileType::Wav, static_cast<CommandMode>(4), "/music/a.wav", ""},
     };
     for (const auto& c : cases) {
-        delete commandArgs;
-        commandArgs = new CommandArgs;
+        options = CommandArgs();
         for (const auto& [name, mode] : c.options)
-            commandArgs->SetArg(name, mode, "96");
-        EXPECT_EQ(buildCommand->Build(c.type, c.mode, c.input), c.expected) << c.name;
+            options.SetArg(name, mode, "96");
+        EXPECT_EQ(build.Build(c.type, c.mode, c.input), c.expected) << c.name;
     }
 }
 
 TEST_F(BuildCommandTest, ReadsSettingsAndOptionsAtEveryCall)
 {
-    EXPECT_EQ(buildCommand->Build(FileType::Wav, CommandMode::Encode, "/m/a.wav"),
+    EXPECT_EQ(build.Build(FileType::Wav, CommandMode::Encode, "/m/a.wav"),
               R"("/tools/opusenc"  "/m/a.wav" "/m/a.opus")");
-    commandArgs->SetArg("--bitrate", CommandMode::Encode, "64");
-    iniHandler->SetValue("OpusEnc", "/other/opusenc");
-    EXPECT_EQ(buildCommand->Build(FileType::Wav, CommandMode::Encode, "/m/a.wav"),
+    options.SetArg("--bitrate", CommandMode::Encode, "64");
+    settings.SetValue("OpusEnc", "/other/opusenc");
+    EXPECT_EQ(build.Build(FileType::Wav, CommandMode::Encode, "/m/a.wav"),
               R"("/other/opusenc"  --bitrate 64  "/m/a.wav" "/m/a.opus")");
 }
 
 TEST_F(BuildCommandTest, AbsentToolGivesAnEmptyToolPath)
 {
-    DestroyServices();
-    CreateServices();
-    EXPECT_EQ(buildCommand->Build(FileType::Opus, CommandMode::Decode, "/m/x.opus"), R"(""  "/m/x.opus" "/m/x.wav")");
+    const IniHandler empty;
+    const BuildCommand withoutTools(empty, options);
+    EXPECT_EQ(withoutTools.Build(FileType::Opus, CommandMode::Decode, "/m/x.opus"), R"(""  "/m/x.opus" "/m/x.wav")");
 }

@@ -1,4 +1,3 @@
-#include "app/Services.h"
 #include "settings/IniHandler.h"
 #include "support/AudioFixtures.h"
 #include "support/FrameFixture.h"

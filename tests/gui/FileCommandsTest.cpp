@@ -1,4 +1,3 @@
-#include "app/Services.h"
 #include "command/VerifyPath.h"
 #include "files/FileList.h"
 #include "settings/IniHandler.h"

@@ -1,4 +1,6 @@
-#include "app/Services.h"
+#include "files/FileList.h"
+#include "run/RunCommand.h"
+#include "settings/IniHandler.h"
 #include "support/FrameFixture.h"
 #include "support/WriteCounter.h"
 

@@ -1,4 +1,3 @@
-#include "app/Services.h"
 #include "command/CommandArgs.h"
 #include "support/FrameFixture.h"
 

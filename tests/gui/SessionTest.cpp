@@ -1,4 +1,3 @@
-#include "app/Services.h"
 #include "files/FileList.h"
 #include "settings/IniHandler.h"
 #include "support/AudioFixtures.h"

@@ -1,4 +1,3 @@
-#include "app/Services.h"
 #include "base/FileNameBytes.h"
 #include "command/VerifyPath.h"
 #include "settings/IniHandler.h"

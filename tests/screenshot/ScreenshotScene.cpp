@@ -2,7 +2,7 @@
 // for the README's screenshot. Writes "ready" to the file named by its
 // argument once the window shows them, then waits to be closed.
 #include "app/AppIcon.h"
-#include "app/Services.h"
+#include "app/MainWindow.h"
 #include "files/FileList.h"
 #include "settings/IniHandler.h"
 #include "support/UserActions.h"
@@ -33,7 +33,7 @@ public:
         if (chdir(folder.c_str()) != 0)
             return false;
 
-        auto* frame = new ZendrelFrame(nullptr);
+        ZendrelFrame* frame = NewMainFrame();
         frame->SetIcons(AppIcons());
         frame->Show();
         iniHandler->SetValue("OpusEnc", "/usr/bin/opusenc");

@@ -1,5 +1,6 @@
 #include "support/FrameFixture.h"
 
+#include "app/MainWindow.h"
 #include "app/Services.h"
 
 #include <chrono>
@@ -52,8 +53,7 @@ void FrameFixture::TearDown()
 
 void FrameFixture::OpenFrame()
 {
-    CreateServices();
-    frame = new ZendrelFrame(nullptr, wxID_ANY);
+    frame = NewMainFrame();
     frameRef = frame;
     frame->Show();
     WaitUntil([this] { return frame->IsShownOnScreen(); }, 3000);
