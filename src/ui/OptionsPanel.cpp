@@ -1,6 +1,5 @@
 #include "ui/OptionsPanel.h"
 
-#include "command/QuoteArg.h"
 #include "ui/Controls.h"
 
 #include <iterator>
@@ -37,8 +36,8 @@ struct Companion
 enum class Argument
 {
     Text,        // name and the field's text, when the text is not empty
-    QuotedText,  // the same, with the text quoted as one argument
-    RawText,     // the empty name and the field's text, even when empty
+    QuotedText,  // the same, the text shown quoted
+    RawText,     // the empty name and the field's text, even when empty, split into arguments
     ChoiceValue, // name and the selected item
     ChoiceName,  // name + the selected item, with no value
     Flag         // name alone
@@ -244,6 +243,7 @@ void OptionsPanel::Update(const Option& option)
 
     // The entry the controls stand for: name and value, or none.
     std::optional<std::pair<wxString, wxString>> entry;
+    ArgValue kind = ArgValue::Plain;
     if (ticked) {
         switch (row.argument) {
         case Argument::Text:
@@ -252,10 +252,12 @@ void OptionsPanel::Update(const Option& option)
             break;
         case Argument::QuotedText:
             if (!text->IsEmpty())
-                entry.emplace(name, QuoteArg(text->GetValue()));
+                entry.emplace(name, text->GetValue());
+            kind = ArgValue::Quoted;
             break;
         case Argument::RawText:
             entry.emplace(name, text->GetValue());
+            kind = ArgValue::Split;
             break;
         case Argument::ChoiceValue:
             entry.emplace(name, choice->GetStringSelection());
@@ -278,7 +280,7 @@ void OptionsPanel::Update(const Option& option)
         m_args.RemoveArg(name);
     }
     if (entry)
-        m_args.SetArg(entry->first, row.mode, entry->second);
+        m_args.SetArg(entry->first, row.mode, entry->second, kind);
     else if (row.pick == Pick::Anew)
         choice->SetSelection(wxNOT_FOUND);
     m_changed(row.mode);

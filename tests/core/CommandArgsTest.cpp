@@ -1,4 +1,5 @@
 #include "command/CommandArgs.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -54,4 +55,53 @@ TEST(CommandArgs, SetReplacesAndRemoveForgets)
     args.RemoveArg("--bitrate");
     args.RemoveArg("--never-set");
     EXPECT_EQ(args.GetArgs(CommandMode::Encode), "");
+}
+
+// Protects against a typed value adding or joining arguments: every value
+// is one argument whatever it holds (a tag's even when empty), a flag has
+// none, and only Extra is split, within itself. The argument text stays as
+// the window has always shown it.
+TEST(CommandArgs, EachValueIsOneArgumentAndOnlyExtraIsSplit)
+{
+    struct Arg
+    {
+        const char* name;
+        const char* value;
+        ArgValue kind;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<Arg> args;
+        std::vector<const char*> list;
+        const char* text;
+    } cases[] = {
+        {"spaces and a quote", {{"--bitrate", "9 \"6", ArgValue::Plain}}, {"--bitrate", "9 \"6"}, " --bitrate 9 \"6 "},
+        {"a backslash at the end", {{"--bitrate", "96\\", ArgValue::Plain}}, {"--bitrate", "96\\"}, " --bitrate 96\\ "},
+        {"a line break", {{"--bitrate", "1\n--x", ArgValue::Plain}}, {"--bitrate", "1\n--x"}, " --bitrate 1\n--x "},
+        {"a flag", {{"--vbr", "", ArgValue::Plain}}, {"--vbr"}, " --vbr  "},
+        {"a tag",
+         {{"--artist", "Say \"Hi\" \\o/", ArgValue::Quoted}},
+         {"--artist", "Say \"Hi\" \\o/"},
+         " --artist \"Say \\\"Hi\\\" \\\\o/\" "},
+        {"an empty tag", {{"--title", "", ArgValue::Quoted}}, {"--title", ""}, " --title \"\" "},
+        {"Extra", {{"", "--comment 'a b' -x", ArgValue::Split}}, {"--comment", "a b", "-x"}, "  --comment 'a b' -x "},
+        {"an open quote in Extra",
+         {{"", "--comment \"a b", ArgValue::Split}, {"--bitrate", "8", ArgValue::Plain}},
+         {"--comment", "a b", "--bitrate", "8"},
+         "  --comment \"a b  --bitrate 8 "},
+        {"an empty Extra", {{"", "", ArgValue::Split}}, {}, "   "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandArgs args;
+        for (const Arg& a : c.args)
+            args.SetArg(a.name, CommandMode::Encode, a.value, a.kind);
+        wxArrayString expected;
+        for (const char* arg : c.list)
+            expected.Add(arg);
+        EXPECT_EQ(args.GetArgList(CommandMode::Encode), expected);
+        EXPECT_EQ(args.GetArgList(CommandMode::Decode), wxArrayString());
+        EXPECT_EQ(args.GetArgs(CommandMode::Encode), c.text);
+    }
 }
