@@ -1,7 +1,6 @@
 #include "command/BuildCommand.h"
 
 #include "base/SettingsKeys.h"
-#include "command/QuoteArg.h"
 #include "settings/IniHandler.h"
 
 #include <wx/filename.h>
@@ -18,21 +17,23 @@ wxString BuildCommand::OutputPath(CommandMode mode, const wxString& inputPath)
     return output.GetFullPath();
 }
 
-wxString BuildCommand::Build(FileType inputType, CommandMode mode, const wxString& inputPath) const
+ToolCommand BuildCommand::Build(FileType inputType, CommandMode mode, const wxString& inputPath,
+                                const wxString& outputPath) const
 {
+    ToolCommand command;
     switch (mode) {
     case CommandMode::Encode:
-    case CommandMode::Decode: {
-        const bool encode = mode == CommandMode::Encode;
-        const wxString tool = m_settings.GetValue(encode ? kOpusEncKey : kOpusDecKey);
-        const wxString options = m_options.GetArgs(mode);
-        return QuoteArg(tool) + ' ' + options + ' ' + QuoteArg(inputPath) + ' ' + QuoteArg(OutputPath(mode, inputPath));
+    case CommandMode::Decode:
+        command.program = m_settings.GetValue(mode == CommandMode::Encode ? kOpusEncKey : kOpusDecKey);
+        command.options = m_options.GetArgList(mode);
+        command.optionsText = m_options.GetArgs(mode);
+        command.files.Add(inputPath);
+        command.files.Add(outputPath);
+        break;
+    case CommandMode::Info:
+        command.program = m_settings.GetValue(inputType == FileType::Opus ? kOpusInfoKey : kSoxiInfoKey);
+        command.files.Add(inputPath);
+        break;
     }
-    case CommandMode::Info: {
-        const wxString tool = m_settings.GetValue(inputType == FileType::Opus ? kOpusInfoKey : kSoxiInfoKey);
-        return QuoteArg(tool) + ' ' + QuoteArg(inputPath);
-    }
-    default:
-        return wxString();
-    }
+    return command;
 }

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "command/CommandArgs.h"
+#include "command/ToolCommand.h"
 #include "files/FileList.h"
 
 #include <wx/string.h>
 
 class IniHandler;
 
-// Assembles the command line for one input file: the stored tool path, the
-// option text of the mode, the input and, for encoding and decoding, the
-// output beside the input.
+// Assembles the command for one input file: the stored tool path, the
+// option arguments of the mode, the input and, for encoding and decoding,
+// the output.
 class BuildCommand
 {
 public:
@@ -18,7 +19,12 @@ public:
     BuildCommand(const IniHandler& settings, const CommandArgs& options) : m_settings(settings), m_options(options) {}
     virtual ~BuildCommand() = default;
 
-    wxString Build(FileType inputType, CommandMode mode, const wxString& inputPath) const;
+    // The tool is the one stored for the mode or, for Info, for the input's
+    // type. outputPath is the output planned for an Encode or Decode of the
+    // input (OutputPath), which the tool is given as it is; Info takes none
+    // and leaves it unused.
+    ToolCommand Build(FileType inputType, CommandMode mode, const wxString& inputPath,
+                      const wxString& outputPath) const;
 
     // The file an encode or decode of inputPath writes.
     static wxString OutputPath(CommandMode mode, const wxString& inputPath);

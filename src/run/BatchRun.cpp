@@ -2,12 +2,15 @@
 
 #include "base/FileNameBytes.h"
 #include "command/BuildCommand.h"
-#include "command/QuoteArg.h"
 #include "run/RunCommand.h"
 #include "settings/IniHandler.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
+
+#ifdef __UNIX__
+#include <sys/stat.h>
+#endif
 
 namespace
 {
@@ -16,12 +19,18 @@ bool OutputExists(const wxString& path)
     return wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW);
 }
 
-// Size of a regular file, or -1 when there is none.
-wxLongLong RegularFileSize(const wxString& path)
+// The size of the regular file at path, or -1 when there is none, from one
+// look at it.
+long long RegularFileSize(const wxString& path)
 {
-    if (!wxFileName::FileExists(path))
+#ifdef __UNIX__
+    struct stat st;
+    if (stat(FileNameBytes(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return -1;
-    return wxFileName::GetSize(path).GetValue();
+    return st.st_size;
+#else
+    return wxFileName::FileExists(path) ? wxFileName::GetSize(path).GetValue() : -1;
+#endif
 }
 
 wxString FailureText(const wxString& tool, const ToolOutcome& outcome, bool stopped)
@@ -128,7 +137,8 @@ void BatchRun::Begin(size_t index)
             return;
         }
     }
-    item.command = buildCommand->Build(plan.inputType, plan.mode, item.file.path);
+    // The tool writes the very output claimed above.
+    item.command = buildCommand->Build(plan.inputType, plan.mode, item.file.path, plan.output);
     item.process = std::make_unique<ToolProcess>();
     SetState(item, State::Running);
     ++m_running;
@@ -159,8 +169,7 @@ void BatchRun::OnToolFinished(size_t index)
         const bool stopped = m_stopped && outcome.started;
         SetState(item, stopped ? State::Stopped : State::Failed);
         if (outcome.started) {
-            wxString warning =
-                FailureText(wxFileName(SplitCommandLine(item.command)[0]).GetFullName(), outcome, stopped);
+            wxString warning = FailureText(wxFileName(item.command.program).GetFullName(), outcome, stopped);
             // The output was made empty for this run: what is in it now is
             // the failed tool's partial work.
             const bool partial = item.claim.Size() > 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "command/FilePlan.h"
+#include "command/ToolCommand.h"
 #include "files/FileList.h"
 #include "run/OutputClaim.h"
 #include "run/ToolProcess.h"
@@ -80,7 +81,7 @@ private:
     {
         File file;
         FilePlan plan;
-        wxString command;
+        ToolCommand command;
         State state = State::Waiting;
         wxArrayString rows;
         std::unique_ptr<ToolProcess> process;

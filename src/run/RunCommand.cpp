@@ -1,7 +1,6 @@
 #include "run/RunCommand.h"
 
 #include "base/FileNameBytes.h"
-#include "command/QuoteArg.h"
 #include "command/ToolFile.h"
 #include "run/ToolOutput.h"
 
@@ -14,41 +13,35 @@
 
 RunCommand* runCommand = nullptr;
 
-namespace
-{
-wxString ToolOf(const wxString& command)
-{
-    const wxArrayString args = SplitCommandLine(command);
-    return args.empty() ? wxString() : args[0];
-}
-} // namespace
-
-bool RunCommand::Start(ToolProcess& process, const wxString& command, ToolChannel channel,
+bool RunCommand::Start(ToolProcess& process, const ToolCommand& command, ToolChannel channel,
                        ToolProcess::FinishedFn onFinished)
 {
-    const wxArrayString args = SplitCommandLine(command);
-    if (args.empty() || !IsRunnableFile(args[0]))
+    if (!IsRunnableFile(command.program))
         return false;
-    process.Start(args, channel, std::move(onFinished));
+    wxArrayString argv;
+    argv.Add(command.program);
+    for (const wxString& arg : command.Args())
+        argv.Add(arg);
+    process.Start(argv, channel, std::move(onFinished));
     return true;
 }
 
-wxArrayString RunCommand::Rows(const wxString& command, const ToolOutcome& outcome)
+wxArrayString RunCommand::Rows(const ToolCommand& command, const ToolOutcome& outcome)
 {
     wxArrayString rows;
     rows.Add(wxString());
-    rows.Add(DisplayFileName(command));
+    rows.Add(DisplayFileName(command.Text()));
     if (!outcome.started) {
-        rows.Add(wxGetTranslation("     Warning : Can't start ") + DisplayFileName(ToolOf(command)));
+        rows.Add(wxGetTranslation("     Warning : Can't start ") + DisplayFileName(command.program));
         return rows;
     }
     if (AppendToolLines(rows, outcome.output) || outcome.outputCut)
         rows.Add(wxString::Format(wxGetTranslation("     Warning : %s printed more than is shown"),
-                                  DisplayFileName(wxFileName(ToolOf(command)).GetFullName())));
+                                  DisplayFileName(wxFileName(command.program).GetFullName())));
     return rows;
 }
 
-wxArrayString RunCommand::Run(ToolChannel channel, const wxString& command) const
+wxArrayString RunCommand::Run(ToolChannel channel, const ToolCommand& command) const
 {
     ToolProcess process;
     if (!Start(process, command, channel, {}))

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "command/ToolCommand.h"
 #include "run/ToolProcess.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-// Runs one command line to its end and gives back what the tool wrote on one
+// Runs one tool command to its end and gives back what the tool wrote on one
 // of its channels.
 class RunCommand
 {
@@ -17,17 +18,17 @@ public:
     // command whose program is not a runnable file starts nothing and gives a
     // warning row instead of the lines. Window events are handled while the
     // tool runs.
-    wxArrayString Run(ToolChannel channel, const wxString& command) const;
+    wxArrayString Run(ToolChannel channel, const ToolCommand& command) const;
 
-    // Starts the tool of a command line; false (and no start) when its
-    // program is not a runnable file.
-    static bool Start(ToolProcess& process, const wxString& command, ToolChannel channel,
+    // Starts the command's program with its arguments, each as it is; false
+    // (and no start) when the program is not a runnable file.
+    static bool Start(ToolProcess& process, const ToolCommand& command, ToolChannel channel,
                       ToolProcess::FinishedFn onFinished);
 
-    // The rows of a finished run: an empty row, the command, then the kept
-    // channel's lines (and a warning when not all of them are shown), or
+    // The rows of a finished run: an empty row, the command's text, then the
+    // kept channel's lines (and a warning when not all of them are shown), or
     // the warning that the tool could not start.
-    static wxArrayString Rows(const wxString& command, const ToolOutcome& outcome);
+    static wxArrayString Rows(const ToolCommand& command, const ToolOutcome& outcome);
 };
 
 // The program's tool runner, made and deleted by the program

@@ -1,6 +1,7 @@
 #include "command/BuildCommand.h"
 #include "command/CommandArgs.h"
 #include "settings/IniHandler.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -96,17 +97,18 @@ TEST_F(BuildCommandTest, CommandLinesOfEachMode)
         options = CommandArgs();
         for (const auto& [name, mode] : c.options)
             options.SetArg(name, mode, "96");
-        EXPECT_EQ(build.Build(c.type, c.mode, c.input), c.expected) << c.name;
+        const wxString output = BuildCommand::OutputPath(c.mode, c.input);
+        EXPECT_EQ(build.Build(c.type, c.mode, c.input, output).Text(), c.expected) << c.name;
     }
 }
 
 TEST_F(BuildCommandTest, ReadsSettingsAndOptionsAtEveryCall)
 {
-    EXPECT_EQ(build.Build(FileType::Wav, CommandMode::Encode, "/m/a.wav"),
+    EXPECT_EQ(build.Build(FileType::Wav, CommandMode::Encode, "/m/a.wav", "/m/a.opus").Text(),
               R"("/tools/opusenc"  "/m/a.wav" "/m/a.opus")");
     options.SetArg("--bitrate", CommandMode::Encode, "64");
     settings.SetValue("OpusEnc", "/other/opusenc");
-    EXPECT_EQ(build.Build(FileType::Wav, CommandMode::Encode, "/m/a.wav"),
+    EXPECT_EQ(build.Build(FileType::Wav, CommandMode::Encode, "/m/a.wav", "/m/a.opus").Text(),
               R"("/other/opusenc"  --bitrate 64  "/m/a.wav" "/m/a.opus")");
 }
 
@@ -114,5 +116,49 @@ TEST_F(BuildCommandTest, AbsentToolGivesAnEmptyToolPath)
 {
     const IniHandler empty;
     const BuildCommand withoutTools(empty, options);
-    EXPECT_EQ(withoutTools.Build(FileType::Opus, CommandMode::Decode, "/m/x.opus"), R"(""  "/m/x.opus" "/m/x.wav")");
+    EXPECT_EQ(withoutTools.Build(FileType::Opus, CommandMode::Decode, "/m/x.opus", "/m/x.wav").Text(),
+              R"(""  "/m/x.opus" "/m/x.wav")");
+}
+
+// The tool gets the stored program, each option's arguments, then the input
+// and the output it is handed, each as one argument: nothing is joined into
+// a line and split again, and the output is the planned one as it is.
+TEST_F(BuildCommandTest, ArgumentListsOfEachMode)
+{
+    options.SetArg("--bitrate", CommandMode::Encode, "96 \"x");
+    options.SetArg("--artist", CommandMode::Encode, "a\\", ArgValue::Quoted);
+    options.SetArg("", CommandMode::Encode, "--comment 'a b'", ArgValue::Split);
+    options.SetArg("--rate", CommandMode::Decode, "48000");
+    const char* const input = "/m/a \"b\".wav";
+    const struct
+    {
+        const char* name;
+        FileType type;
+        CommandMode mode;
+        const char* program;
+        std::vector<const char*> args;
+    } cases[] = {
+        {"encode",
+         FileType::Wav,
+         CommandMode::Encode,
+         "/tools/opusenc",
+         {"--comment", "a b", "--artist", "a\\", "--bitrate", "96 \"x", input, "/planned/x.opus"}},
+        {"decode",
+         FileType::Opus,
+         CommandMode::Decode,
+         "/tools/opusdec",
+         {"--rate", "48000", input, "/planned/x.opus"}},
+        {"info on Opus", FileType::Opus, CommandMode::Info, "/tools/opusinfo", {input}},
+        {"info on anything else", FileType::Wav, CommandMode::Info, "/sox/soxi", {input}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString output = c.mode == CommandMode::Info ? wxString() : wxString("/planned/x.opus");
+        const ToolCommand command = build.Build(c.type, c.mode, input, output);
+        EXPECT_EQ(command.program, c.program);
+        wxArrayString expected;
+        for (const char* arg : c.args)
+            expected.Add(arg);
+        EXPECT_EQ(command.Args(), expected);
+    }
 }

@@ -2,6 +2,7 @@
 #include "command/BuildCommand.h"
 #include "command/QuoteArg.h"
 #include "files/FileList.h"
+#include "settings/IniHandler.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -142,11 +143,14 @@ TEST(FileNameBytes, RowsShowEveryByte)
     }
 }
 
-// Protects against the output name or the split command line changing the
+// Protects against the output name or the tool's arguments changing the
 // bytes of the input name.
-TEST(FileNameBytes, NamesSurviveTheOutputNameAndTheCommandLine)
+TEST(FileNameBytes, NamesSurviveTheOutputNameAndTheCommand)
 {
     TempDir dir;
+    const IniHandler settings;
+    const CommandArgs options;
+    const BuildCommand build(settings, options);
     for (const char* charset : kCharsets) {
         FileNameRule rule(charset);
         for (const std::string& stem : OddNames()) {
@@ -158,9 +162,15 @@ TEST(FileNameBytes, NamesSurviveTheOutputNameAndTheCommandLine)
                 << charset;
             EXPECT_EQ(FileNameBytes(BuildCommand::OutputPath(CommandMode::Decode, path)), dir / (stem + ".wav"))
                 << charset;
-            const wxArrayString args = SplitCommandLine(QuoteArg("/usr/bin/opusenc") + "  " + QuoteArg(path));
+            const wxString output = BuildCommand::OutputPath(CommandMode::Encode, path);
+            const wxArrayString args = build.Build(FileType::Wav, CommandMode::Encode, path, output).Args();
             ASSERT_EQ(args.size(), 2u) << charset << " " << stem;
-            EXPECT_EQ(FileNameBytes(args[1]), input) << charset;
+            EXPECT_EQ(FileNameBytes(args[0]), input) << charset;
+            EXPECT_EQ(FileNameBytes(args[1]), dir / (stem + ".opus")) << charset;
+            // What a row shows reads back into the input's bytes.
+            const wxArrayString shown = SplitCommandLine(QuoteArg("/usr/bin/opusenc") + "  " + QuoteArg(path));
+            ASSERT_EQ(shown.size(), 2u) << charset << " " << stem;
+            EXPECT_EQ(FileNameBytes(shown[1]), input) << charset;
         }
     }
 }

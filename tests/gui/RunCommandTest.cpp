@@ -1,4 +1,3 @@
-#include "command/QuoteArg.h"
 #include "run/RunCommand.h"
 #include "run/ToolOutput.h"
 #include "support/FrameFixture.h"
@@ -6,6 +5,7 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace
@@ -13,11 +13,24 @@ namespace
 constexpr ToolChannel kOut = ToolChannel::StandardOutput;
 constexpr ToolChannel kErr = ToolChannel::StandardError;
 
-wxArrayString Header(const wxString& command, std::initializer_list<const char*> lines)
+// A command of the tool with the files, shown with the option text when one
+// is given (as for Encode and Decode).
+ToolCommand Command(const std::string& tool, std::initializer_list<const char*> files = {},
+                    std::optional<wxString> optionsText = std::nullopt)
+{
+    ToolCommand command;
+    command.program = U(tool);
+    for (const char* file : files)
+        command.files.Add(U(file));
+    command.optionsText = optionsText;
+    return command;
+}
+
+wxArrayString Header(const ToolCommand& command, std::initializer_list<const char*> lines)
 {
     wxArrayString rows;
     rows.Add(wxString());
-    rows.Add(command);
+    rows.Add(command.Text());
     for (const char* line : lines)
         rows.Add(wxString::FromUTF8(line));
     return rows;
@@ -57,7 +70,7 @@ TEST(RunCommand, RowsAreTheCommandAndTheChosenChannelsLines)
     for (const auto& c : cases) {
         const std::string tool = dir / "tool";
         WriteScript(tool, c.script);
-        const wxString command = QuoteArg(U(tool)) + " " + QuoteArg("input.wav");
+        const ToolCommand command = Command(tool, {"input.wav"});
         EXPECT_EQ(RunCommand().Run(c.channel, command), Header(command, c.lines)) << c.name;
     }
 }
@@ -73,7 +86,7 @@ TEST(RunCommand, ArgumentsReachTheToolExactly)
                            "\xF0\x9F\x8E\xB5.wav",  "$HOME `id`.wav",
                            "(a) & b; c.wav"};
     for (const char* name : names) {
-        const wxString command = QuoteArg(U(tool)) + "  " + QuoteArg(U(name)) + " " + QuoteArg(U(name));
+        const ToolCommand command = Command(tool, {name, name}, wxString());
         const wxArrayString rows = RunCommand().Run(kOut, command);
         const std::string expected = std::string("[") + name + "]";
         EXPECT_EQ(rows, Header(command, {expected.c_str(), expected.c_str()})) << name;
@@ -85,7 +98,7 @@ TEST(RunCommand, TwoRunsAreIndependent)
     TempDir dir;
     const std::string tool = dir / "count";
     WriteScript(tool, "echo run >> " + (dir / "log") + "; echo line >&2");
-    const wxString command = QuoteArg(U(tool));
+    const ToolCommand command = Command(tool);
     const RunCommand runner;
     const wxArrayString first = runner.Run(kErr, command);
     const wxArrayString second = runner.Run(kErr, command);
@@ -107,7 +120,7 @@ TEST(RunCommand, AToolThatCannotStartIsNamed)
     chmod((dir / "garbage").c_str(), 0755);
     const std::string tools[] = {dir / "not-a-program", dir / "folder", dir / "missing", "", dir / "garbage"};
     for (const std::string& tool : tools) {
-        const wxString command = QuoteArg(U(tool)) + "  " + QuoteArg("in.wav") + " " + QuoteArg("in.opus");
+        const ToolCommand command = Command(tool, {"in.wav", "in.opus"}, wxString());
         const std::string warning = "     Warning : Can't start " + tool;
         EXPECT_EQ(RunCommand().Run(kErr, command), Header(command, {warning.c_str()})) << tool;
     }
@@ -134,7 +147,7 @@ TEST(RunCommand, OutputBeyondTheLimitsIsCutWithAWarning)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteScript(dir / "tool", c.script);
-        const wxString command = QuoteArg(U(dir / "tool"));
+        const ToolCommand command = Command(dir / "tool");
         const wxArrayString rows = RunCommand().Run(kErr, command);
         ASSERT_EQ(rows.size(), 2 + c.lines);
         EXPECT_EQ(rows.Last() == warning, c.cut) << rows.Last();

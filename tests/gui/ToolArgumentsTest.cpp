@@ -1,0 +1,126 @@
+#include "support/FrameFixture.h"
+#include "support/Shell.h"
+
+#include <string>
+#include <unistd.h>
+#include <vector>
+#include <wx/textctrl.h>
+
+namespace
+{
+// The arguments a stand-in tool got, each ended by a NUL byte in its log.
+std::vector<std::string> LoggedArgs(const std::string& log)
+{
+    std::vector<std::string> args;
+    const std::string bytes = ReadFile(log);
+    for (size_t start = 0; start < bytes.size();) {
+        const size_t end = bytes.find('\0', start);
+        if (end == std::string::npos) {
+            args.push_back(bytes.substr(start) + "<no end marker>");
+            break;
+        }
+        args.push_back(bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    return args;
+}
+
+class ToolArgumentsTest : public FrameFixture
+{
+protected:
+    // A stand-in encoder and decoder that log every argument they get.
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        for (const char* tool : {"enc", "dec"})
+            WriteScript(dir / tool, "printf '%s\\0' \"$@\" > " + ShellQuote(dir / (std::string(tool) + ".args")));
+        WriteFile(dir / "zendrel.ini", "OpusEnc = " + (dir / "enc") + "\nOpusDec = " + (dir / "dec") + "\n");
+        WriteFile(dir / "a.wav", "stands for audio");
+        WriteFile(dir / "b.opus", "stands for audio");
+    }
+};
+
+struct Typed
+{
+    Control box;
+    Control field;
+    const char* text;
+};
+} // namespace
+
+// Whatever is typed into an option's field reaches the tool as that one
+// argument: no space, quote, backslash or line break in it adds arguments,
+// joins them, or moves the input and output the tool is given. Only Extra
+// is split into arguments, and only within itself.
+TEST_F(ToolArgumentsTest, TypedValuesReachTheToolAsTyped)
+{
+    const struct
+    {
+        const char* name;
+        Control run;
+        std::vector<Typed> typed;
+        std::vector<std::string> options; // what the tool gets before the input and the output
+    } cases[] = {
+        {"a space", Control::Encode, {{Control::BitrateBox, Control::BitrateText, "96 x"}}, {"--bitrate", "96 x"}},
+        {"a double quote", Control::Encode, {{Control::BitrateBox, Control::BitrateText, "9\""}}, {"--bitrate", "9\""}},
+        {"a backslash at the end",
+         Control::Encode,
+         {{Control::BitrateBox, Control::BitrateText, "96\\"}},
+         {"--bitrate", "96\\"}},
+        {"a value that starts with a dash",
+         Control::Encode,
+         {{Control::BitrateBox, Control::BitrateText, "-6"}},
+         {"--bitrate", "-6"}},
+        {"quotes that would close and reopen a tag",
+         Control::Encode,
+         {{Control::ArtistBox, Control::ArtistText, "x\" \"--bitrate\" \"6"}},
+         {"--artist", "x\" \"--bitrate\" \"6"}},
+        {"a tag that ends in a backslash before another option",
+         Control::Encode,
+         {{Control::TitleBox, Control::TitleText, "t\\"}, {Control::BitrateBox, Control::BitrateText, "64"}},
+         {"--bitrate", "64", "--title", "t\\"}},
+        {"a tag that starts with a dash",
+         Control::Encode,
+         {{Control::ArtistBox, Control::ArtistText, "--bitrate 6"}},
+         {"--artist", "--bitrate 6"}},
+        {"a line break", Control::Decode, {{Control::GainBox, Control::GainText, "1\n--x"}}, {"--gain", "1\n--x"}},
+        {"spaces and quotes in the rate",
+         Control::Decode,
+         {{Control::RateBox, Control::RateText, "44100 \"--x"}},
+         {"--rate", "44100 \"--x"}},
+        {"Extra is split into arguments",
+         Control::Encode,
+         {{Control::ExtraBox, Control::ExtraText, "--comment 'a b' --x"}},
+         {"--comment", "a b", "--x"}},
+        {"an open quote in Extra ends with Extra",
+         Control::Encode,
+         {{Control::ExtraBox, Control::ExtraText, "--comment \"a b"}, {Control::BitrateBox, Control::BitrateText, "8"}},
+         {"--comment", "a b", "--bitrate", "8"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool encode = c.run == Control::Encode;
+        const std::string input = dir / (encode ? "a.wav" : "b.opus");
+        const std::string output = dir / (encode ? "a.opus" : "b.wav");
+        const std::string log = dir / (encode ? "enc.args" : "dec.args");
+        unlink(log.c_str());
+        OpenFrame();
+        AddFiles(Strings({U(input)}));
+        for (const Typed& typed : c.typed) {
+            SetChecked(typed.box, true);
+            Type(typed.field, U(typed.text));
+            ASSERT_EQ(Find<wxTextCtrl>(typed.field)->GetValue(), U(typed.text)) << "the field holds what was typed";
+        }
+        Click(Control::SelectAll);
+        Click(c.run);
+
+        std::vector<std::string> expected = c.options;
+        expected.push_back(input);
+        expected.push_back(output);
+        const std::vector<std::string> args = LoggedArgs(log);
+        EXPECT_EQ(args, expected);
+        ASSERT_FALSE(args.empty());
+        EXPECT_EQ(args.back(), output) << "the output the run claimed";
+        CloseFrame();
+    }
+}
