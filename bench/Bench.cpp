@@ -144,7 +144,12 @@ public:
         Pump();
     }
 
-    void Click(Control role) { ClickButton(FindControl(frame, role)); }
+    // A run started by the click is waited for.
+    void Click(Control role)
+    {
+        ClickButton(FindControl(frame, role));
+        RunEventsUntil([this] { return !frame->IsRunning(); });
+    }
 
     wxListBox* List() { return dynamic_cast<wxListBox*>(FindControl(frame, Control::FilesList)); }
 

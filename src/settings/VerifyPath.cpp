@@ -47,11 +47,16 @@ bool StoreTool(const wxString& key, const wxString& tool, const wxString& folder
 }
 } // namespace
 
-bool VerifyPath::Verify(const wxString& key)
+bool VerifyPath::IsKnown(const wxString& key) const
 {
     // A stored path counts only while it still names a tool that can run;
     // an empty, moved or deleted one is looked for again.
-    if (iniHandler->HasKey(key) && IsRunnableFile(iniHandler->GetValue(key)))
+    return iniHandler->HasKey(key) && IsRunnableFile(iniHandler->GetValue(key));
+}
+
+bool VerifyPath::Verify(const wxString& key)
+{
+    if (IsKnown(key))
         return true;
 
     const ToolPrompt* prompt = nullptr;

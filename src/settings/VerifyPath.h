@@ -17,4 +17,8 @@ public:
     // break, which the settings cannot keep (the user is told). A tool
     // found or chosen is stored with its folder as "ExeDir".
     bool Verify(const wxString& key);
+
+    // True when the settings hold a runnable file for the key: Verify needs
+    // neither PATH nor the user.
+    bool IsKnown(const wxString& key) const;
 };

@@ -19,9 +19,7 @@
 #include "ui/OptionsPanel.h"
 
 #include <wx/app.h>
-#include <wx/apptrait.h>
 #include <wx/button.h>
-#include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/gauge.h>
@@ -270,7 +268,7 @@ std::vector<int> ZendrelFrame::SelectedFiles()
 
 void ZendrelFrame::OnAddFilesClick(wxCommandEvent&)
 {
-    if (m_running)
+    if (IsRunning())
         return;
     FileDialogRequest request;
     request.parent = this;
@@ -298,7 +296,7 @@ void ZendrelFrame::OnAddFilesClick(wxCommandEvent&)
 
 void ZendrelFrame::AddPaths(const wxArrayString& paths)
 {
-    if (m_running)
+    if (IsRunning())
         return;
     const ExpandedPaths expanded = ExpandPaths(paths);
     for (const wxString& file : expanded.files)
@@ -318,19 +316,19 @@ void ZendrelFrame::AddPaths(const wxArrayString& paths)
 
 void ZendrelFrame::OnSelectAllClick(wxCommandEvent&)
 {
-    if (!m_running)
+    if (!IsRunning())
         SelectAllRows(m_filesList);
 }
 
 void ZendrelFrame::OnClearClick(wxCommandEvent&)
 {
-    if (!m_running)
+    if (!IsRunning())
         RefillList();
 }
 
 void ZendrelFrame::OnRemoveClick(wxCommandEvent&)
 {
-    if (m_running)
+    if (IsRunning())
         return;
     // With nothing selected the file rows still come back.
     const std::vector<int> files = SelectedFiles();
@@ -343,15 +341,14 @@ void ZendrelFrame::OnRemoveClick(wxCommandEvent&)
 
 void ZendrelFrame::OnRemoveAllClick(wxCommandEvent&)
 {
-    if (m_running)
+    if (IsRunning())
         return;
     fileList->Clear();
     RefillList();
 }
 
-void ZendrelFrame::SetRunning(bool running, Operation operation)
+void ZendrelFrame::SetRunButtons(bool running, Operation operation)
 {
-    m_running = running;
     wxButton* runButton = RunButtonOf(operation);
     for (wxButton* button : m_buttons)
         if (button != runButton)
@@ -387,10 +384,8 @@ void ZendrelFrame::ShowProgress()
 
 void ZendrelFrame::RunOperation(Operation operation)
 {
-    // A click that arrives while an operation runs is handled inside that
-    // run's event loop: the run's own button, which reads Stop, stops it;
-    // starting a second run there would nest it in the first.
-    if (m_running) {
+    // While an operation runs, the run's own button reads Stop and stops it.
+    if (IsRunning()) {
         if (m_runButton && m_runButton == RunButtonOf(operation))
             StopRun();
         return;
@@ -412,38 +407,36 @@ void ZendrelFrame::RunOperation(Operation operation)
 
     BatchRun::Hooks hooks;
     hooks.locateTool = [](const wxString& key) { return verifyPath->Verify(key); };
+    hooks.toolKnown = [](const wxString& key) { return verifyPath->IsKnown(key); };
     hooks.appendRows = [this, positions](size_t file, const wxArrayString& rows) {
         m_filesList->Append(rows);
         m_rowFiles.insert(m_rowFiles.end(), rows.size(), positions[file]);
         m_followEnd->RowsAdded();
     };
     hooks.changed = [this] { ShowProgress(); };
+    // The run is ended from the event loop, not inside its own call.
+    hooks.finished = [this, operation] { CallAfter([this, operation] { OnRunFinished(operation); }); };
     m_batch = std::make_unique<BatchRun>(operation, std::move(files), JobCount(iniHandler->GetValue(kJobsKey)),
                                          std::move(hooks));
-    SetRunning(true, operation);
-    {
-        // Window events keep being handled while the tools run. The loop
-        // dispatches until the run is done rather than being told to exit,
-        // so a modal dialog opened meanwhile is never ended by it.
-        std::unique_ptr<wxEventLoopBase> loop(wxTheApp->GetTraits()->CreateEventLoop());
-        wxEventLoopActivator activate(loop.get());
-        m_batch->Start();
-        if (m_closeRequested)
-            m_batch->SkipRest();
-        while (!m_batch->IsDone())
-            loop->Dispatch();
-    }
+    m_runState = RunState::Running;
+    SetRunButtons(true, operation);
+    m_batch->Start();
+}
+
+void ZendrelFrame::OnRunFinished(Operation operation)
+{
     const wxString summary = m_batch->SummaryText();
     const double seconds = m_batch->Seconds();
     m_statusBar->SetStatusText(summary);
     m_batch.reset();
-    SetRunning(false, operation);
+    const bool close = m_runState != RunState::Running;
+    m_runState = RunState::Idle;
+    SetRunButtons(false, operation);
     m_filesList->SetFocus();
     // A long run ends unseen when the person works in another window.
     if (seconds >= s_notifyAfterSeconds && !IsActive())
         Notify(this, _("Zendrel"), summary);
-
-    if (m_closeRequested)
+    if (close)
         Close();
 }
 
@@ -481,20 +474,24 @@ void ZendrelFrame::OnShortcutKey(wxKeyEvent& event)
 
 void ZendrelFrame::OnClose(wxCloseEvent& event)
 {
-    // The window must outlive the run that is going on inside it: a first
-    // close lets the running tools finish and skips the rest, a second one
-    // stops them; the window closes once the run is over.
-    if (m_running) {
-        if (m_closeRequested)
-            StopRun();
-        m_closeRequested = true;
-        if (m_batch)
-            m_batch->SkipRest();
-        if (event.CanVeto())
-            event.Veto();
+    // The window outlives the run going on in it: it closes once the run is
+    // over. Even a close that cannot be vetoed waits for that.
+    switch (m_runState) {
+    case RunState::Idle:
+        event.Skip();
         return;
+    case RunState::Running:
+        m_runState = RunState::CloseAfterRun;
+        m_batch->SkipRest();
+        break;
+    case RunState::CloseAfterRun:
+    case RunState::Stopping:
+        m_runState = RunState::Stopping;
+        m_batch->Stop();
+        break;
     }
-    event.Skip();
+    if (event.CanVeto())
+        event.Veto();
 }
 
 void ZendrelFrame::OnQuit(wxCommandEvent&)

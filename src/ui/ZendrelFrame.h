@@ -28,7 +28,7 @@ public:
 
     // True while an operation runs; list and run buttons are disabled
     // meanwhile.
-    bool IsRunning() const { return m_running; }
+    bool IsRunning() const { return m_runState != RunState::Idle; }
     // Ends the running tools and skips the files not started yet (Escape,
     // File > Stop, or the run's own button, which reads "Stop" meanwhile).
     void StopRun();
@@ -108,7 +108,7 @@ private:
     // bar.
     std::vector<int> SelectedFiles();
     void RunOperation(Operation operation);
-    void SetRunning(bool running, Operation operation);
+    void SetRunButtons(bool running, Operation operation);
     wxButton* RunButtonOf(Operation operation);
     void ShowProgress();
     void PlaceGauge();
@@ -126,8 +126,20 @@ private:
     wxTextCtrl* m_argsText = nullptr;
     wxStatusBar* m_statusBar = nullptr;
 
+    // What a close does to a run: a first close lets the running tools
+    // finish and skips the rest, a second one stops them; the window closes
+    // once the run is over.
+    enum class RunState
+    {
+        Idle,
+        Running,
+        CloseAfterRun,
+        Stopping // and close after the run
+    };
+
+    void OnRunFinished(Operation operation);
+
     static double s_notifyAfterSeconds;
-    bool m_running = false;
-    bool m_closeRequested = false;
+    RunState m_runState = RunState::Idle;
     std::unique_ptr<BatchRun> m_batch;
 };

@@ -130,3 +130,19 @@ TEST_F(RunSafetyTest, AChosenToolThatCannotRunIsReported)
     EXPECT_TRUE(rows[1].StartsWith("\"" + U(dir / "opusenc") + "\""));
     EXPECT_EQ(rows[2], "     Warning : Can't start " + U(dir / "opusenc"));
 }
+
+// Encode starts the run and returns: the window's own loop runs the tools,
+// and the end comes back to it.
+TEST_F(RunSafetyTest, AnOperationStartsAndReturns)
+{
+    UseSlowEncoder();
+    OpenFrame();
+    AddFiles(Strings({U(dir / "b.wav"), U(dir / "a.wav")}));
+    Click(Control::SelectAll);
+    ClickButton(Find<wxButton>(Control::Encode));
+    EXPECT_TRUE(frame->IsRunning()) << "the click returned after the run";
+    EXPECT_EQ(Rows().size(), 0u);
+    ASSERT_TRUE(WaitUntil([this] { return !frame->IsRunning(); }));
+    EXPECT_EQ(Starts(), 2);
+    EXPECT_EQ(Find<wxButton>(Control::Encode)->GetLabel(), "Encode");
+}

@@ -70,7 +70,12 @@ void FrameFixture::CloseFrame()
 
 void FrameFixture::Click(Control button)
 {
+    // A run started by the click is waited for, as a person waits for it.
+    const bool wasRunning = frame->IsRunning();
     ClickButton(Find<wxButton>(button));
+    if (!wasRunning && frameRef && frame->IsRunning()) {
+        EXPECT_TRUE(WaitUntil([this] { return !frameRef || !frame->IsRunning(); }, 60000)) << "the run did not end";
+    }
 }
 
 void FrameFixture::SetChecked(Control box, bool ticked)

@@ -46,6 +46,7 @@ protected:
     }
     template <typename T> T* Find(Control role) { return Find<T>(ControlName(role)); }
 
+    // Clicks a button; a run it starts is waited for.
     void Click(Control button);
     void SetChecked(Control box, bool ticked);
     void Pick(Control choice, int item);
