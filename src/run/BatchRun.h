@@ -56,6 +56,8 @@ public:
     void Stop();
 
     bool IsDone() const { return m_done; }
+    // True when every file was done or refused.
+    bool AllDoneOrRefused() const { return Count(State::Done) + Count(State::Refused) == m_items.size(); }
     bool IsStopping() const { return m_stopped; }
     // "Encoding track04.wav (3 of 40 done)": a file being worked on, files
     // finished and files in all.

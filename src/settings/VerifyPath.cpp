@@ -47,6 +47,14 @@ bool StoreTool(const wxString& key, const wxString& tool, const wxString& folder
 }
 } // namespace
 
+wxString ToolBaseName(const wxString& key)
+{
+    for (const ToolPrompt& prompt : kPrompts)
+        if (prompt.key == key)
+            return prompt.baseName;
+    return wxString();
+}
+
 bool VerifyPath::IsKnown(const wxString& key) const
 {
     // A stored path counts only while it still names a tool that can run;

@@ -22,3 +22,7 @@ public:
     // neither PATH nor the user.
     bool IsKnown(const wxString& key) const;
 };
+
+// The base name of the tool stored under a settings key ("opusenc" for
+// "OpusEnc"), or empty for no tool's key.
+wxString ToolBaseName(const wxString& key);

@@ -119,6 +119,21 @@ TEST_F(BatchRunTest, RowsAreTheSameForAnyNumberOfJobs)
     }
     EXPECT_EQ(rowsFor[0], rowsFor[1]);
 
+    // The command line without a window prints the same rows.
+    for (const char* made : {"a.opus", "c.opus", "e.opus", "f.opus"})
+        unlink((dir / made).c_str());
+    std::string names;
+    for (const char* name : {"a.wav", "b.opus", "bad.wav", "c.aiff", "d.wav", "e.wav", "e.aiff", "f.wav"})
+        names += " " + ShellQuote(dir / name);
+    EXPECT_EQ(Shell("cd " + ShellQuote(dir.Path()) + " && env -u DISPLAY " + ShellQuote(ZENDREL_PROGRAM) + " --encode" +
+                    names + " >" + (dir / "printed") + " 2>/dev/null"),
+              1);
+    wxArrayString printed;
+    std::istringstream lines(ReadFile(dir / "printed"));
+    for (std::string line; std::getline(lines, line);)
+        printed.Add(U(line));
+    EXPECT_EQ(WithoutClockReadings(printed), rowsFor[0]);
+
     const wxArrayString& rows = rowsFor[1];
     auto indexOf = [&rows](const wxString& text) { return rows.Index(text); };
     const wxString refusedOpus = "     Warning : Can't Opus encode an Opus file";
