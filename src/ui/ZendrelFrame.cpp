@@ -408,12 +408,15 @@ void ZendrelFrame::RunOperation(Operation operation)
     BatchRun::Hooks hooks;
     hooks.locateTool = [](const wxString& key) { return verifyPath->Verify(key); };
     hooks.toolKnown = [](const wxString& key) { return verifyPath->IsKnown(key); };
+    // Rows and progress reach the window once per pass of the event loop,
+    // however many files finished in it: every list update costs time in
+    // proportion to the rows already there.
     hooks.appendRows = [this, positions](size_t file, const wxArrayString& rows) {
-        m_filesList->Append(rows);
+        WX_APPEND_ARRAY(m_pendingRows, rows);
         m_rowFiles.insert(m_rowFiles.end(), rows.size(), positions[file]);
-        m_followEnd->RowsAdded();
+        ShowLater();
     };
-    hooks.changed = [this] { ShowProgress(); };
+    hooks.changed = [this] { ShowLater(); };
     // The run is ended from the event loop, not inside its own call.
     hooks.finished = [this, operation] { CallAfter([this, operation] { OnRunFinished(operation); }); };
     m_batch = std::make_unique<BatchRun>(operation, std::move(files), JobCount(iniHandler->GetValue(kJobsKey)),
@@ -423,8 +426,28 @@ void ZendrelFrame::RunOperation(Operation operation)
     m_batch->Start();
 }
 
+void ZendrelFrame::ShowLater()
+{
+    if (m_showPending)
+        return;
+    m_showPending = true;
+    CallAfter(&ZendrelFrame::ShowPending);
+}
+
+void ZendrelFrame::ShowPending()
+{
+    m_showPending = false;
+    if (!m_pendingRows.empty()) {
+        m_filesList->Append(m_pendingRows);
+        m_pendingRows.clear();
+        m_followEnd->RowsAdded();
+    }
+    ShowProgress();
+}
+
 void ZendrelFrame::OnRunFinished(Operation operation)
 {
+    ShowPending();
     const wxString summary = m_batch->SummaryText();
     const double seconds = m_batch->Seconds();
     m_statusBar->SetStatusText(summary);

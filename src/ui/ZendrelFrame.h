@@ -111,12 +111,18 @@ private:
     void SetRunButtons(bool running, Operation operation);
     wxButton* RunButtonOf(Operation operation);
     void ShowProgress();
+    // Rows and progress of the run are shown from the event loop, once for
+    // all that came since.
+    void ShowLater();
+    void ShowPending();
     void PlaceGauge();
 
     wxListBox* m_filesList = nullptr;
     // For each row of the list, the file list position of the file it
     // stands for: its own row, or a row of its output.
     std::vector<int> m_rowFiles;
+    wxArrayString m_pendingRows; // of the run, not yet in the list
+    bool m_showPending = false;
     std::unique_ptr<FollowListEnd> m_followEnd;
     std::vector<wxButton*> m_buttons; // all of them, disabled while a run goes
     wxButton* m_runButton = nullptr;  // the one that started the run: Stop meanwhile
