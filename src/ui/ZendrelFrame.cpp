@@ -78,6 +78,8 @@ double ZendrelFrame::s_notifyAfterSeconds = 10;
 
 namespace
 {
+// How often a run's new rows and progress are shown at most.
+const int kShowEveryMs = 50;
 
 wxPanel* NewPanel(wxWindow* parent, Control role)
 {
@@ -114,6 +116,7 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
     frameSizer->SetSizeHints(this);
 
     m_followEnd = std::make_unique<FollowListEnd>(m_filesList);
+    m_showTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowPending(); });
     m_filesList->SetDropTarget(new FileDropTarget(this));
     BindEvents();
     iniHandler->Load(kIniFile);
@@ -424,6 +427,7 @@ void ZendrelFrame::RunOperation(Operation operation)
     m_runState = RunState::Running;
     SetRunButtons(true, operation);
     m_batch->Start();
+    ShowPending();
 }
 
 void ZendrelFrame::ShowLater()
@@ -431,12 +435,22 @@ void ZendrelFrame::ShowLater()
     if (m_showPending)
         return;
     m_showPending = true;
-    CallAfter(&ZendrelFrame::ShowPending);
+    // At most every kShowEveryMs: with thousands of short files, one list
+    // update per file would cost time in proportion to the rows squared.
+    const auto since = std::chrono::steady_clock::now() - m_lastShown;
+    const int wait =
+        kShowEveryMs - static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+    if (wait <= 0)
+        CallAfter(&ZendrelFrame::ShowPending);
+    else
+        m_showTimer.StartOnce(wait);
 }
 
 void ZendrelFrame::ShowPending()
 {
+    m_showTimer.Stop();
     m_showPending = false;
+    m_lastShown = std::chrono::steady_clock::now();
     if (!m_pendingRows.empty()) {
         m_filesList->Append(m_pendingRows);
         m_pendingRows.clear();

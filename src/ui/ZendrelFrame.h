@@ -3,10 +3,12 @@
 #include "command/CommandArgs.h"
 #include "run/FilePlan.h"
 
+#include <chrono>
 #include <memory>
 #include <vector>
 #include <wx/arrstr.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 class BatchRun;
 class FollowListEnd;
@@ -123,6 +125,8 @@ private:
     std::vector<int> m_rowFiles;
     wxArrayString m_pendingRows; // of the run, not yet in the list
     bool m_showPending = false;
+    wxTimer m_showTimer;
+    std::chrono::steady_clock::time_point m_lastShown;
     std::unique_ptr<FollowListEnd> m_followEnd;
     std::vector<wxButton*> m_buttons; // all of them, disabled while a run goes
     wxButton* m_runButton = nullptr;  // the one that started the run: Stop meanwhile
