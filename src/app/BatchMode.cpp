@@ -92,7 +92,7 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
     std::set<wxString> notFound;
     bool foundOnPath = false;
     bool finished = false;
-    std::unique_ptr<wxEventLoopBase> loop(wxTheApp->GetTraits()->CreateEventLoop());
+    std::unique_ptr<wxEventLoopBase> loop(wxAppConsole::GetInstance()->GetTraits()->CreateEventLoop());
 
     BatchRun::Hooks hooks;
     hooks.toolKnown = [](const wxString& key) { return verifyPath->IsKnown(key); };

@@ -15,7 +15,7 @@ wxEventLoopBase& SourceLoop()
     if (wxEventLoopBase* active = wxEventLoopBase::GetActive())
         return *active;
     // Kept to the end: it is only a handle for adding sources.
-    static wxEventLoopBase* const idle = wxTheApp->GetTraits()->CreateEventLoop();
+    static wxEventLoopBase* const idle = wxAppConsole::GetInstance()->GetTraits()->CreateEventLoop();
     return *idle;
 }
 } // namespace
@@ -29,7 +29,7 @@ FdWatch::~FdWatch() = default;
 
 bool FdWatch::CanPause()
 {
-    return wxTheApp && wxTheApp->IsGUI();
+    return wxAppConsole::GetInstance() && wxAppConsole::GetInstance()->IsGUI();
 }
 
 void FdWatch::Cancel(bool closeFd)
@@ -40,7 +40,7 @@ void FdWatch::Cancel(bool closeFd)
         std::shared_ptr<wxEventLoopSource> retired(m_source.release());
         const int fd = closeFd ? m_fd : -1;
         closeFd = false;
-        wxTheApp->CallAfter([retired, fd]() mutable {
+        wxAppConsole::GetInstance()->CallAfter([retired, fd]() mutable {
             retired.reset();
             if (fd >= 0)
                 close(fd);
