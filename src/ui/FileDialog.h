@@ -37,3 +37,7 @@ FileDialogAnswer AskForFiles(const FileDialogRequest& request);
 
 // Replaces the real dialog; an empty handler brings it back.
 void SetFileDialogHandler(FileDialogHandler handler);
+
+// A filter pattern for names ending in "." + extension in any letter case
+// ("*.[wW][aA][vV]"): GTK matches patterns case by case.
+wxString AnyCasePattern(const wxString& extension);

@@ -79,6 +79,17 @@ wxPanel* NewPanel(wxWindow* parent, Control role)
     return new wxPanel(parent, ControlId(role), wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, ControlName(role));
 }
 
+// The Add File(s) filters: every audio type a folder adds but Opus, then
+// Opus, then any file; each in any letter case, as a folder adds them.
+wxString AddFilesWildcard()
+{
+    wxString audio;
+    for (const char* extension : {"wav", "aif", "aiff", "flac"})
+        audio << (audio.empty() ? "" : ";") << AnyCasePattern(extension);
+    return _("Audio ( *.wav *.aif *.aiff *.flac )") + "|" + audio + "|" + _("Encoded OPUS ( *.opus )") + "|" +
+           AnyCasePattern("opus") + "|" + _("Any ( *.*  * )") + "|*.*;*";
+}
+
 // Panels take their sizer once their content is complete.
 void FinishPanel(wxPanel* panel, wxSizer* sizer)
 {
@@ -226,8 +237,7 @@ void ZendrelFrame::OnAddFilesClick(wxCommandEvent&)
     request.defaultDir = iniHandler->GetValue(kMusicDirKey);
     if (request.defaultDir.empty())
         request.defaultDir = UserMusicFolder();
-    request.wildcard =
-        _("Unencoded Audio ( *.wav *.aiff )|*.wav;*.aiff|Encoded OPUS ( *.opus )|*.opus|Any ( *.*  * )|*.*;*");
+    request.wildcard = AddFilesWildcard();
     request.style = wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE;
     const FileDialogAnswer answer = AskForFiles(request);
     if (!answer.confirmed)

@@ -4,7 +4,9 @@
 #include "settings/VerifyPath.h"
 #include "support/FrameFixture.h"
 #include "support/ScopedEnv.h"
+#include "ui/FileChooserGtk.h"
 
+#include <gtk/gtk.h>
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/testing.h>
@@ -18,6 +20,19 @@ wxArrayInt Selected(wxListBox* list)
     wxArrayInt rows;
     list->GetSelections(rows);
     return rows;
+}
+
+// The name GTK's file chooser shows for a file, and matches patterns on.
+std::string DisplayName(const std::string& path)
+{
+    GFile* file = g_file_new_for_path(path.c_str());
+    GFileInfo* info =
+        g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_DISPLAY_NAME, G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
+    const std::string name = info ? g_file_info_get_display_name(info) : "";
+    if (info)
+        g_object_unref(info);
+    g_object_unref(file);
+    return name;
 }
 } // namespace
 
@@ -42,10 +57,60 @@ TEST_F(FileCommandsTest, AddFilesAsksInTheLastMusicFolderAndAppendsInReverse)
     EXPECT_EQ(first.parent, frame);
     EXPECT_EQ(first.message, "Choose some Music files");
     EXPECT_EQ(first.defaultDir, U(dir.Path()));
-    EXPECT_EQ(first.wildcard,
-              "Unencoded Audio ( *.wav *.aiff )|*.wav;*.aiff|Encoded OPUS ( *.opus )|*.opus|Any ( *.*  * )|*.*;*");
     EXPECT_EQ(first.style, wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
     EXPECT_EQ(dialogRequests[1].defaultDir, "/music/one");
+}
+
+// Which files each filter of Add File(s) shows, tested as GTK's chooser
+// tests them with the filters of the real dialog: by the name GTK shows,
+// which for a name that is not UTF-8 is no longer the name, and by the path.
+TEST_F(FileCommandsTest, AddFilesFiltersShowEachTypeInAnyCaseWhateverTheNameBytes)
+{
+    OpenFrame();
+    AnswerDialogs({FileDialogAnswer()});
+    Click(Control::AddFiles);
+    ASSERT_EQ(dialogRequests.size(), 1u);
+    const FileDialogRequest& request = dialogRequests[0];
+    wxFileDialog dialog(frame, request.message, request.defaultDir, wxString(), request.wildcard, request.style);
+    MatchPatternsOnNameBytes(dialog, request.wildcard);
+
+    std::vector<GtkFileFilter*> filters;
+    GSList* list = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(dialog.GetHandle()));
+    for (GSList* item = list; item; item = item->next)
+        filters.push_back(GTK_FILE_FILTER(item->data));
+    g_slist_free(list);
+    std::vector<std::string> names;
+    for (GtkFileFilter* filter : filters)
+        names.push_back(gtk_file_filter_get_name(filter));
+    ASSERT_EQ(names, (std::vector<std::string>{"Audio ( *.wav *.aif *.aiff *.flac )", "Encoded OPUS ( *.opus )",
+                                               "Any ( *.*  * )"}));
+
+    const struct
+    {
+        const char* name;
+        bool audio;
+        bool opus;
+    } cases[] = {
+        {"a.wav", true, false},       {"B.WAV", true, false},        {"c.Wav", true, false},
+        {"d.aif", true, false},       {"E.AIF", true, false},        {"f.aiff", true, false},
+        {"g.AiFf", true, false},      {"h.flac", true, false},       {"I.FLAC", true, false},
+        {"bad\xff.wav", true, false}, {"caf\xe9.FLAC", true, false}, {"j.opus", false, true},
+        {"K.OPUS", false, true},      {"bad\xff.Opus", false, true}, {"l.txt", false, false},
+        {"m.wav.txt", false, false},  {"wav", false, false},         {"bad\xff.mp3", false, false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir / c.name;
+        WriteFile(path, "");
+        const std::string display = DisplayName(path);
+        GtkFileFilterInfo info = {};
+        info.contains = static_cast<GtkFileFilterFlags>(GTK_FILE_FILTER_FILENAME | GTK_FILE_FILTER_DISPLAY_NAME);
+        info.filename = path.c_str();
+        info.display_name = display.c_str();
+        const bool shown[] = {c.audio, c.opus, true};
+        for (size_t filter = 0; filter < filters.size(); ++filter)
+            EXPECT_EQ(gtk_file_filter_filter(filters[filter], &info) != FALSE, shown[filter])
+                << display << " under " << names[filter];
+    }
 }
 
 TEST_F(FileCommandsTest, CancelChangesNothing)
