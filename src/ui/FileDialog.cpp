@@ -2,6 +2,7 @@
 
 #include "ui/FileChooserGtk.h"
 
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
@@ -10,6 +11,12 @@ namespace
 FileDialogHandler& Handler()
 {
     static FileDialogHandler handler;
+    return handler;
+}
+
+FolderDialogHandler& FolderHandler()
+{
+    static FolderDialogHandler handler;
     return handler;
 }
 
@@ -53,6 +60,18 @@ FileDialogAnswer ShowRealDialog(const FileDialogRequest& request)
         answer.paths = ReportedPaths(dialog, request.style, answer.directory);
     return answer;
 }
+
+FolderDialogAnswer ShowRealFolderDialog(const FolderDialogRequest& request)
+{
+    wxDirDialog dialog(request.parent, request.message, request.defaultPath, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    FolderDialogAnswer answer;
+    if (dialog.ShowModal() != wxID_OK)
+        return answer;
+    answer.confirmed = true;
+    const wxArrayString chosen = ChosenNames(dialog);
+    answer.path = chosen.empty() ? dialog.GetPath() : chosen[0];
+    return answer;
+}
 } // namespace
 
 wxString ChosenFolder(const FileDialogAnswer& answer)
@@ -85,4 +104,16 @@ wxString AnyCasePattern(const wxString& extension)
             pattern << '[' << lower << upper << ']';
     }
     return pattern;
+}
+
+FolderDialogAnswer AskForFolder(const FolderDialogRequest& request)
+{
+    if (FolderHandler())
+        return FolderHandler()(request);
+    return ShowRealFolderDialog(request);
+}
+
+void SetFolderDialogHandler(FolderDialogHandler handler)
+{
+    FolderHandler() = std::move(handler);
 }

@@ -68,6 +68,7 @@ const long ZendrelFrame::ID_PANEL4 = wxNewId();
 const long ZendrelFrame::ID_PANEL1 = wxNewId();
 const long ZendrelFrame::ID_TEXTCTRL2 = wxNewId();
 const long ZendrelFrame::ID_PANEL2 = wxNewId();
+const long ZendrelFrame::ID_MENU_ADD_FOLDER = wxNewId();
 const long ZendrelFrame::ID_MENU_QUIT = wxNewId();
 const long ZendrelFrame::ID_MENU_ABOUT = wxNewId();
 const long ZendrelFrame::ID_STATUSBAR1 = wxNewId();
@@ -172,6 +173,9 @@ void ZendrelFrame::BuildMenuAndStatusBar()
 {
     auto* menuBar = new wxMenuBar();
     auto* fileMenu = new wxMenu();
+    fileMenu->Append(new wxMenuItem(fileMenu, ID_MENU_ADD_FOLDER, _(wxS("Add &Folder\u2026\tCtrl+Shift+O")),
+                                    _("Add the audio files inside a folder"), wxITEM_NORMAL));
+    fileMenu->AppendSeparator();
     fileMenu->Append(
         new wxMenuItem(fileMenu, ID_MENU_QUIT, _("Quit\tAlt-F4"), _("Quit the application"), wxITEM_NORMAL));
     menuBar->Append(fileMenu, _("&File"));
@@ -204,6 +208,7 @@ void ZendrelFrame::BindEvents()
         const auto run = [this, operation = operation](wxCommandEvent&) { RunOperation(operation); };
         Bind(wxEVT_BUTTON, run, ControlId(role));
     }
+    Bind(wxEVT_MENU, &ZendrelFrame::OnAddFolder, this, ID_MENU_ADD_FOLDER);
     Bind(wxEVT_MENU, &ZendrelFrame::OnQuit, this, ID_MENU_QUIT);
     Bind(wxEVT_MENU, &ZendrelFrame::OnAbout, this, ID_MENU_ABOUT);
     Bind(wxEVT_CLOSE_WINDOW, &ZendrelFrame::OnClose, this);
@@ -247,6 +252,23 @@ void ZendrelFrame::OnAddFilesClick(wxCommandEvent&)
     RefillList();
 }
 
+void ZendrelFrame::OnAddFolder(wxCommandEvent&)
+{
+    if (m_running)
+        return;
+    FolderDialogRequest request;
+    request.parent = this;
+    request.message = _("Choose a folder of Music files");
+    request.defaultPath = iniHandler->GetValue(kMusicDirKey);
+    if (request.defaultPath.empty())
+        request.defaultPath = UserMusicFolder();
+    const FolderDialogAnswer answer = AskForFolder(request);
+    if (!answer.confirmed || answer.path.empty())
+        return;
+    iniHandler->SetValue(kMusicDirKey, answer.path);
+    AddPaths(wxArrayString(1, &answer.path));
+}
+
 void ZendrelFrame::AddPaths(const wxArrayString& paths)
 {
     if (m_running)
@@ -255,6 +277,12 @@ void ZendrelFrame::AddPaths(const wxArrayString& paths)
     for (const wxString& file : expanded.files)
         fileList->AddFile(file);
     RefillList();
+    if (!expanded.withoutAudio.empty()) {
+        wxString folders;
+        for (const wxString& folder : expanded.withoutAudio)
+            folders << (folders.empty() ? "" : ", ") << DisplayFileName(folder);
+        m_statusBar->SetStatusText(wxString::Format(_("No audio files in %s"), folders));
+    }
     if (expanded.missing.empty())
         return;
     // One message for all of them; a long list is cut short.

@@ -7,8 +7,10 @@
 #include "ui/FileChooserGtk.h"
 
 #include <gtk/gtk.h>
+#include <sys/stat.h>
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
+#include <wx/statusbr.h>
 #include <wx/testing.h>
 
 namespace
@@ -20,6 +22,14 @@ wxArrayInt Selected(wxListBox* list)
     wxArrayInt rows;
     list->GetSelections(rows);
     return rows;
+}
+
+FolderDialogAnswer ChosenFolderAnswer(const std::string& path)
+{
+    FolderDialogAnswer answer;
+    answer.confirmed = true;
+    answer.path = U(path);
+    return answer;
 }
 
 // The name GTK's file chooser shows for a file, and matches patterns on.
@@ -203,4 +213,91 @@ TEST_F(FileCommandsTest, SelectAllSelectsEveryRowOfALongList)
     ASSERT_EQ(selected.size(), 20000u);
     EXPECT_EQ(selected.front(), 0);
     EXPECT_EQ(selected.back(), 19999);
+}
+
+TEST_F(FileCommandsTest, AddFolderAddsItsAudioFilesAfterTheRowsAndStartsWhereAddFilesDoes)
+{
+    ScopedEnv home("HOME", dir.Path());
+    ScopedEnv config("XDG_CONFIG_HOME", dir / "no-config");
+    mkdir((dir / "album").c_str(), 0755);
+    mkdir((dir / "album/disc 2").c_str(), 0755);
+    for (const char* file : {"album/b.wav", "album/A.FLAC", "album/notes.txt", "album/disc 2/c.aif"})
+        WriteFile(dir / file, "");
+    OpenFrame();
+    // No folder remembered and no Music folder named: home.
+    AnswerFolderDialogs({FolderDialogAnswer()});
+    Menu(ZendrelFrame::ID_MENU_ADD_FOLDER);
+    AddFiles(Strings({"/m/x.wav"}));
+    AnswerFolderDialogs({ChosenFolderAnswer(dir / "album")});
+    Menu(ZendrelFrame::ID_MENU_ADD_FOLDER);
+
+    EXPECT_EQ(Rows(),
+              Strings({"/m/x.wav", U(dir / "album/A.FLAC"), U(dir / "album/b.wav"), U(dir / "album/disc 2/c.aif")}));
+    ASSERT_EQ(folderRequests.size(), 2u);
+    EXPECT_EQ(folderRequests[0].parent, frame);
+    EXPECT_EQ(folderRequests[0].message, "Choose a folder of Music files");
+    EXPECT_EQ(folderRequests[0].defaultPath, U(dir.Path()));
+    EXPECT_EQ(folderRequests[1].defaultPath, "/m");
+
+    // The chosen folder is where both dialogs start next.
+    AnswerFolderDialogs({FolderDialogAnswer()});
+    Menu(ZendrelFrame::ID_MENU_ADD_FOLDER);
+    EXPECT_EQ(folderRequests.at(2).defaultPath, U(dir / "album"));
+    AnswerDialogs({FileDialogAnswer()});
+    Click(Control::AddFiles);
+    EXPECT_EQ(dialogRequests.at(0).defaultDir, U(dir / "album"));
+    EXPECT_EQ(Rows().size(), 4u);
+}
+
+// Add Folder, the command line and drops all go through AddPaths, which
+// names the folders that gave nothing in the status bar.
+TEST_F(FileCommandsTest, FoldersWithoutAudioFilesAreNamedInTheStatusBar)
+{
+    for (const char* folder : {"album", "covers", "nothing"})
+        mkdir((dir / folder).c_str(), 0755);
+    WriteFile(dir / "album/a.wav", "");
+    WriteFile(dir / "covers/front.jpg", "");
+    const std::string album = dir / "album", covers = dir / "covers", nothing = dir / "nothing";
+    const struct
+    {
+        const char* label;
+        std::vector<std::string> folders; // one: Add Folder; more: AddPaths
+        size_t rows;
+        std::string status;
+    } cases[] = {
+        {"audio", {album}, 1, ""},
+        {"pictures only", {covers}, 0, "No audio files in " + covers},
+        {"empty", {nothing}, 0, "No audio files in " + nothing},
+        {"several", {covers, album, nothing}, 1, "No audio files in " + covers + ", " + nothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        OpenFrame();
+        if (c.folders.size() == 1) {
+            AnswerFolderDialogs({ChosenFolderAnswer(c.folders[0])});
+            Menu(ZendrelFrame::ID_MENU_ADD_FOLDER);
+        } else {
+            wxArrayString paths;
+            for (const std::string& folder : c.folders)
+                paths.Add(U(folder));
+            frame->AddPaths(paths);
+        }
+        EXPECT_EQ(Rows().size(), c.rows);
+        EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), U(c.status));
+        CloseFrame();
+    }
+}
+
+TEST_F(FileCommandsTest, AddFolderCancelledChangesNothing)
+{
+    WriteFile(dir / "zendrel.ini", "MusicDir = /music/old\n");
+    OpenFrame();
+    AddFiles(Strings({"/m/a.wav"}));
+    iniHandler->SetValue("MusicDir", "/music/old");
+    AnswerFolderDialogs({FolderDialogAnswer()});
+    Menu(ZendrelFrame::ID_MENU_ADD_FOLDER);
+    EXPECT_EQ(Rows(), Strings({"/m/a.wav"}));
+    EXPECT_EQ(folderRequests.at(0).defaultPath, "/music/old");
+    EXPECT_EQ(iniHandler->GetValue("MusicDir"), "/music/old");
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "");
 }

@@ -182,22 +182,23 @@ TEST_F(LayoutTest, EveryControlStartsAsDescribed)
 TEST_F(LayoutTest, IdsAreDistinct)
 {
     const long ids[] = {
-        ZendrelFrame::ID_LISTBOX1,  ZendrelFrame::ID_BUTTON1,    ZendrelFrame::ID_BUTTON8,
-        ZendrelFrame::ID_BUTTON2,   ZendrelFrame::ID_BUTTON3,    ZendrelFrame::ID_BUTTON4,
-        ZendrelFrame::ID_BUTTON5,   ZendrelFrame::ID_PANEL3,     ZendrelFrame::ID_CHECKBOX1,
-        ZendrelFrame::ID_TEXTCTRL1, ZendrelFrame::ID_CHECKBOX2,  ZendrelFrame::ID_CHOICE1,
-        ZendrelFrame::ID_CHECKBOX3, ZendrelFrame::ID_CHOICE2,    ZendrelFrame::ID_CHECKBOX4,
-        ZendrelFrame::ID_CHOICE3,   ZendrelFrame::ID_CHECKBOX5,  ZendrelFrame::ID_CHOICE4,
-        ZendrelFrame::ID_CHECKBOX6, ZendrelFrame::ID_TEXTCTRL3,  ZendrelFrame::ID_CHECKBOX7,
-        ZendrelFrame::ID_TEXTCTRL4, ZendrelFrame::ID_CHECKBOX8,  ZendrelFrame::ID_TEXTCTRL5,
-        ZendrelFrame::ID_CHECKBOX9, ZendrelFrame::ID_TEXTCTRL6,  ZendrelFrame::ID_CHECKBOX10,
-        ZendrelFrame::ID_TEXTCTRL7, ZendrelFrame::ID_CHECKBOX11, ZendrelFrame::ID_CHECKBOX12,
-        ZendrelFrame::ID_BUTTON6,   ZendrelFrame::ID_BUTTON7,    ZendrelFrame::ID_PANEL4,
-        ZendrelFrame::ID_PANEL1,    ZendrelFrame::ID_TEXTCTRL2,  ZendrelFrame::ID_PANEL2,
-        ZendrelFrame::ID_MENU_QUIT, ZendrelFrame::ID_MENU_ABOUT, ZendrelFrame::ID_STATUSBAR1,
+        ZendrelFrame::ID_LISTBOX1,        ZendrelFrame::ID_BUTTON1,    ZendrelFrame::ID_BUTTON8,
+        ZendrelFrame::ID_BUTTON2,         ZendrelFrame::ID_BUTTON3,    ZendrelFrame::ID_BUTTON4,
+        ZendrelFrame::ID_BUTTON5,         ZendrelFrame::ID_PANEL3,     ZendrelFrame::ID_CHECKBOX1,
+        ZendrelFrame::ID_TEXTCTRL1,       ZendrelFrame::ID_CHECKBOX2,  ZendrelFrame::ID_CHOICE1,
+        ZendrelFrame::ID_CHECKBOX3,       ZendrelFrame::ID_CHOICE2,    ZendrelFrame::ID_CHECKBOX4,
+        ZendrelFrame::ID_CHOICE3,         ZendrelFrame::ID_CHECKBOX5,  ZendrelFrame::ID_CHOICE4,
+        ZendrelFrame::ID_CHECKBOX6,       ZendrelFrame::ID_TEXTCTRL3,  ZendrelFrame::ID_CHECKBOX7,
+        ZendrelFrame::ID_TEXTCTRL4,       ZendrelFrame::ID_CHECKBOX8,  ZendrelFrame::ID_TEXTCTRL5,
+        ZendrelFrame::ID_CHECKBOX9,       ZendrelFrame::ID_TEXTCTRL6,  ZendrelFrame::ID_CHECKBOX10,
+        ZendrelFrame::ID_TEXTCTRL7,       ZendrelFrame::ID_CHECKBOX11, ZendrelFrame::ID_CHECKBOX12,
+        ZendrelFrame::ID_BUTTON6,         ZendrelFrame::ID_BUTTON7,    ZendrelFrame::ID_PANEL4,
+        ZendrelFrame::ID_PANEL1,          ZendrelFrame::ID_TEXTCTRL2,  ZendrelFrame::ID_PANEL2,
+        ZendrelFrame::ID_MENU_QUIT,       ZendrelFrame::ID_MENU_ABOUT, ZendrelFrame::ID_STATUSBAR1,
+        ZendrelFrame::ID_MENU_ADD_FOLDER,
     };
     const std::set<long> distinct(std::begin(ids), std::end(ids));
-    EXPECT_EQ(distinct.size(), 39u);
+    EXPECT_EQ(distinct.size(), std::size(ids));
     for (long id : ids)
         EXPECT_FALSE(wxIsStockID(id) || id == wxID_ANY) << id;
 }
@@ -246,11 +247,13 @@ TEST_F(LayoutTest, MenusCarryTheirAcceleratorsAndHelp)
     {
         long id;
         size_t menu;
-        const char* label;
+        wxString label;
         const char* help;
         int accelFlags;
         int accelKey;
     } items[] = {
+        {ZendrelFrame::ID_MENU_ADD_FOLDER, 0, wxS("Add Folder\u2026"), "Add the audio files inside a folder",
+         wxACCEL_CTRL | wxACCEL_SHIFT, 'O'},
         {ZendrelFrame::ID_MENU_QUIT, 0, "Quit", "Quit the application", wxACCEL_ALT, WXK_F4},
         {ZendrelFrame::ID_MENU_ABOUT, 1, "About", "Show info about this application", wxACCEL_NORMAL, WXK_F1},
     };
