@@ -1,6 +1,7 @@
 #include "ui/OptionsPanel.h"
 
 #include "command/QuoteArg.h"
+#include "ui/Accessible.h"
 #include "ui/Controls.h"
 
 #include <iterator>
@@ -177,8 +178,8 @@ OptionsPanel::OptionsPanel(wxWindow* parent, CommandArgs& args, std::function<vo
     AddGroup(panelSizer, CommandMode::Decode, _("Decoding Options"), 26);
 
     auto* runSizer = new wxBoxSizer(wxHORIZONTAL);
-    m_encodeButton = AddRunButton(runSizer, Control::Encode, _("Encode"));
-    m_decodeButton = AddRunButton(runSizer, Control::Decode, _("Decode"));
+    m_encodeButton = AddRunButton(runSizer, Control::Encode, _("&Encode"));
+    m_decodeButton = AddRunButton(runSizer, Control::Decode, _("&Decode"));
     panelSizer->Add(runSizer, 0, wxALL | wxEXPAND, 0);
     SetSizer(panelSizer);
     panelSizer->Fit(this);
@@ -216,6 +217,7 @@ void OptionsPanel::AddGroup(wxSizer* panelSizer, CommandMode mode, const wxStrin
         wxWindow* companion = nullptr;
         if (row.companion.kind != Companion::Kind::None) {
             companion = NewCompanion(this, row.companion);
+            SetLabelledBy(companion, box);
             grid->Add(companion, 1, kCompanionFlags, 1);
         }
         m_options.push_back({index, box, companion});

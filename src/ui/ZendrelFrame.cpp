@@ -11,11 +11,13 @@
 #include "run/Jobs.h"
 #include "settings/IniHandler.h"
 #include "settings/VerifyPath.h"
+#include "ui/Accessible.h"
 #include "ui/Controls.h"
 #include "ui/FileDialog.h"
 #include "ui/FileDropTarget.h"
 #include "ui/ListBoxRows.h"
 #include "ui/OptionsPanel.h"
+#include "ui/StatusBar.h"
 
 #include <wx/app.h>
 #include <wx/apptrait.h>
@@ -121,6 +123,9 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
     frameSizer->SetSizeHints(this);
 
     m_filesList->SetDropTarget(new FileDropTarget(this));
+    // The list is the first stop of the keyboard; GTK would start at the
+    // control nearest the top, which is an option's checkbox.
+    m_filesList->SetFocus();
     BindEvents();
     iniHandler->Load(kIniFile);
 }
@@ -139,13 +144,16 @@ wxPanel* ZendrelFrame::BuildFilesPanel(wxWindow* parent)
     m_filesList = new wxListBox(
         panel, ControlId(Control::FilesList), wxDefaultPosition, panel->ConvertDialogToPixels(wxSize(300, 205)), 0,
         nullptr, wxLB_EXTENDED | wxLB_NEEDED_SB | wxLB_HSCROLL, wxDefaultValidator, ControlName(Control::FilesList));
+    SetAccessibleName(m_filesList, _("Files"));
     filesSizer->Add(m_filesList, 1, wxALL | wxEXPAND, 3);
 
     auto* buttonSizer = new wxBoxSizer(wxHORIZONTAL);
     const int border = panel->ConvertDialogToPixels(wxSize(4, 0)).GetWidth();
+    // Alt + the marked letter presses a button; S is kept for Stop, F and H
+    // open the menus, E and D are Encode and Decode.
     const std::pair<Control, const char*> buttons[] = {
-        {Control::AddFiles, "Add File(s)"}, {Control::SelectAll, "Select All"}, {Control::Info, "Info"},
-        {Control::Clear, "Clear"},          {Control::Remove, "Remove"},        {Control::RemoveAll, "Remove All"},
+        {Control::AddFiles, "&Add File(s)"}, {Control::SelectAll, "Select A&ll"}, {Control::Info, "&Info"},
+        {Control::Clear, "&Clear"},          {Control::Remove, "&Remove"},        {Control::RemoveAll, "Remo&ve All"},
     };
     for (const auto& [role, label] : buttons) {
         auto* button = new wxButton(panel, ControlId(role), wxGetTranslation(label), wxDefaultPosition, wxDefaultSize,
@@ -164,6 +172,7 @@ wxPanel* ZendrelFrame::BuildArgsPanel()
     auto* argsSizer = new wxStaticBoxSizer(wxVERTICAL, panel, _("Command Args"));
     m_argsText = new wxTextCtrl(panel, ControlId(Control::ArgsText), wxString(), wxDefaultPosition, wxDefaultSize,
                                 wxTE_READONLY, wxDefaultValidator, ControlName(Control::ArgsText));
+    SetAccessibleName(m_argsText, _("Command Args"));
     argsSizer->Add(m_argsText, 1, wxALL | wxEXPAND, 3);
     FinishPanel(panel, argsSizer);
     return panel;
@@ -177,15 +186,15 @@ void ZendrelFrame::BuildMenuAndStatusBar()
                                     _("Add the audio files inside a folder"), wxITEM_NORMAL));
     fileMenu->AppendSeparator();
     fileMenu->Append(
-        new wxMenuItem(fileMenu, ID_MENU_QUIT, _("Quit\tAlt-F4"), _("Quit the application"), wxITEM_NORMAL));
+        new wxMenuItem(fileMenu, ID_MENU_QUIT, _("&Quit\tAlt-F4"), _("Quit the application"), wxITEM_NORMAL));
     menuBar->Append(fileMenu, _("&File"));
     auto* helpMenu = new wxMenu();
     helpMenu->Append(
-        new wxMenuItem(helpMenu, ID_MENU_ABOUT, _("About\tF1"), _("Show info about this application"), wxITEM_NORMAL));
-    menuBar->Append(helpMenu, _("Help"));
+        new wxMenuItem(helpMenu, ID_MENU_ABOUT, _("&About\tF1"), _("Show info about this application"), wxITEM_NORMAL));
+    menuBar->Append(helpMenu, _("&Help"));
     SetMenuBar(menuBar);
 
-    m_statusBar = new wxStatusBar(this, ControlId(Control::StatusBar), 0, ControlName(Control::StatusBar));
+    m_statusBar = new StatusBar(this, ControlId(Control::StatusBar), ControlName(Control::StatusBar));
     const int widths[] = {-1};
     const int styles[] = {wxSB_NORMAL};
     m_statusBar->SetFieldsCount(1, widths);

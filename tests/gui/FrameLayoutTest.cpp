@@ -52,14 +52,14 @@ TEST_F(LayoutTest, EveryControlStartsAsDescribed)
         const char* label;
         const char* tooltip;
     } buttons[] = {
-        {"ID_BUTTON1", ZendrelFrame::ID_BUTTON1, "ID_PANEL3", "Add File(s)", ""},
-        {"ID_BUTTON8", ZendrelFrame::ID_BUTTON8, "ID_PANEL3", "Select All", ""},
-        {"ID_BUTTON2", ZendrelFrame::ID_BUTTON2, "ID_PANEL3", "Info", ""},
-        {"ID_BUTTON3", ZendrelFrame::ID_BUTTON3, "ID_PANEL3", "Clear", ""},
-        {"ID_BUTTON4", ZendrelFrame::ID_BUTTON4, "ID_PANEL3", "Remove", ""},
-        {"ID_BUTTON5", ZendrelFrame::ID_BUTTON5, "ID_PANEL3", "Remove All", ""},
-        {"ID_BUTTON6", ZendrelFrame::ID_BUTTON6, "ID_PANEL4", "Encode", ""},
-        {"ID_BUTTON7", ZendrelFrame::ID_BUTTON7, "ID_PANEL4", "Decode", ""},
+        {"ID_BUTTON1", ZendrelFrame::ID_BUTTON1, "ID_PANEL3", "&Add File(s)", ""},
+        {"ID_BUTTON8", ZendrelFrame::ID_BUTTON8, "ID_PANEL3", "Select A&ll", ""},
+        {"ID_BUTTON2", ZendrelFrame::ID_BUTTON2, "ID_PANEL3", "&Info", ""},
+        {"ID_BUTTON3", ZendrelFrame::ID_BUTTON3, "ID_PANEL3", "&Clear", ""},
+        {"ID_BUTTON4", ZendrelFrame::ID_BUTTON4, "ID_PANEL3", "&Remove", ""},
+        {"ID_BUTTON5", ZendrelFrame::ID_BUTTON5, "ID_PANEL3", "Remo&ve All", ""},
+        {"ID_BUTTON6", ZendrelFrame::ID_BUTTON6, "ID_PANEL4", "&Encode", ""},
+        {"ID_BUTTON7", ZendrelFrame::ID_BUTTON7, "ID_PANEL4", "&Decode", ""},
     };
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.name);
@@ -241,7 +241,7 @@ TEST_F(LayoutTest, MenusCarryTheirAcceleratorsAndHelp)
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->GetMenuCount(), 2u);
     EXPECT_EQ(bar->GetMenuLabel(0), "&File");
-    EXPECT_EQ(bar->GetMenuLabel(1), "Help");
+    EXPECT_EQ(bar->GetMenuLabel(1), "&Help");
 
     const struct
     {
@@ -252,15 +252,15 @@ TEST_F(LayoutTest, MenusCarryTheirAcceleratorsAndHelp)
         int accelFlags;
         int accelKey;
     } items[] = {
-        {ZendrelFrame::ID_MENU_ADD_FOLDER, 0, wxS("Add Folder\u2026"), "Add the audio files inside a folder",
+        {ZendrelFrame::ID_MENU_ADD_FOLDER, 0, wxS("Add &Folder\u2026"), "Add the audio files inside a folder",
          wxACCEL_CTRL | wxACCEL_SHIFT, 'O'},
-        {ZendrelFrame::ID_MENU_QUIT, 0, "Quit", "Quit the application", wxACCEL_ALT, WXK_F4},
-        {ZendrelFrame::ID_MENU_ABOUT, 1, "About", "Show info about this application", wxACCEL_NORMAL, WXK_F1},
+        {ZendrelFrame::ID_MENU_QUIT, 0, "&Quit", "Quit the application", wxACCEL_ALT, WXK_F4},
+        {ZendrelFrame::ID_MENU_ABOUT, 1, "&About", "Show info about this application", wxACCEL_NORMAL, WXK_F1},
     };
     for (const auto& i : items) {
         wxMenuItem* item = bar->GetMenu(i.menu)->FindItem(i.id);
         ASSERT_NE(item, nullptr) << i.label;
-        EXPECT_EQ(item->GetItemLabelText(), i.label);
+        EXPECT_EQ(item->GetItemLabel().BeforeFirst('\t'), i.label);
         EXPECT_EQ(item->GetHelp(), i.help);
         EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
         std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());

@@ -1,4 +1,4 @@
-"""Add File(s) through GTK's real file chooser, chosen with the
+"""Add File(s) and Add Folder through GTK's real file chooser, chosen with the
 mouse and the keyboard as a person does."""
 
 import unittest
@@ -34,6 +34,28 @@ class FileChooserTest(WindowTest):
 
         expected = [self.path("music", name) for name in ["a.wav", "bad\\xFF.wav", "x.FLAC", "y.aif", "z.Wav"]]
         wait_until(lambda: sorted(zendrel.rows()) == expected, "the rows " + ", ".join(expected))
+
+    def test_add_folder_adds_its_audio_files_or_says_it_has_none(self):
+        self.make_files([b"lib/bad\xff/a.wav", b"lib/bad\xff/b.FLAC", b"lib/bad\xff/notes.txt", b"lib/empty/cover.jpg"])
+        cases = [
+            ("bad" + INVALID, [self.path("lib", "bad\\xFF", name) for name in ["a.wav", "b.FLAC"]], ""),
+            ("empty", [], "No audio files in " + self.path("lib", "empty")),
+        ]
+        for folder, rows, status in cases:
+            with self.subTest(folder=folder):
+                zendrel = self.start(settings={"MusicDir": self.path("lib")})
+                press("ctrl+shift+o")
+                dialog = zendrel.open_dialog("Choose a folder of Music files")
+                view = find(dialog, "table")
+                names = wait_until(lambda: [shown_name(row) for row in cell_names(view)] if folder in [
+                    shown_name(row) for row in cell_names(view)] else None, "the folder " + folder)
+                click(view.queryTable().getAccessibleAt(names.index(folder), 0))
+                click(find(dialog, "push button", "Open"))
+                wait_until(lambda: zendrel.window("Choose a folder of Music files") is None, "the chooser to close")
+
+                wait_until(lambda: (sorted(zendrel.rows()), zendrel.status()) == (rows, status),
+                           f"the rows {rows} and the status {status!r}")
+                zendrel.end()
 
 
 if __name__ == "__main__":
