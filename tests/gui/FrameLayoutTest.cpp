@@ -1,4 +1,5 @@
 #include "support/FrameFixture.h"
+#include "support/TestChild.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -11,6 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
 
+#include <cstdlib>
 #include <set>
 
 namespace
@@ -292,4 +294,49 @@ TEST_F(LayoutTest, WindowNeverShrinksBelowItsFittedSizeAndGrowsTheList)
     WaitUntil([&] { return frame->GetSize().GetWidth() >= fitted.GetWidth(); }, 3000);
     EXPECT_GE(frame->GetSize().GetWidth(), fitted.GetWidth());
     EXPECT_GE(frame->GetSize().GetHeight(), fitted.GetHeight());
+}
+
+// Each field and choice holds its text at any font size: a line of its font
+// fits inside its 1-pixel frame with room to spare, its text fits its width,
+// and none is smaller than 100 x 22. Run again by the test below with the
+// font twice as large.
+TEST_F(LayoutTest, FieldsAndChoicesHoldTheirText)
+{
+    OpenFrame();
+    const Control fields[] = {Control::BitrateText, Control::ArtistText, Control::TitleText,
+                              Control::ExtraText,   Control::RateText,   Control::GainText};
+    if (std::getenv("GDK_DPI_SCALE")) {
+        // Else the test would show nothing a 100 x 22 field does not.
+        ASSERT_GT(Find<wxTextCtrl>(Control::BitrateText)->GetTextExtent("Wg").GetHeight() + 2, 22)
+            << "the font is no larger";
+    }
+    for (Control role : fields) {
+        SCOPED_TRACE(ControlName(role));
+        auto* field = Find<wxTextCtrl>(role);
+        ASSERT_NE(field, nullptr);
+        const wxSize size = field->GetSize();
+        EXPECT_GT(size.GetHeight(), field->GetTextExtent("Wg").GetHeight() + 2);
+        EXPECT_GE(size.GetWidth(), field->GetSizeFromText(field->GetValue()).GetWidth());
+        EXPECT_GE(size.GetWidth(), 100);
+        EXPECT_GE(size.GetHeight(), 22);
+    }
+    const Control choices[] = {Control::EncodingChoice, Control::ComplexityChoice, Control::FramesizeChoice,
+                               Control::DownmixChoice};
+    for (Control role : choices) {
+        SCOPED_TRACE(ControlName(role));
+        auto* choice = Find<wxChoice>(role);
+        ASSERT_NE(choice, nullptr);
+        // The toolkit's own measure of its widest item in its font.
+        const wxSize size = choice->GetSize(), needed = choice->GetBestSize();
+        EXPECT_GE(size.GetWidth(), needed.GetWidth());
+        EXPECT_GE(size.GetHeight(), needed.GetHeight());
+        EXPECT_GE(size.GetWidth(), 100);
+        EXPECT_GE(size.GetHeight(), 22);
+    }
+}
+
+TEST(LayoutAtLargerText, FieldsAndChoicesHoldTheirTextAtTwiceTheFontSize)
+{
+    TestChild child("LayoutTest.FieldsAndChoicesHoldTheirText", {"GDK_DPI_SCALE=2"});
+    EXPECT_TRUE(child.Passed()) << child.Output();
 }
