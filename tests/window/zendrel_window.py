@@ -159,7 +159,9 @@ class Zendrel:
         return cell_names(self.files_list())
 
     def status(self):
-        return find(self.frame, "status bar").name
+        """The status bar's text, or None when nothing has the role."""
+        bar = find(self.frame, "status bar")
+        return bar.name if bar is not None else None
 
     def end(self):
         if self.process.poll() is None:
