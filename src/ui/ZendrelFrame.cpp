@@ -11,12 +11,14 @@
 #include "run/Jobs.h"
 #include "settings/IniHandler.h"
 #include "settings/VerifyPath.h"
+#include "ui/Accessible.h"
 #include "ui/Controls.h"
 #include "ui/FileDialog.h"
 #include "ui/FileDropTarget.h"
 #include "ui/ListBoxRows.h"
 #include "ui/Notification.h"
 #include "ui/OptionsPanel.h"
+#include "ui/StatusBar.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -69,6 +71,7 @@ const long ZendrelFrame::ID_PANEL4 = wxNewId();
 const long ZendrelFrame::ID_PANEL1 = wxNewId();
 const long ZendrelFrame::ID_TEXTCTRL2 = wxNewId();
 const long ZendrelFrame::ID_PANEL2 = wxNewId();
+const long ZendrelFrame::ID_MENU_ADD_FOLDER = wxNewId();
 const long ZendrelFrame::ID_MENU_QUIT = wxNewId();
 const long ZendrelFrame::ID_MENU_ABOUT = wxNewId();
 const long ZendrelFrame::ID_MENU_STOP = wxNewId();
@@ -84,6 +87,17 @@ const int kShowEveryMs = 50;
 wxPanel* NewPanel(wxWindow* parent, Control role)
 {
     return new wxPanel(parent, ControlId(role), wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, ControlName(role));
+}
+
+// The Add File(s) filters: every audio type a folder adds but Opus, then
+// Opus, then any file; each in any letter case, as a folder adds them.
+wxString AddFilesWildcard()
+{
+    wxString audio;
+    for (const char* extension : {"wav", "aif", "aiff", "flac"})
+        audio << (audio.empty() ? "" : ";") << AnyCasePattern(extension);
+    return _("Audio ( *.wav *.aif *.aiff *.flac )") + "|" + audio + "|" + _("Encoded OPUS ( *.opus )") + "|" +
+           AnyCasePattern("opus") + "|" + _("Any ( *.*  * )") + "|*.*;*";
 }
 
 // Panels take their sizer once their content is complete.
@@ -118,6 +132,9 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
     m_followEnd = std::make_unique<FollowListEnd>(m_filesList);
     m_showTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowPending(); });
     m_filesList->SetDropTarget(new FileDropTarget(this));
+    // The list is the first stop of the keyboard; GTK would start at the
+    // control nearest the top, which is an option's checkbox.
+    m_filesList->SetFocus();
     BindEvents();
     iniHandler->Load(kIniFile);
 }
@@ -136,13 +153,16 @@ wxPanel* ZendrelFrame::BuildFilesPanel(wxWindow* parent)
     m_filesList = new wxListBox(
         panel, ControlId(Control::FilesList), wxDefaultPosition, panel->ConvertDialogToPixels(wxSize(300, 205)), 0,
         nullptr, wxLB_EXTENDED | wxLB_NEEDED_SB | wxLB_HSCROLL, wxDefaultValidator, ControlName(Control::FilesList));
+    SetAccessibleName(m_filesList, _("Files"));
     filesSizer->Add(m_filesList, 1, wxALL | wxEXPAND, 3);
 
     auto* buttonSizer = new wxBoxSizer(wxHORIZONTAL);
     const int border = panel->ConvertDialogToPixels(wxSize(4, 0)).GetWidth();
+    // Alt + the marked letter presses a button; S is kept for Stop, F and H
+    // open the menus, E and D are Encode and Decode.
     const std::pair<Control, const char*> buttons[] = {
-        {Control::AddFiles, "Add File(s)"}, {Control::SelectAll, "Select All"}, {Control::Info, "Info"},
-        {Control::Clear, "Clear"},          {Control::Remove, "Remove"},        {Control::RemoveAll, "Remove All"},
+        {Control::AddFiles, "&Add File(s)"}, {Control::SelectAll, "Select A&ll"}, {Control::Info, "&Info"},
+        {Control::Clear, "&Clear"},          {Control::Remove, "&Remove"},        {Control::RemoveAll, "Remo&ve All"},
     };
     for (const auto& [role, label] : buttons) {
         auto* button = new wxButton(panel, ControlId(role), wxGetTranslation(label), wxDefaultPosition, wxDefaultSize,
@@ -161,6 +181,7 @@ wxPanel* ZendrelFrame::BuildArgsPanel()
     auto* argsSizer = new wxStaticBoxSizer(wxVERTICAL, panel, _("Command Args"));
     m_argsText = new wxTextCtrl(panel, ControlId(Control::ArgsText), wxString(), wxDefaultPosition, wxDefaultSize,
                                 wxTE_READONLY, wxDefaultValidator, ControlName(Control::ArgsText));
+    SetAccessibleName(m_argsText, _("Command Args"));
     argsSizer->Add(m_argsText, 1, wxALL | wxEXPAND, 3);
     FinishPanel(panel, argsSizer);
     return panel;
@@ -170,20 +191,23 @@ void ZendrelFrame::BuildMenuAndStatusBar()
 {
     auto* menuBar = new wxMenuBar();
     auto* fileMenu = new wxMenu();
+    fileMenu->Append(new wxMenuItem(fileMenu, ID_MENU_ADD_FOLDER, _(wxS("Add &Folder\u2026\tCtrl+Shift+O")),
+                                    _("Add the audio files inside a folder"), wxITEM_NORMAL));
     // Escape stops a run wherever the keyboard focus is, or when no control
     // has it.
-    fileMenu->Append(ID_MENU_STOP, _("Stop\tEsc"), _("Stop the running operation"));
+    fileMenu->Append(ID_MENU_STOP, _("&Stop\tEsc"), _("Stop the running operation"));
     fileMenu->Enable(ID_MENU_STOP, false);
+    fileMenu->AppendSeparator();
     fileMenu->Append(
-        new wxMenuItem(fileMenu, ID_MENU_QUIT, _("Quit\tAlt-F4"), _("Quit the application"), wxITEM_NORMAL));
+        new wxMenuItem(fileMenu, ID_MENU_QUIT, _("&Quit\tAlt-F4"), _("Quit the application"), wxITEM_NORMAL));
     menuBar->Append(fileMenu, _("&File"));
     auto* helpMenu = new wxMenu();
     helpMenu->Append(
-        new wxMenuItem(helpMenu, ID_MENU_ABOUT, _("About\tF1"), _("Show info about this application"), wxITEM_NORMAL));
-    menuBar->Append(helpMenu, _("Help"));
+        new wxMenuItem(helpMenu, ID_MENU_ABOUT, _("&About\tF1"), _("Show info about this application"), wxITEM_NORMAL));
+    menuBar->Append(helpMenu, _("&Help"));
     SetMenuBar(menuBar);
 
-    m_statusBar = new wxStatusBar(this, ControlId(Control::StatusBar), 0, ControlName(Control::StatusBar));
+    m_statusBar = new StatusBar(this, ControlId(Control::StatusBar), ControlName(Control::StatusBar));
     // The text, and a gauge of the files finished while a run lasts.
     const int widths[] = {-1, m_statusBar->FromDIP(160)};
     const int styles[] = {wxSB_NORMAL, wxSB_NORMAL};
@@ -220,6 +244,7 @@ void ZendrelFrame::BindEvents()
         const auto run = [this, operation = operation](wxCommandEvent&) { RunOperation(operation); };
         Bind(wxEVT_BUTTON, run, ControlId(role));
     }
+    Bind(wxEVT_MENU, &ZendrelFrame::OnAddFolder, this, ID_MENU_ADD_FOLDER);
     Bind(wxEVT_MENU, &ZendrelFrame::OnQuit, this, ID_MENU_QUIT);
     Bind(wxEVT_MENU, &ZendrelFrame::OnAbout, this, ID_MENU_ABOUT);
     Bind(
@@ -281,8 +306,7 @@ void ZendrelFrame::OnAddFilesClick(wxCommandEvent&)
     request.defaultDir = iniHandler->GetValue(kMusicDirKey);
     if (request.defaultDir.empty())
         request.defaultDir = UserMusicFolder();
-    request.wildcard =
-        _("Unencoded Audio ( *.wav *.aiff )|*.wav;*.aiff|Encoded OPUS ( *.opus )|*.opus|Any ( *.*  * )|*.*;*");
+    request.wildcard = AddFilesWildcard();
     request.style = wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE;
     const FileDialogAnswer answer = AskForFiles(request);
     if (!answer.confirmed)
@@ -297,6 +321,23 @@ void ZendrelFrame::OnAddFilesClick(wxCommandEvent&)
     RefillList();
 }
 
+void ZendrelFrame::OnAddFolder(wxCommandEvent&)
+{
+    if (m_running)
+        return;
+    FolderDialogRequest request;
+    request.parent = this;
+    request.message = _("Choose a folder of Music files");
+    request.defaultPath = iniHandler->GetValue(kMusicDirKey);
+    if (request.defaultPath.empty())
+        request.defaultPath = UserMusicFolder();
+    const FolderDialogAnswer answer = AskForFolder(request);
+    if (!answer.confirmed || answer.path.empty())
+        return;
+    iniHandler->SetValue(kMusicDirKey, answer.path);
+    AddPaths(wxArrayString(1, &answer.path));
+}
+
 void ZendrelFrame::AddPaths(const wxArrayString& paths)
 {
     if (IsRunning())
@@ -305,6 +346,12 @@ void ZendrelFrame::AddPaths(const wxArrayString& paths)
     for (const wxString& file : expanded.files)
         fileList->AddFile(file);
     RefillList();
+    if (!expanded.withoutAudio.empty()) {
+        wxString folders;
+        for (const wxString& folder : expanded.withoutAudio)
+            folders << (folders.empty() ? "" : ", ") << DisplayFileName(folder);
+        m_statusBar->SetStatusText(wxString::Format(_("No audio files in %s"), folders));
+    }
     if (expanded.missing.empty())
         return;
     // One message for all of them; a long list is cut short.
@@ -359,7 +406,7 @@ void ZendrelFrame::SetRunButtons(bool running, Operation operation)
     if (running) {
         m_runButton = runButton;
         m_runButtonLabel = runButton->GetLabel();
-        runButton->SetLabel(_("Stop"));
+        runButton->SetLabel(_("&Stop"));
     } else if (m_runButton) {
         m_runButton->SetLabel(m_runButtonLabel);
         m_runButton = nullptr;

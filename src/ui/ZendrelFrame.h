@@ -35,9 +35,11 @@ public:
     // File > Stop, or the run's own button, which reads "Stop" meanwhile).
     void StopRun();
     // Adds files and folders as given on the command line or dropped on the
-    // list: in the order given, a folder as the audio files inside it, after
-    // the rows already listed; names that do not exist are reported in one
-    // message. The file rows are shown again. Ignored while a run goes.
+    // list, or chosen in Add Folder: in the order given, a folder as the
+    // audio files inside it, after the rows already listed; names that do
+    // not exist are reported in one message, folders without audio files in
+    // the status bar. The file rows are shown again. Ignored while a run
+    // goes.
     void AddPaths(const wxArrayString& paths);
 
     // A run that lasted this long ends with a desktop notification when the
@@ -81,6 +83,7 @@ public:
     static const long ID_PANEL1;
     static const long ID_TEXTCTRL2;
     static const long ID_PANEL2;
+    static const long ID_MENU_ADD_FOLDER;
     static const long ID_MENU_QUIT;
     static const long ID_MENU_ABOUT;
     static const long ID_MENU_STOP;
@@ -93,6 +96,7 @@ private:
     void BindEvents();
 
     void OnAddFilesClick(wxCommandEvent& event);
+    void OnAddFolder(wxCommandEvent& event);
     void OnSelectAllClick(wxCommandEvent& event);
     void OnClearClick(wxCommandEvent& event);
     void OnRemoveClick(wxCommandEvent& event);

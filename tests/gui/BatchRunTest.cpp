@@ -642,14 +642,14 @@ TEST_F(BatchRunTest, StopWorksWhateverHasTheFocus)
         wxString label;
         WhenDuringRun([this] { return !LoggedPids(dir / "pids").empty(); },
                       [&] {
-                          label = encode->GetLabel();
+                          label = encode->GetLabelText();
                           stopped = true;
                           way.stop(sim);
                       });
         sim.MouseClick();
         ASSERT_TRUE(WaitUntil([&] { return stopped && !frame->IsRunning(); }, 10000)) << "the run did not stop";
         EXPECT_EQ(label, "Stop");
-        EXPECT_EQ(encode->GetLabel(), "Encode");
+        EXPECT_EQ(encode->GetLabelText(), "Encode");
         EXPECT_TRUE(encode->IsEnabled());
         EXPECT_TRUE(Status().StartsWith("Encode: 0 done, 1 stopped, 2 skipped in ")) << Status();
         EXPECT_EQ(Rows().Last(), "     Warning : enc was stopped");

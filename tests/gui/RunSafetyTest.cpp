@@ -58,7 +58,7 @@ TEST_F(RunSafetyTest, ClicksDuringARunAreIgnored)
         clickedDuringRun = true;
         // The run's own button reads Stop and is the one left enabled.
         buttonsDisabled =
-            Find<wxButton>(Control::Encode)->IsEnabled() && Find<wxButton>(Control::Encode)->GetLabel() == "Stop" &&
+            Find<wxButton>(Control::Encode)->IsEnabled() && Find<wxButton>(Control::Encode)->GetLabelText() == "Stop" &&
             !Find<wxButton>(Control::Decode)->IsEnabled() && !Find<wxButton>(Control::RemoveAll)->IsEnabled();
         AnswerDialogs({}); // any dialog now is a fault
         for (Control button : {Control::Decode, Control::Info, Control::AddFiles, Control::RemoveAll, Control::Remove,
@@ -79,7 +79,7 @@ TEST_F(RunSafetyTest, ClicksDuringARunAreIgnored)
     EXPECT_EQ(Args(), " --bitrate 96 ");
     EXPECT_FALSE(frame->IsRunning());
     EXPECT_TRUE(Find<wxButton>(Control::Encode)->IsEnabled());
-    EXPECT_EQ(Find<wxButton>(Control::Encode)->GetLabel(), "Encode");
+    EXPECT_EQ(Find<wxButton>(Control::Encode)->GetLabelText(), "Encode");
     EXPECT_TRUE(Find<wxButton>(Control::AddFiles)->IsEnabled());
 }
 
@@ -144,5 +144,5 @@ TEST_F(RunSafetyTest, AnOperationStartsAndReturns)
     EXPECT_EQ(Rows().size(), 0u);
     ASSERT_TRUE(WaitUntil([this] { return !frame->IsRunning(); }));
     EXPECT_EQ(Starts(), 2);
-    EXPECT_EQ(Find<wxButton>(Control::Encode)->GetLabel(), "Encode");
+    EXPECT_EQ(Find<wxButton>(Control::Encode)->GetLabelText(), "Encode");
 }

@@ -39,6 +39,7 @@ void FrameFixture::SetUp()
     cwd = std::make_unique<ScopedCwd>(dir.Path());
     CreateServices();
     AnswerDialogs({});
+    AnswerFolderDialogs({});
 }
 
 void FrameFixture::TearDown()
@@ -46,6 +47,7 @@ void FrameFixture::TearDown()
     if (frameRef)
         CloseFrame();
     SetFileDialogHandler(FileDialogHandler());
+    SetFolderDialogHandler(FolderDialogHandler());
     DestroyServices();
     cwd.reset();
 }
@@ -188,6 +190,21 @@ void FrameFixture::AnswerDialogs(std::vector<FileDialogAnswer> answers)
         }
         FileDialogAnswer answer = dialogAnswers.front();
         dialogAnswers.erase(dialogAnswers.begin());
+        return answer;
+    });
+}
+
+void FrameFixture::AnswerFolderDialogs(std::vector<FolderDialogAnswer> answers)
+{
+    folderAnswers = std::move(answers);
+    SetFolderDialogHandler([this](const FolderDialogRequest& request) {
+        folderRequests.push_back(request);
+        if (folderAnswers.empty()) {
+            ADD_FAILURE() << "unexpected folder dialog: " << request.message;
+            return FolderDialogAnswer();
+        }
+        FolderDialogAnswer answer = folderAnswers.front();
+        folderAnswers.erase(folderAnswers.begin());
         return answer;
     });
 }
