@@ -323,7 +323,7 @@ void ZendrelFrame::OnAddFilesClick(wxCommandEvent&)
 
 void ZendrelFrame::OnAddFolder(wxCommandEvent&)
 {
-    if (m_running)
+    if (IsRunning())
         return;
     FolderDialogRequest request;
     request.parent = this;
