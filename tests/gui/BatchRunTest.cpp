@@ -397,9 +397,11 @@ TEST_F(BatchRunTest, LocationDialogWhileOtherToolsRun)
 // the tool.
 TEST_F(BatchRunTest, WhatAToolLeavesInItsGroupIsEnded)
 {
-    // A child that notes SIGTERM before it ends.
-    const std::string child = "(trap 'echo term >> " + (dir / "terms") +
-                              "; exit' TERM; sleep 60 & wait) & echo $! >> " + (dir / "pids") + "; ";
+    // A child that notes SIGTERM before it ends; the tool goes on once the
+    // child's trap is set.
+    const std::string child = "(trap 'echo term >> " + (dir / "terms") + "; exit' TERM; echo set > " + (dir / "trap") +
+                              "; sleep 60 & wait) & echo $! >> " + (dir / "pids") + "; until [ -s " + (dir / "trap") +
+                              " ]; do sleep 0.01; done; ";
     const struct
     {
         const char* name;
@@ -409,19 +411,21 @@ TEST_F(BatchRunTest, WhatAToolLeavesInItsGroupIsEnded)
         {"the tool exits and leaves a child", child + "echo x > \"$2\"", false},
         // The tool outlives SIGTERM, so that the child's note is not cut
         // short by the SIGKILL that follows the tool's end.
-        {"the run is stopped", child + "trap '' TERM; sleep 60 & wait", true},
+        {"the run is stopped", child + "trap '' TERM; echo set > " + (dir / "tool") + "; sleep 60 & wait", true},
     };
     MakeAudio(dir / "in.wav");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         unlink((dir / "in.opus").c_str());
         unlink((dir / "terms").c_str());
+        unlink((dir / "trap").c_str());
+        unlink((dir / "tool").c_str());
         unlink((dir / "pids").c_str());
         UseEncoder(c.script, 1);
         OpenFrame();
         SelectFiles({"in.wav"});
         if (c.stop)
-            WhenDuringRun([this] { return LoggedPids(dir / "pids").size() >= 2; }, [this] { frame->StopRun(); });
+            WhenDuringRun([this] { return !ReadFile(dir / "tool").empty(); }, [this] { frame->StopRun(); });
         Click(Control::Encode);
         ExpectNoProcessLeft();
         EXPECT_TRUE(WaitUntil([this] { return ReadFile(dir / "terms") == "term\n"; }, 3000))
