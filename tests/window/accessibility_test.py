@@ -54,7 +54,9 @@ class AccessibilityTest(WindowTest):
         menus = [mnemonic(menu) for menu in find_all(find(frame, "menu bar"), "menu")]
         self.assertEqual(menus, ["f", "h"])
         buttons = {button.name: mnemonic(button) for button in find_all(frame, "push button")}
-        self.assertEqual(len(buttons), 8, buttons)
+        for name in ["Add File(s)", "Select All", "Info", "Clear", "Remove", "Remove All", "Encode", "Decode"]:
+            self.assertIn(name, buttons)
+        # Any button, also one added later, has a key of its own.
         for name, key in buttons.items():
             self.assertTrue(key, f"{name} has no Alt key")
         keys = list(buttons.values()) + menus

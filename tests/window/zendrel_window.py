@@ -108,6 +108,10 @@ class Zendrel:
                 ini.write("".join(f"{key} = {value}\r\n" for key, value in settings.items()))
         env = dict(os.environ, GTK_MODULES="gail:atk-bridge")
         env.pop("NO_AT_BRIDGE", None)
+        # The accessibility bus and its registry run before the program
+        # starts, as in a desktop session: when this side brought them up
+        # while the program's own bridge did, GTK's start failed now and then.
+        pyatspi.Registry.getDesktop(0).childCount
         self.process = subprocess.Popen([PROGRAM, *args], cwd=folder, env=env)
         self.app = wait_until(self._application, "the program on AT-SPI", 30)
         self.frame = wait_until(lambda: self.window(FRAME_TITLE), "the main window")
