@@ -5,8 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh g++ cmake make pkg-config libwxgtk3.2-dev libgtk-3-dev libgtest-dev \
-  xvfb xauth xdotool opus-tools sox desktop-file-utils appstream dpkg-dev x11-utils file \
-  debhelper lintian librsvg2-bin locales clang-format
+  xvfb xauth opus-tools sox desktop-file-utils appstream dpkg-dev x11-utils file \
+  debhelper lintian librsvg2-bin locales clang-format xdotool dbus at-spi2-core python3-pyatspi
 
 echo "== Formatting"
 tools/check-format.sh

@@ -27,6 +27,7 @@
 #include <wx/init.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
+#include <wx/thread.h>
 #include <wx/timer.h>
 
 #include <gtk/gtk.h>
@@ -143,7 +144,12 @@ public:
         Pump();
     }
 
-    void Click(Control role) { ClickButton(FindControl(frame, role)); }
+    // A run started by the click is waited for.
+    void Click(Control role)
+    {
+        ClickButton(FindControl(frame, role));
+        RunEventsUntil([this] { return !frame->IsRunning(); });
+    }
 
     wxListBox* List() { return dynamic_cast<wxListBox*>(FindControl(frame, Control::FilesList)); }
 
@@ -370,6 +376,100 @@ void BenchLongLists(const std::string& dir)
             1.5, ""});
 }
 
+// Runs a shell command line and gives the milliseconds it took.
+double ShellMilliseconds(const std::string& command)
+{
+    return MillisecondsOf([&] {
+        if (Shell(command) != 0)
+            std::abort();
+    });
+}
+
+// Info over thousands of small files, as a user sees it from the click to
+// the summary, against xargs running the same tool on as many cores.
+void BenchManyFiles(const std::string& binDir, const std::string& dir)
+{
+    std::fprintf(stderr, "Thousands of files\n");
+    const std::string folder = dir + "/many";
+    mkdir(folder.c_str(), 0755);
+    Shell("sox -q -n -r 8000 -c 1 -b 16 " + ShellQuote(folder + "/0.wav") + " synth 0.05 sine 440");
+    Shell("cd " + ShellQuote(folder) + " && for i in $(seq 1 3999); do cp 0.wav $i.wav; done");
+    const auto paths = [&](int count) {
+        wxArrayString list;
+        for (int i = 0; i < count; ++i)
+            list.Add(wxString::FromUTF8(folder + "/" + std::to_string(i) + ".wav"));
+        return list;
+    };
+    const auto xargs = [&](int count, const std::string& tool) {
+        return "cd " + ShellQuote(folder) + " && seq 0 " + std::to_string(count - 1) + " | sed 's/$/.wav/' | xargs -P" +
+               std::to_string(wxThread::GetCPUCount()) + " -n1 " + tool + " >/dev/null 2>&1";
+    };
+    const int runs = 3;
+    double info2000 = 0;
+    for (const int count : {2000, 4000}) {
+        Window window;
+        iniHandler->SetValue("SoxiInfo", "/usr/bin/soxi");
+        iniHandler->SetValue("Jobs", "");
+        window.AddFiles(paths(count));
+        std::vector<double> ours, reference;
+        ResetPeakMemory();
+        for (int run = 0; run < runs; ++run) {
+            window.Click(Control::Clear);
+            window.Click(Control::SelectAll);
+            ours.push_back(MillisecondsOf([&] { window.Click(Control::Info); }));
+            reference.push_back(ShellMilliseconds(xargs(count, "soxi")));
+        }
+        char extra[128];
+        std::snprintf(extra, sizeof extra, "peak memory %ld KiB", PeakKiBOfSelf());
+        const std::string figure = "Info over " + std::to_string(count) + " small WAV files, default Jobs";
+        Report({figure, Median(ours), Median(reference), "xargs -P<cores> soxi on the same files", 1.3, extra});
+        if (count == 2000) {
+            info2000 = Median(ours);
+        } else {
+            Report({"Info over 4,000 files against 2,000", Median(ours), info2000, "Info over 2,000 files", 2.1, ""});
+        }
+    }
+
+    // A stand-in tool that exits at once: what the program adds per file.
+    const std::string quick = dir + "/quick";
+    Shell("printf '#!/bin/sh\\n' > " + ShellQuote(quick) + " && chmod +x " + ShellQuote(quick));
+    {
+        Window window;
+        iniHandler->SetValue("SoxiInfo", wxString::FromUTF8(quick));
+        iniHandler->SetValue("Jobs", "");
+        window.AddFiles(paths(2000));
+        std::vector<double> ours, reference;
+        for (int run = 0; run < runs; ++run) {
+            window.Click(Control::Clear);
+            window.Click(Control::SelectAll);
+            ours.push_back(MillisecondsOf([&] { window.Click(Control::Info); }));
+            reference.push_back(ShellMilliseconds(xargs(2000, ShellQuote(quick))));
+        }
+        Report({"A tool that exits at once, 2,000 files", Median(ours), Median(reference),
+                "xargs -P<cores> on the same files", 1.3, ""});
+    }
+
+    // The command line without a window: 16 ten-second files.
+    const std::string batch = dir + "/cli";
+    mkdir(batch.c_str(), 0755);
+    MakeTracks(batch, 16, 10);
+    const std::string program = binDir + "/../zendrel";
+    std::vector<double> ours, reference;
+    for (int run = 0; run < runs; ++run) {
+        Shell("rm -f " + ShellQuote(batch) + "/*.opus");
+        ours.push_back(ShellMilliseconds("cd " + ShellQuote(batch) +
+                                         " && printf 'OpusEnc = /usr/bin/opusenc\\n' > "
+                                         "zendrel.ini && " +
+                                         ShellQuote(program) + " --encode . >/dev/null 2>&1"));
+        Shell("rm -f " + ShellQuote(batch) + "/*.opus");
+        reference.push_back(ShellMilliseconds(
+            "cd " + ShellQuote(batch) + " && ls *.wav | sed 's/\\.wav$//' | xargs -P" +
+            std::to_string(wxThread::GetCPUCount()) + " -I{} opusenc {}.wav {}.opus >/dev/null 2>&1"));
+    }
+    Report({"zendrel --encode of 16 ten-second files", Median(ours), Median(reference),
+            "xargs -P<cores> opusenc on the same files", 1.02, ""});
+}
+
 // Peak memory of the whole program while one tool prints without end for a
 // few seconds and is then stopped, its rows shown.
 void BenchEndlessTool(const std::string& dir)
@@ -486,8 +586,8 @@ int main(int argc, char** argv)
     if (chdir(dir.c_str()) != 0)
         return 2;
 
-    // An argument picks the parts to run: tools, batch, lists, endless,
-    // startup, settings.
+    // An argument picks the parts to run: tools, batch, lists, many,
+    // endless, startup, settings.
     const std::string only = argc > 1 ? argv[1] : "";
     if (only.empty() || only == "tools")
         BenchToolRuns(dir);
@@ -495,6 +595,8 @@ int main(int argc, char** argv)
         BenchBatch(dir);
     if (only.empty() || only == "lists")
         BenchLongLists(dir);
+    if (only.empty() || only == "many")
+        BenchManyFiles(binDir, dir);
     if (only.empty() || only == "endless")
         BenchEndlessTool(dir);
     if (only.empty() || only == "startup")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the README's screenshot (docs/screenshot.png): the window with a few
-# files listed and the rows of an Encode, under a virtual display.
+# files listed and an Encode of them in progress, under a virtual display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh g++ cmake make pkg-config libwxgtk3.2-dev libgtk-3-dev libgtest-dev xvfb xauth \
@@ -16,9 +16,14 @@ sox -q -n -r 48000 -c 1 -b 16 "$scene/Interlude.wav" synth 1 sine 660 vol 0.5
 sox -q -n -r 48000 -c 2 -b 16 "$scene/night.wav" synth 2 sine 330 vol 0.5
 opusenc --quiet "$scene/night.wav" "$scene/Night Train.opus"
 rm "$scene/night.wav"
+# The encoder takes its time over the last file, so that the run is seen
+# going on.
+mkdir "$scene/bin"
+printf '#!/bin/sh\ncase "$*" in *Interlude*) sleep 30;; esac\nexec /usr/bin/opusenc "$@"\n' > "$scene/bin/opusenc"
+chmod +x "$scene/bin/opusenc"
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  build/test/tests/screenshot_scene "$1" "$1/ready" &
+  build/test/tests/screenshot_scene "$1" "$1/ready" "$1/bin/opusenc" &
   for _ in $(seq 200); do [ -f "$1/ready" ] && break; sleep 0.05; done
   id=$(xwininfo -name " Zendrel" | awk "/Window id:/ {print \$4}")
   import -window "$id" docs/screenshot.png

@@ -3,6 +3,8 @@
 #include "run/Jobs.h"
 
 #include <cstdlib>
+#include <getopt.h>
+#include <iterator>
 
 #ifndef ZENDREL_VERSION
 #error "ZENDREL_VERSION is set by the build"
@@ -16,9 +18,21 @@ const struct
     const char* name;
     bool takesValue;
 } kToolkitOptions[] = {
-    {"--display", true},    {"--class", true},        {"--name", true},
-    {"--gtk-module", true}, {"--gtk-debug", true},    {"--gtk-no-debug", true},
-    {"--gdk-debug", true},  {"--gdk-no-debug", true}, {"--g-fatal-warnings", false},
+    {"display", true},    {"class", true},        {"name", true},
+    {"gtk-module", true}, {"gtk-debug", true},    {"gtk-no-debug", true},
+    {"gdk-debug", true},  {"gdk-no-debug", true}, {"g-fatal-warnings", false},
+};
+
+// What getopt_long gives for each of the program's own options.
+enum OptionCode
+{
+    kHelp = 'h',
+    kJobs = 1000,
+    kVersion,
+    kEncode,
+    kDecode,
+    kInfo,
+    kToolkit // and up: the toolkit's options, in the order above
 };
 
 // A whole number from 1 to kMaxJobs written in decimal digits, or 0.
@@ -37,52 +51,105 @@ CommandLine Refused(const std::string& error)
     line.error = error;
     return line;
 }
+
+const char* OptionOf(Operation operation)
+{
+    switch (operation) {
+    case Operation::Encode:
+        return "--encode";
+    case Operation::Decode:
+        return "--decode";
+    case Operation::Info:
+        break;
+    }
+    return "--info";
+}
+
+CommandLine Answer(CommandLine::Action action)
+{
+    CommandLine line;
+    line.action = action;
+    return line;
+}
 } // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args)
 {
-    CommandLine line;
-    bool namesOnly = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (namesOnly || arg.size() < 2 || arg[0] != '-') {
-            line.files.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            namesOnly = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "--version") {
-            CommandLine answer;
-            answer.action = arg == "--help" ? CommandLine::Action::ShowHelp : CommandLine::Action::ShowVersion;
-            return answer;
-        }
+    std::vector<option> options = {
+        {"help", no_argument, nullptr, kHelp},       {"version", no_argument, nullptr, kVersion},
+        {"jobs", required_argument, nullptr, kJobs}, {"encode", no_argument, nullptr, kEncode},
+        {"decode", no_argument, nullptr, kDecode},   {"info", no_argument, nullptr, kInfo},
+    };
+    for (size_t i = 0; i < std::size(kToolkitOptions); ++i)
+        options.push_back({kToolkitOptions[i].name, kToolkitOptions[i].takesValue ? required_argument : no_argument,
+                           nullptr, kToolkit + static_cast<int>(i)});
+    options.push_back({nullptr, 0, nullptr, 0});
 
-        const size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
-        const bool valueAttached = equals != std::string::npos;
-        if (name == "--jobs") {
-            if (!valueAttached && i + 1 == args.size())
-                return Refused("option '--jobs' needs a number");
-            const std::string value = valueAttached ? arg.substr(equals + 1) : args[++i];
-            line.jobs = JobsValue(value);
+    // getopt_long reorders its copy of the arguments: the names end up last.
+    std::vector<std::string> copy{"zendrel"};
+    copy.insert(copy.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : copy)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(copy.size());
+
+    CommandLine line;
+    bool operationGiven = false;
+    optind = 0; // a fresh scan
+    opterr = 0; // the messages are the program's own
+    for (;;) {
+        const int code = getopt_long(argc, argv.data(), ":h", options.data(), nullptr);
+        if (code == -1)
+            break;
+        switch (code) {
+        case kHelp:
+            return Answer(CommandLine::Action::ShowHelp);
+        case kVersion:
+            return Answer(CommandLine::Action::ShowVersion);
+        case kJobs:
+            line.jobs = JobsValue(optarg);
             if (line.jobs == 0)
-                return Refused("--jobs takes a whole number from 1 to " + std::to_string(kMaxJobs) + ", not '" + value +
-                               "'");
-            continue;
+                return Refused("--jobs takes a whole number from 1 to " + std::to_string(kMaxJobs) + ", not '" +
+                               optarg + "'");
+            break;
+        case kEncode:
+        case kDecode:
+        case kInfo: {
+            const Operation operation = code == kEncode   ? Operation::Encode
+                                        : code == kDecode ? Operation::Decode
+                                                          : Operation::Info;
+            if (operationGiven && operation != line.operation)
+                return Refused("only one of --encode, --decode and --info may be given");
+            operationGiven = true;
+            line.operation = operation;
+            break;
         }
-        bool toolkit = false;
-        for (const auto& option : kToolkitOptions) {
-            if (name != option.name || (valueAttached && !option.takesValue))
-                continue;
-            toolkit = true;
-            line.toolkitArgs.push_back(arg);
-            if (option.takesValue && !valueAttached && i + 1 < args.size())
-                line.toolkitArgs.push_back(args[++i]);
+        case ':':
+            return Refused("option '" + std::string(argv[optind - 1]) + "' needs " +
+                           (optopt == kJobs ? "a number" : "a value"));
+        case '?': {
+            // A long option is named by its argument, a short one by itself.
+            const std::string last = argv[optind - 1];
+            const bool isLong = last.rfind("--", 0) == 0;
+            return Refused("unrecognized option '" + (isLong ? last : std::string("-") + static_cast<char>(optopt)) +
+                           "'");
         }
-        if (!toolkit)
-            return Refused("unrecognized option '" + arg + "'");
+        default: {
+            const auto& toolkit = kToolkitOptions[code - kToolkit];
+            line.toolkitArgs.push_back(std::string("--") + toolkit.name);
+            if (toolkit.takesValue)
+                line.toolkitArgs.push_back(optarg);
+            break;
+        }
+        }
+    }
+    for (int i = optind; i < argc; ++i)
+        line.files.push_back(argv[static_cast<size_t>(i)]);
+    if (operationGiven) {
+        if (line.files.empty())
+            return Refused(std::string(OptionOf(line.operation)) + " needs files or folders");
+        line.action = CommandLine::Action::RunWithoutWindow;
     }
     return line;
 }
@@ -90,14 +157,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
 std::string UsageText()
 {
     return "Usage: zendrel [--jobs N] [FILE...]\n"
+           "       zendrel --encode|--decode|--info [--jobs N] FILE|FOLDER...\n"
            "Opens the Zendrel window with the given files in its list. A folder adds\n"
            "the audio files inside it (.wav, .aif, .aiff, .flac, .opus), sorted by path.\n"
+           "With --encode, --decode or --info the operation runs over the files without\n"
+           "a window: the rows go to standard output, the summary to standard error.\n"
            "\n"
+           "  --encode    encode the files with opusenc, no window\n"
+           "  --decode    decode the Opus files with opusdec, no window\n"
+           "  --info      show the files' information (opusinfo, soxi), no window\n"
            "  --jobs N    run up to N tools at once (1 to " +
            std::to_string(kMaxJobs) +
            "); without it the \"Jobs\"\n"
            "              setting, else the number of processor cores\n"
-           "  --help      show this help and exit\n"
+           "  -h, --help  show this help and exit\n"
            "  --version   show the version and exit\n";
 }
 
@@ -110,6 +183,7 @@ std::optional<int> AnswerWithoutWindow(const CommandLine& line, std::ostream& ou
 {
     switch (line.action) {
     case CommandLine::Action::OpenWindow:
+    case CommandLine::Action::RunWithoutWindow:
         return std::nullopt;
     case CommandLine::Action::ShowHelp:
         out << UsageText();

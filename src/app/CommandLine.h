@@ -1,11 +1,14 @@
 #pragma once
 
+#include "command/FilePlan.h"
+
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-// What "zendrel [--jobs N] [FILE...]" asks for. The arguments stay bytes:
+// What "zendrel [--jobs N] [FILE...]" or "zendrel --encode|--decode|--info
+// [--jobs N] FILE|FOLDER..." asks for. The arguments stay bytes:
 // file names are turned into text by the toolkit's own file name
 // conversion once it runs.
 struct CommandLine
@@ -13,21 +16,24 @@ struct CommandLine
     enum class Action
     {
         OpenWindow,
+        RunWithoutWindow, // one operation over the files, no window
         ShowHelp,
         ShowVersion,
         Refuse // an unknown option or a bad --jobs value
     };
 
     Action action = Action::OpenWindow;
-    int jobs = 0;                         // 0 when --jobs is not given
-    std::vector<std::string> files;       // the file and folder names, in the order given
-    std::vector<std::string> toolkitArgs; // the toolkit's options, with their values
-    std::string error;                    // why the line is refused
+    Operation operation = Operation::Info; // for RunWithoutWindow
+    int jobs = 0;                          // 0 when --jobs is not given
+    std::vector<std::string> files;        // the file and folder names, in the order given
+    std::vector<std::string> toolkitArgs;  // the toolkit's options, with their values
+    std::string error;                     // why the line is refused
 };
 
-// args: the arguments after the program's name. They are read from left to
-// right; --help, --version or a refusal ends the reading. "--" makes every
-// later argument a name. The toolkit's own options (--display and the
+// args: the arguments after the program's name. Options and names may come
+// in any order; options are read from left to right, and --help (-h),
+// --version or a refusal ends the reading. "--" makes every later argument
+// a name. The toolkit's own options (--display and the
 // like) are set apart for the toolkit.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 

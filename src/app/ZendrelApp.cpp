@@ -1,5 +1,6 @@
 #include "app/ZendrelApp.h"
 
+#include "app/BatchMode.h"
 #include "app/CloseOnSignals.h"
 #include "app/CommandLine.h"
 #include "app/InheritedState.h"
@@ -36,6 +37,22 @@ int main(int argc, char** argv)
     if (const std::optional<int> status = AnswerWithoutWindow(line, std::cout, std::cerr))
         return *status;
     SetJobsOverride(line.jobs);
+    if (line.action == CommandLine::Action::RunWithoutWindow) {
+        // No toolkit, no display: the engine on a console loop.
+        wxApp::SetInstance(new wxAppConsole);
+        int consoleArgc = 1;
+        char* consoleArgv[] = {argv[0], nullptr};
+        if (!wxEntryStart(consoleArgc, consoleArgv))
+            return 2;
+        int signal = 0;
+        const int status = RunWithoutWindow(line, &signal);
+        wxEntryCleanup();
+        if (signal) {
+            std::signal(signal, SIG_DFL);
+            std::raise(signal);
+        }
+        return status;
+    }
     namesToAdd = line.files;
     // The toolkit gets only its own options: the names are no business of
     // its argument conversion, which drops those that are not valid text.

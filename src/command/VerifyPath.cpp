@@ -46,11 +46,24 @@ bool StoreTool(IniHandler& settings, const wxString& key, const wxString& tool, 
 }
 } // namespace
 
-bool VerifyPath::Verify(const wxString& key, const User& user)
+wxString ToolBaseName(const wxString& key)
+{
+    for (const ToolPrompt& prompt : kPrompts)
+        if (prompt.key == key)
+            return prompt.baseName;
+    return wxString();
+}
+
+bool VerifyPath::IsKnown(const wxString& key) const
 {
     // A stored path counts only while it still names a tool that can run;
     // an empty, moved or deleted one is looked for again.
-    if (m_settings.HasKey(key) && IsRunnableFile(m_settings.GetValue(key)))
+    return m_settings.HasKey(key) && IsRunnableFile(m_settings.GetValue(key));
+}
+
+bool VerifyPath::Verify(const wxString& key, const User& user)
+{
+    if (IsKnown(key))
         return true;
 
     const ToolPrompt* prompt = nullptr;

@@ -46,9 +46,17 @@ public:
     // is stored with its folder as "ExeDir".
     bool Verify(const wxString& key, const User& user);
 
+    // True when the settings hold a runnable file for the key: Verify needs
+    // neither PATH nor the user.
+    bool IsKnown(const wxString& key) const;
+
 private:
     IniHandler& m_settings;
 };
+
+// The base name of the tool stored under a settings key ("opusenc" for
+// "OpusEnc"), or empty for no tool's key.
+wxString ToolBaseName(const wxString& key);
 
 // The program's tool lookup, made and deleted by the program
 // (app/Services.h).

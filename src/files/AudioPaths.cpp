@@ -66,6 +66,8 @@ ExpandedPaths ExpandPaths(const wxArrayString& names)
         if (wxDirExists(path)) {
             wxArrayString inside;
             CollectAudio(WithoutTrailingSlashes(path), inside);
+            if (inside.empty())
+                expanded.withoutAudio.Add(name);
             inside.Sort();
             for (const wxString& file : inside)
                 expanded.files.Add(file);

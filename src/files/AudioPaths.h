@@ -9,8 +9,9 @@ bool IsAudioFileName(const wxString& name);
 
 struct ExpandedPaths
 {
-    wxArrayString files;   // full paths, to be listed in this order
-    wxArrayString missing; // names that do not exist, as they were given
+    wxArrayString files;        // full paths, to be listed in this order
+    wxArrayString missing;      // names that do not exist, as they were given
+    wxArrayString withoutAudio; // folders that hold no audio file, as they were given
 };
 
 // The files that names given on the command line or dropped on the list

@@ -79,18 +79,26 @@ void BatchRun::Stop()
 
 void BatchRun::Pump()
 {
+    // Called from the event loop: the processes of finished tools are no
+    // longer inside their own handlers.
+    if (!m_pumping)
+        m_ended.clear();
+    BeginWhatMay();
+}
+
+void BatchRun::BeginWhatMay()
+{
     // A file's tool-location dialog runs the event loop: tools finishing
     // meanwhile hand over their rows, but no file begins inside it.
     if (m_pumping || m_done)
         return;
     m_pumping = true;
-    m_ended.clear();
     while (!m_stopped && !m_skipRest && m_next < m_items.size() && m_running < m_jobs)
         Begin(m_next++);
     m_pumping = false;
     Flush();
     CheckDone();
-    if (m_hooks.changed)
+    if (m_hooks.changed && !m_done)
         m_hooks.changed();
 }
 
@@ -191,16 +199,37 @@ void BatchRun::OnToolFinished(size_t index)
     // This runs inside the process's own handler: it is deleted later.
     m_ended.push_back(std::move(item.process));
     Flush();
-    // The last tool of the run ends it at once; otherwise the next files
-    // begin from the event loop, outside this handler.
+    // The last tool of the run ends it at once. The next file begins from
+    // here when it needs no dialog; otherwise from the event loop, since a
+    // dialog must not run inside this handler.
     const bool nothingToBegin = m_next >= m_items.size() || m_stopped || m_skipRest;
     if (nothingToBegin && m_running == 0 && !m_pumping) {
         CheckDone();
         return;
     }
+    if (!m_pumping && !nothingToBegin && NextBeginsWithoutDialog()) {
+        if (!m_releaseAsked) {
+            m_releaseAsked = true;
+            CallAfter([this] {
+                m_releaseAsked = false;
+                m_ended.clear();
+            });
+        }
+        BeginWhatMay();
+        return;
+    }
     CallAfter(&BatchRun::Pump);
     if (m_hooks.changed && !m_pumping)
         m_hooks.changed();
+}
+
+bool BatchRun::NextBeginsWithoutDialog()
+{
+    if (!m_hooks.toolKnown)
+        return false;
+    const Item& next = m_items[m_next];
+    const FilePlan plan = PlanFile(m_operation, next.file.type, next.file.path);
+    return plan.Refused() || m_hooks.toolKnown(plan.toolKey);
 }
 
 void BatchRun::Flush()
@@ -229,8 +258,8 @@ void BatchRun::CheckDone()
     Flush();
     m_done = true;
     m_endTime = std::chrono::steady_clock::now();
-    if (m_hooks.changed)
-        m_hooks.changed();
+    if (m_hooks.finished)
+        m_hooks.finished();
 }
 
 void BatchRun::SetState(Item& item, State state)

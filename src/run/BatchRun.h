@@ -37,8 +37,13 @@ public:
         std::function<bool(const wxString& key)> locateTool;
         // The rows of the file at that position of the run.
         std::function<void(size_t file, const wxArrayString& rows)> appendRows;
-        // Progress was made, or the run is done.
+        // Progress was made.
         std::function<void()> changed;
+        // The run is done: called once, from the event loop or from Start.
+        std::function<void()> finished;
+        // True when the tool stored under the key is known without asking
+        // the user: its file may then begin from a finished tool's handler.
+        std::function<bool(const wxString& key)> toolKnown;
     };
 
     BatchRun(Operation operation, std::vector<File> files, int jobs, Hooks hooks);
@@ -52,6 +57,8 @@ public:
     void Stop();
 
     bool IsDone() const { return m_done; }
+    // True when every file was done or refused.
+    bool AllDoneOrRefused() const { return Count(State::Done) + Count(State::Refused) == m_items.size(); }
     bool IsStopping() const { return m_stopped; }
     // "Encoding track04.wav (3 of 40 done)": a file being worked on, files
     // finished and files in all.
@@ -89,6 +96,9 @@ private:
     };
 
     void Pump();
+    void BeginWhatMay();
+    // True when the next file to begin needs no dialog.
+    bool NextBeginsWithoutDialog();
     void Begin(size_t index);
     // The file gets its plan's refusal as rows.
     void Refuse(Item& item, State state);
@@ -110,6 +120,7 @@ private:
     std::unordered_set<std::string> m_reservedOutputs; // OutputClaim::KeyOf
     std::vector<std::unique_ptr<ToolProcess>> m_ended;
     bool m_pumping = false;
+    bool m_releaseAsked = false; // m_ended is cleared from the event loop
     bool m_skipRest = false;
     bool m_stopped = false;
     bool m_done = false;

@@ -12,10 +12,18 @@ public:
     FdWatch(int fd, std::function<void()> onReady);
     ~FdWatch() override;
 
-    // Stops watching. The object itself stays alive, since this may happen
-    // inside its own call.
-    void Cancel();
+    // Stops watching; with closeFd the descriptor is closed too, which must
+    // then be left to this. The object itself stays alive, since this may
+    // happen inside its own call. The console loop's dispatcher must not
+    // lose a descriptor while it dispatches a batch that may still hold it,
+    // so there the watch and the descriptor go once that batch is done.
+    void Cancel(bool closeFd = false);
     bool IsWatching() const { return m_source != nullptr; }
+
+    // True when watches can be cancelled and made anew at once: in the
+    // window's loop. In the console loop a reader simply returns and is
+    // called again.
+    static bool CanPause();
 
     void OnReadWaiting() override { Ready(); }
     void OnWriteWaiting() override {}
@@ -28,6 +36,7 @@ private:
             m_onReady();
     }
 
+    int m_fd;
     std::function<void()> m_onReady;
     std::unique_ptr<wxEventLoopSource> m_source;
 };

@@ -281,7 +281,8 @@ private:
         size_t budget = kReadBudget;
         for (;;) {
             if (budget == 0) {
-                Pause(pipe);
+                if (FdWatch::CanPause())
+                    Pause(pipe);
                 return;
             }
             const ssize_t n = read(m_pipes[pipe], buffer, std::min(sizeof buffer, budget));
@@ -323,10 +324,12 @@ private:
 
     void ClosePipe(int pipe)
     {
-        if (m_watches[pipe])
-            m_watches[pipe]->Cancel();
-        if (m_pipes[pipe] >= 0)
-            close(m_pipes[pipe]);
+        if (m_pipes[pipe] >= 0) {
+            if (m_watches[pipe] && m_watches[pipe]->IsWatching())
+                m_watches[pipe]->Cancel(true);
+            else
+                close(m_pipes[pipe]);
+        }
         m_pipes[pipe] = -1;
         m_paused[pipe] = false;
     }
@@ -349,8 +352,7 @@ private:
             return;
         }
         m_exited = true;
-        if (m_exitWatch)
-            m_exitWatch->Cancel();
+        CloseExitWatch();
         m_exitPoll.Stop();
         if (info.si_code == CLD_EXITED)
             m_outcome.exitStatus = info.si_status;
@@ -392,10 +394,17 @@ private:
     {
         for (int i = 0; i < 2; ++i)
             ClosePipe(i);
-        if (m_exitWatch)
-            m_exitWatch->Cancel();
-        if (m_pidfd >= 0)
-            close(m_pidfd);
+        CloseExitWatch();
+    }
+
+    void CloseExitWatch()
+    {
+        if (m_pidfd >= 0) {
+            if (m_exitWatch && m_exitWatch->IsWatching())
+                m_exitWatch->Cancel(true);
+            else
+                close(m_pidfd);
+        }
         m_pidfd = -1;
     }
 

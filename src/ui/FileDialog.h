@@ -6,8 +6,9 @@
 
 class wxWindow;
 
-// What the program asks of a file dialog, and what it gets back. Every file
-// dialog goes through AskForFiles, so tests can answer it.
+// What the program asks of a file or folder dialog, and what it gets back.
+// Every file dialog goes through AskForFiles and every folder dialog through
+// AskForFolder, so tests can answer them.
 struct FileDialogRequest
 {
     wxWindow* parent = nullptr;
@@ -37,3 +38,27 @@ FileDialogAnswer AskForFiles(const FileDialogRequest& request);
 
 // Replaces the real dialog; an empty handler brings it back.
 void SetFileDialogHandler(FileDialogHandler handler);
+
+// A filter pattern for names ending in "." + extension in any letter case
+// ("*.[wW][aA][vV]"): GTK matches patterns case by case.
+wxString AnyCasePattern(const wxString& extension);
+
+struct FolderDialogRequest
+{
+    wxWindow* parent = nullptr;
+    wxString message;
+    wxString defaultPath;
+};
+
+struct FolderDialogAnswer
+{
+    bool confirmed = false;
+    wxString path; // the chosen folder
+};
+
+using FolderDialogHandler = std::function<FolderDialogAnswer(const FolderDialogRequest&)>;
+
+FolderDialogAnswer AskForFolder(const FolderDialogRequest& request);
+
+// Replaces the real folder dialog; an empty handler brings it back.
+void SetFolderDialogHandler(FolderDialogHandler handler);

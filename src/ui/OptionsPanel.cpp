@@ -1,7 +1,9 @@
 #include "ui/OptionsPanel.h"
 
+#include "ui/Accessible.h"
 #include "ui/Controls.h"
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -69,7 +71,12 @@ struct OptionRow
     Gap gap = Gap::None;
 };
 
+// The least size of a field or choice; a larger font makes them larger.
 const wxSize kCompanionSize(100, 22);
+// The widest value a field is sized for: a bitrate takes six characters.
+const char kFieldSample[] = "000000";
+// A field's frame, in pixels on each side.
+const int kFieldFrame = 1;
 const int kCheckBoxFlags = wxALL | wxALIGN_CENTER_VERTICAL;
 const int kCompanionFlags = wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL;
 
@@ -145,6 +152,12 @@ wxWindow* NewCompanion(wxWindow* parent, const Companion& companion)
                                     wxDefaultValidator, name);
         if (companion.maxLength)
             text->SetMaxLength(companion.maxLength);
+        // A line of text with a tenth of a line of room above and below it
+        // inside the frame. The toolkit's own measure of a field's height
+        // goes by its theme's least height, not by the font.
+        const int line = text->GetTextExtent(kFieldSample).GetHeight();
+        text->SetMinSize(wxSize(std::max(kCompanionSize.GetWidth(), text->GetSizeFromText(kFieldSample).GetWidth()),
+                                std::max(kCompanionSize.GetHeight(), line + 2 * (line / 10 + kFieldFrame))));
         window = text;
     } else {
         auto* choice =
@@ -153,11 +166,10 @@ wxWindow* NewCompanion(wxWindow* parent, const Companion& companion)
             choice->Append(wxGetTranslation(item));
         if (companion.selected != wxNOT_FOUND)
             choice->SetSelection(companion.selected);
-        // Some ports draw a choice taller than the common size; it keeps the
-        // common width and gets the height its text needs.
-        const int height = choice->GetBestSize().GetHeight();
-        if (height > kCompanionSize.GetHeight())
-            choice->SetMinSize(wxSize(kCompanionSize.GetWidth(), height));
+        // The toolkit measures a choice by its widest item and its font.
+        const wxSize best = choice->GetBestSize();
+        choice->SetMinSize(wxSize(std::max(kCompanionSize.GetWidth(), best.GetWidth()),
+                                  std::max(kCompanionSize.GetHeight(), best.GetHeight())));
         window = choice;
     }
     window->Disable();
@@ -175,9 +187,18 @@ OptionsPanel::OptionsPanel(wxWindow* parent, CommandArgs& args, std::function<vo
     AddGroup(panelSizer, CommandMode::Encode, _("Encoding Options"), 17);
     AddGroup(panelSizer, CommandMode::Decode, _("Decoding Options"), 26);
 
+    // The fields and choices line up: each as wide as the widest needs.
+    int width = 0;
+    for (const Option& option : m_options)
+        if (option.companion)
+            width = std::max(width, option.companion->GetMinSize().GetWidth());
+    for (const Option& option : m_options)
+        if (option.companion)
+            option.companion->SetMinSize(wxSize(width, option.companion->GetMinSize().GetHeight()));
+
     auto* runSizer = new wxBoxSizer(wxHORIZONTAL);
-    m_encodeButton = AddRunButton(runSizer, Control::Encode, _("Encode"));
-    m_decodeButton = AddRunButton(runSizer, Control::Decode, _("Decode"));
+    m_encodeButton = AddRunButton(runSizer, Control::Encode, _("&Encode"));
+    m_decodeButton = AddRunButton(runSizer, Control::Decode, _("&Decode"));
     panelSizer->Add(runSizer, 0, wxALL | wxEXPAND, 0);
     SetSizer(panelSizer);
     panelSizer->Fit(this);
@@ -215,6 +236,7 @@ void OptionsPanel::AddGroup(wxSizer* panelSizer, CommandMode mode, const wxStrin
         wxWindow* companion = nullptr;
         if (row.companion.kind != Companion::Kind::None) {
             companion = NewCompanion(this, row.companion);
+            SetLabelledBy(companion, box);
             grid->Add(companion, 1, kCompanionFlags, 1);
         }
         m_options.push_back({index, box, companion});

@@ -10,18 +10,18 @@
 #include "run/BatchRun.h"
 #include "run/Jobs.h"
 #include "settings/IniHandler.h"
+#include "ui/Accessible.h"
 #include "ui/Controls.h"
 #include "ui/FileDialog.h"
 #include "ui/FileDropTarget.h"
 #include "ui/ListBoxRows.h"
 #include "ui/Notification.h"
 #include "ui/OptionsPanel.h"
+#include "ui/StatusBar.h"
 #include "ui/ToolDialogs.h"
 
 #include <wx/app.h>
-#include <wx/apptrait.h>
 #include <wx/button.h>
-#include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/gauge.h>
@@ -71,6 +71,7 @@ const long ZendrelFrame::ID_PANEL4 = wxNewId();
 const long ZendrelFrame::ID_PANEL1 = wxNewId();
 const long ZendrelFrame::ID_TEXTCTRL2 = wxNewId();
 const long ZendrelFrame::ID_PANEL2 = wxNewId();
+const long ZendrelFrame::ID_MENU_ADD_FOLDER = wxNewId();
 const long ZendrelFrame::ID_MENU_QUIT = wxNewId();
 const long ZendrelFrame::ID_MENU_ABOUT = wxNewId();
 const long ZendrelFrame::ID_MENU_STOP = wxNewId();
@@ -80,10 +81,23 @@ double ZendrelFrame::s_notifyAfterSeconds = 10;
 
 namespace
 {
+// How often a run's new rows and progress are shown at most.
+const int kShowEveryMs = 50;
 
 wxPanel* NewPanel(wxWindow* parent, Control role)
 {
     return new wxPanel(parent, ControlId(role), wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, ControlName(role));
+}
+
+// The Add File(s) filters: every audio type a folder adds but Opus, then
+// Opus, then any file; each in any letter case, as a folder adds them.
+wxString AddFilesWildcard()
+{
+    wxString audio;
+    for (const char* extension : {"wav", "aif", "aiff", "flac"})
+        audio << (audio.empty() ? "" : ";") << AnyCasePattern(extension);
+    return _("Audio ( *.wav *.aif *.aiff *.flac )") + "|" + audio + "|" + _("Encoded OPUS ( *.opus )") + "|" +
+           AnyCasePattern("opus") + "|" + _("Any ( *.*  * )") + "|*.*;*";
 }
 
 // Panels take their sizer once their content is complete.
@@ -116,7 +130,11 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
     frameSizer->SetSizeHints(this);
 
     m_followEnd = std::make_unique<FollowListEnd>(m_filesList);
+    m_showTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowPending(); });
     m_filesList->SetDropTarget(new FileDropTarget(this));
+    // The list is the first stop of the keyboard; GTK would start at the
+    // control nearest the top, which is an option's checkbox.
+    m_filesList->SetFocus();
     BindEvents();
     iniHandler->Load(kIniFile);
 }
@@ -134,13 +152,16 @@ wxPanel* ZendrelFrame::BuildFilesPanel(wxWindow* parent)
     m_filesList = new wxListBox(
         panel, ControlId(Control::FilesList), wxDefaultPosition, panel->ConvertDialogToPixels(wxSize(300, 205)), 0,
         nullptr, wxLB_EXTENDED | wxLB_NEEDED_SB | wxLB_HSCROLL, wxDefaultValidator, ControlName(Control::FilesList));
+    SetAccessibleName(m_filesList, _("Files"));
     filesSizer->Add(m_filesList, 1, wxALL | wxEXPAND, 3);
 
     auto* buttonSizer = new wxBoxSizer(wxHORIZONTAL);
     const int border = panel->ConvertDialogToPixels(wxSize(4, 0)).GetWidth();
+    // Alt + the marked letter presses a button; S is kept for Stop, F and H
+    // open the menus, E and D are Encode and Decode.
     const std::pair<Control, const char*> buttons[] = {
-        {Control::AddFiles, "Add File(s)"}, {Control::SelectAll, "Select All"}, {Control::Info, "Info"},
-        {Control::Clear, "Clear"},          {Control::Remove, "Remove"},        {Control::RemoveAll, "Remove All"},
+        {Control::AddFiles, "&Add File(s)"}, {Control::SelectAll, "Select A&ll"}, {Control::Info, "&Info"},
+        {Control::Clear, "&Clear"},          {Control::Remove, "&Remove"},        {Control::RemoveAll, "Remo&ve All"},
     };
     for (const auto& [role, label] : buttons) {
         auto* button = new wxButton(panel, ControlId(role), wxGetTranslation(label), wxDefaultPosition, wxDefaultSize,
@@ -159,6 +180,7 @@ wxPanel* ZendrelFrame::BuildArgsPanel()
     auto* argsSizer = new wxStaticBoxSizer(wxVERTICAL, panel, _("Command Args"));
     m_argsText = new wxTextCtrl(panel, ControlId(Control::ArgsText), wxString(), wxDefaultPosition, wxDefaultSize,
                                 wxTE_READONLY, wxDefaultValidator, ControlName(Control::ArgsText));
+    SetAccessibleName(m_argsText, _("Command Args"));
     argsSizer->Add(m_argsText, 1, wxALL | wxEXPAND, 3);
     FinishPanel(panel, argsSizer);
     return panel;
@@ -168,20 +190,23 @@ void ZendrelFrame::BuildMenuAndStatusBar()
 {
     auto* menuBar = new wxMenuBar();
     auto* fileMenu = new wxMenu();
+    fileMenu->Append(new wxMenuItem(fileMenu, ID_MENU_ADD_FOLDER, _(wxS("Add &Folder\u2026\tCtrl+Shift+O")),
+                                    _("Add the audio files inside a folder"), wxITEM_NORMAL));
     // Escape stops a run wherever the keyboard focus is, or when no control
     // has it.
-    fileMenu->Append(ID_MENU_STOP, _("Stop\tEsc"), _("Stop the running operation"));
+    fileMenu->Append(ID_MENU_STOP, _("&Stop\tEsc"), _("Stop the running operation"));
     fileMenu->Enable(ID_MENU_STOP, false);
+    fileMenu->AppendSeparator();
     fileMenu->Append(
-        new wxMenuItem(fileMenu, ID_MENU_QUIT, _("Quit\tAlt-F4"), _("Quit the application"), wxITEM_NORMAL));
+        new wxMenuItem(fileMenu, ID_MENU_QUIT, _("&Quit\tAlt-F4"), _("Quit the application"), wxITEM_NORMAL));
     menuBar->Append(fileMenu, _("&File"));
     auto* helpMenu = new wxMenu();
     helpMenu->Append(
-        new wxMenuItem(helpMenu, ID_MENU_ABOUT, _("About\tF1"), _("Show info about this application"), wxITEM_NORMAL));
-    menuBar->Append(helpMenu, _("Help"));
+        new wxMenuItem(helpMenu, ID_MENU_ABOUT, _("&About\tF1"), _("Show info about this application"), wxITEM_NORMAL));
+    menuBar->Append(helpMenu, _("&Help"));
     SetMenuBar(menuBar);
 
-    m_statusBar = new wxStatusBar(this, ControlId(Control::StatusBar), 0, ControlName(Control::StatusBar));
+    m_statusBar = new StatusBar(this, ControlId(Control::StatusBar), ControlName(Control::StatusBar));
     // The text, and a gauge of the files finished while a run lasts.
     const int widths[] = {-1, m_statusBar->FromDIP(160)};
     const int styles[] = {wxSB_NORMAL, wxSB_NORMAL};
@@ -218,6 +243,7 @@ void ZendrelFrame::BindEvents()
         const auto run = [this, operation = operation](wxCommandEvent&) { RunOperation(operation); };
         Bind(wxEVT_BUTTON, run, ControlId(role));
     }
+    Bind(wxEVT_MENU, &ZendrelFrame::OnAddFolder, this, ID_MENU_ADD_FOLDER);
     Bind(wxEVT_MENU, &ZendrelFrame::OnQuit, this, ID_MENU_QUIT);
     Bind(wxEVT_MENU, &ZendrelFrame::OnAbout, this, ID_MENU_ABOUT);
     Bind(
@@ -269,7 +295,7 @@ std::vector<int> ZendrelFrame::SelectedFiles()
 
 void ZendrelFrame::OnAddFilesClick(wxCommandEvent&)
 {
-    if (m_running)
+    if (IsRunning())
         return;
     FileDialogRequest request;
     request.parent = this;
@@ -279,8 +305,7 @@ void ZendrelFrame::OnAddFilesClick(wxCommandEvent&)
     request.defaultDir = iniHandler->GetValue(kMusicDirKey);
     if (request.defaultDir.empty())
         request.defaultDir = UserMusicFolder();
-    request.wildcard =
-        _("Unencoded Audio ( *.wav *.aiff )|*.wav;*.aiff|Encoded OPUS ( *.opus )|*.opus|Any ( *.*  * )|*.*;*");
+    request.wildcard = AddFilesWildcard();
     request.style = wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE;
     const FileDialogAnswer answer = AskForFiles(request);
     if (!answer.confirmed)
@@ -295,14 +320,37 @@ void ZendrelFrame::OnAddFilesClick(wxCommandEvent&)
     RefillList();
 }
 
+void ZendrelFrame::OnAddFolder(wxCommandEvent&)
+{
+    if (IsRunning())
+        return;
+    FolderDialogRequest request;
+    request.parent = this;
+    request.message = _("Choose a folder of Music files");
+    request.defaultPath = iniHandler->GetValue(kMusicDirKey);
+    if (request.defaultPath.empty())
+        request.defaultPath = UserMusicFolder();
+    const FolderDialogAnswer answer = AskForFolder(request);
+    if (!answer.confirmed || answer.path.empty())
+        return;
+    iniHandler->SetValue(kMusicDirKey, answer.path);
+    AddPaths(wxArrayString(1, &answer.path));
+}
+
 void ZendrelFrame::AddPaths(const wxArrayString& paths)
 {
-    if (m_running)
+    if (IsRunning())
         return;
     const ExpandedPaths expanded = ExpandPaths(paths);
     for (const wxString& file : expanded.files)
         fileList->AddFile(file);
     RefillList();
+    if (!expanded.withoutAudio.empty()) {
+        wxString folders;
+        for (const wxString& folder : expanded.withoutAudio)
+            folders << (folders.empty() ? "" : ", ") << DisplayFileName(folder);
+        m_statusBar->SetStatusText(wxString::Format(_("No audio files in %s"), folders));
+    }
     if (expanded.missing.empty())
         return;
     // One message for all of them; a long list is cut short.
@@ -317,19 +365,19 @@ void ZendrelFrame::AddPaths(const wxArrayString& paths)
 
 void ZendrelFrame::OnSelectAllClick(wxCommandEvent&)
 {
-    if (!m_running)
+    if (!IsRunning())
         SelectAllRows(m_filesList);
 }
 
 void ZendrelFrame::OnClearClick(wxCommandEvent&)
 {
-    if (!m_running)
+    if (!IsRunning())
         RefillList();
 }
 
 void ZendrelFrame::OnRemoveClick(wxCommandEvent&)
 {
-    if (m_running)
+    if (IsRunning())
         return;
     // With nothing selected the file rows still come back.
     const std::vector<int> files = SelectedFiles();
@@ -342,15 +390,14 @@ void ZendrelFrame::OnRemoveClick(wxCommandEvent&)
 
 void ZendrelFrame::OnRemoveAllClick(wxCommandEvent&)
 {
-    if (m_running)
+    if (IsRunning())
         return;
     fileList->Clear();
     RefillList();
 }
 
-void ZendrelFrame::SetRunning(bool running, Operation operation)
+void ZendrelFrame::SetRunButtons(bool running, Operation operation)
 {
-    m_running = running;
     wxButton* runButton = RunButtonOf(operation);
     for (wxButton* button : m_buttons)
         if (button != runButton)
@@ -358,7 +405,7 @@ void ZendrelFrame::SetRunning(bool running, Operation operation)
     if (running) {
         m_runButton = runButton;
         m_runButtonLabel = runButton->GetLabel();
-        runButton->SetLabel(_("Stop"));
+        runButton->SetLabel(_("&Stop"));
     } else if (m_runButton) {
         m_runButton->SetLabel(m_runButtonLabel);
         m_runButton = nullptr;
@@ -386,10 +433,8 @@ void ZendrelFrame::ShowProgress()
 
 void ZendrelFrame::RunOperation(Operation operation)
 {
-    // A click that arrives while an operation runs is handled inside that
-    // run's event loop: the run's own button, which reads Stop, stops it;
-    // starting a second run there would nest it in the first.
-    if (m_running) {
+    // While an operation runs, the run's own button reads Stop and stops it.
+    if (IsRunning()) {
         if (m_runButton && m_runButton == RunButtonOf(operation))
             StopRun();
         return;
@@ -411,38 +456,70 @@ void ZendrelFrame::RunOperation(Operation operation)
 
     BatchRun::Hooks hooks;
     hooks.locateTool = [](const wxString& key) { return verifyPath->Verify(key, ToolDialogs()); };
+    hooks.toolKnown = [](const wxString& key) { return verifyPath->IsKnown(key); };
+    // Rows and progress reach the window once per pass of the event loop,
+    // however many files finished in it: every list update costs time in
+    // proportion to the rows already there.
     hooks.appendRows = [this, positions](size_t file, const wxArrayString& rows) {
-        m_filesList->Append(rows);
+        WX_APPEND_ARRAY(m_pendingRows, rows);
         m_rowFiles.insert(m_rowFiles.end(), rows.size(), positions[file]);
-        m_followEnd->RowsAdded();
+        ShowLater();
     };
-    hooks.changed = [this] { ShowProgress(); };
+    hooks.changed = [this] { ShowLater(); };
+    // The run is ended from the event loop, not inside its own call.
+    hooks.finished = [this, operation] { CallAfter([this, operation] { OnRunFinished(operation); }); };
     m_batch = std::make_unique<BatchRun>(operation, std::move(files), JobCount(iniHandler->GetValue(kJobsKey)),
                                          std::move(hooks));
-    SetRunning(true, operation);
-    {
-        // Window events keep being handled while the tools run. The loop
-        // dispatches until the run is done rather than being told to exit,
-        // so a modal dialog opened meanwhile is never ended by it.
-        std::unique_ptr<wxEventLoopBase> loop(wxTheApp->GetTraits()->CreateEventLoop());
-        wxEventLoopActivator activate(loop.get());
-        m_batch->Start();
-        if (m_closeRequested)
-            m_batch->SkipRest();
-        while (!m_batch->IsDone())
-            loop->Dispatch();
+    m_runState = RunState::Running;
+    SetRunButtons(true, operation);
+    m_batch->Start();
+    ShowPending();
+}
+
+void ZendrelFrame::ShowLater()
+{
+    if (m_showPending)
+        return;
+    m_showPending = true;
+    // At most every kShowEveryMs: with thousands of short files, one list
+    // update per file would cost time in proportion to the rows squared.
+    const auto since = std::chrono::steady_clock::now() - m_lastShown;
+    const int wait =
+        kShowEveryMs - static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+    if (wait <= 0)
+        CallAfter(&ZendrelFrame::ShowPending);
+    else
+        m_showTimer.StartOnce(wait);
+}
+
+void ZendrelFrame::ShowPending()
+{
+    m_showTimer.Stop();
+    m_showPending = false;
+    m_lastShown = std::chrono::steady_clock::now();
+    if (!m_pendingRows.empty()) {
+        m_filesList->Append(m_pendingRows);
+        m_pendingRows.clear();
+        m_followEnd->RowsAdded();
     }
+    ShowProgress();
+}
+
+void ZendrelFrame::OnRunFinished(Operation operation)
+{
+    ShowPending();
     const wxString summary = m_batch->SummaryText();
     const double seconds = m_batch->Seconds();
     m_statusBar->SetStatusText(summary);
     m_batch.reset();
-    SetRunning(false, operation);
+    const bool close = m_runState != RunState::Running;
+    m_runState = RunState::Idle;
+    SetRunButtons(false, operation);
     m_filesList->SetFocus();
     // A long run ends unseen when the person works in another window.
     if (seconds >= s_notifyAfterSeconds && !IsActive())
         Notify(this, _("Zendrel"), summary);
-
-    if (m_closeRequested)
+    if (close)
         Close();
 }
 
@@ -480,20 +557,24 @@ void ZendrelFrame::OnShortcutKey(wxKeyEvent& event)
 
 void ZendrelFrame::OnClose(wxCloseEvent& event)
 {
-    // The window must outlive the run that is going on inside it: a first
-    // close lets the running tools finish and skips the rest, a second one
-    // stops them; the window closes once the run is over.
-    if (m_running) {
-        if (m_closeRequested)
-            StopRun();
-        m_closeRequested = true;
-        if (m_batch)
-            m_batch->SkipRest();
-        if (event.CanVeto())
-            event.Veto();
+    // The window outlives the run going on in it: it closes once the run is
+    // over. Even a close that cannot be vetoed waits for that.
+    switch (m_runState) {
+    case RunState::Idle:
+        event.Skip();
         return;
+    case RunState::Running:
+        m_runState = RunState::CloseAfterRun;
+        m_batch->SkipRest();
+        break;
+    case RunState::CloseAfterRun:
+    case RunState::Stopping:
+        m_runState = RunState::Stopping;
+        m_batch->Stop();
+        break;
     }
-    event.Skip();
+    if (event.CanVeto())
+        event.Veto();
 }
 
 void ZendrelFrame::OnQuit(wxCommandEvent&)

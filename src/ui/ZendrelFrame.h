@@ -3,10 +3,12 @@
 #include "command/CommandArgs.h"
 #include "command/FilePlan.h"
 
+#include <chrono>
 #include <memory>
 #include <vector>
 #include <wx/arrstr.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 class BatchRun;
 class FollowListEnd;
@@ -28,14 +30,16 @@ public:
 
     // True while an operation runs; list and run buttons are disabled
     // meanwhile.
-    bool IsRunning() const { return m_running; }
+    bool IsRunning() const { return m_runState != RunState::Idle; }
     // Ends the running tools and skips the files not started yet (Escape,
     // File > Stop, or the run's own button, which reads "Stop" meanwhile).
     void StopRun();
     // Adds files and folders as given on the command line or dropped on the
-    // list: in the order given, a folder as the audio files inside it, after
-    // the rows already listed; names that do not exist are reported in one
-    // message. The file rows are shown again. Ignored while a run goes.
+    // list, or chosen in Add Folder: in the order given, a folder as the
+    // audio files inside it, after the rows already listed; names that do
+    // not exist are reported in one message, folders without audio files in
+    // the status bar. The file rows are shown again. Ignored while a run
+    // goes.
     void AddPaths(const wxArrayString& paths);
 
     // A run that lasted this long ends with a desktop notification when the
@@ -79,6 +83,7 @@ public:
     static const long ID_PANEL1;
     static const long ID_TEXTCTRL2;
     static const long ID_PANEL2;
+    static const long ID_MENU_ADD_FOLDER;
     static const long ID_MENU_QUIT;
     static const long ID_MENU_ABOUT;
     static const long ID_MENU_STOP;
@@ -91,6 +96,7 @@ private:
     void BindEvents();
 
     void OnAddFilesClick(wxCommandEvent& event);
+    void OnAddFolder(wxCommandEvent& event);
     void OnSelectAllClick(wxCommandEvent& event);
     void OnClearClick(wxCommandEvent& event);
     void OnRemoveClick(wxCommandEvent& event);
@@ -108,15 +114,23 @@ private:
     // bar.
     std::vector<int> SelectedFiles();
     void RunOperation(Operation operation);
-    void SetRunning(bool running, Operation operation);
+    void SetRunButtons(bool running, Operation operation);
     wxButton* RunButtonOf(Operation operation);
     void ShowProgress();
+    // Rows and progress of the run are shown from the event loop, once for
+    // all that came since.
+    void ShowLater();
+    void ShowPending();
     void PlaceGauge();
 
     wxListBox* m_filesList = nullptr;
     // For each row of the list, the file list position of the file it
     // stands for: its own row, or a row of its output.
     std::vector<int> m_rowFiles;
+    wxArrayString m_pendingRows; // of the run, not yet in the list
+    bool m_showPending = false;
+    wxTimer m_showTimer;
+    std::chrono::steady_clock::time_point m_lastShown;
     std::unique_ptr<FollowListEnd> m_followEnd;
     std::vector<wxButton*> m_buttons; // all of them, disabled while a run goes
     wxButton* m_runButton = nullptr;  // the one that started the run: Stop meanwhile
@@ -126,8 +140,20 @@ private:
     wxTextCtrl* m_argsText = nullptr;
     wxStatusBar* m_statusBar = nullptr;
 
+    // What a close does to a run: a first close lets the running tools
+    // finish and skips the rest, a second one stops them; the window closes
+    // once the run is over.
+    enum class RunState
+    {
+        Idle,
+        Running,
+        CloseAfterRun,
+        Stopping // and close after the run
+    };
+
+    void OnRunFinished(Operation operation);
+
     static double s_notifyAfterSeconds;
-    bool m_running = false;
-    bool m_closeRequested = false;
+    RunState m_runState = RunState::Idle;
     std::unique_ptr<BatchRun> m_batch;
 };

@@ -24,11 +24,11 @@ TEST(AudioPaths, NamesBecomeFilesInTheOrderGiven)
 {
     TempDir dir;
     ScopedCwd cwd(dir.Path());
-    for (const char* folder : {"lib", "lib/sub", "lib/sub/deeper", "lib/empty", "other"})
+    for (const char* folder : {"lib", "lib/sub", "lib/sub/deeper", "lib/empty", "other", "docs"})
         mkdir((dir / folder).c_str(), 0755);
     for (const char* file : {"lib/b.WAV", "lib/a.opus", "lib/Z.Opus", "lib/.hidden.aiff", "lib/notes.txt",
                              "lib/sub/d.aif", "lib/sub/c.flac", "lib/sub/deeper/e.wav", "lib/sub/cover.jpg",
-                             "single.txt", "rel.wav", "other/x.opus", "lib/sub.wav"})
+                             "single.txt", "rel.wav", "other/x.opus", "lib/sub.wav", "docs/readme.txt"})
         WriteFile(dir / file, "data");
     // A link back up would make the walk endless; a linked file is listed.
     symlink((dir / "lib").c_str(), (dir / "lib/sub/loop").c_str());
@@ -38,7 +38,7 @@ TEST(AudioPaths, NamesBecomeFilesInTheOrderGiven)
 
     wxArrayString names;
     for (const std::string& name : {dir / "single.txt", dir / "lib/", std::string("rel.wav"), dir / "missing.wav",
-                                    std::string("./other/../other"), std::string("gone/too.opus")})
+                                    std::string("./other/../other"), std::string("gone/too.opus"), std::string("docs")})
         names.Add(U(name));
     const ExpandedPaths expanded = ExpandPaths(names);
 
@@ -52,10 +52,13 @@ TEST(AudioPaths, NamesBecomeFilesInTheOrderGiven)
     missing.Add(U(dir / "missing.wav"));
     missing.Add("gone/too.opus");
     EXPECT_EQ(expanded.missing, missing);
+    // Only a folder given that holds no audio file is named, as given.
+    EXPECT_EQ(expanded.withoutAudio, wxArrayString(1, "docs"));
 
     // A folder without audio adds nothing and is not missing.
     wxArrayString empty;
     empty.Add(U(dir / "lib/empty"));
     EXPECT_TRUE(ExpandPaths(empty).files.empty());
     EXPECT_TRUE(ExpandPaths(empty).missing.empty());
+    EXPECT_EQ(ExpandPaths(empty).withoutAudio, empty);
 }

@@ -118,6 +118,21 @@ TEST_F(BatchRunTest, RowsAreTheSameForAnyNumberOfJobs)
     }
     EXPECT_EQ(rowsFor[0], rowsFor[1]);
 
+    // The command line without a window prints the same rows.
+    for (const char* made : {"a.opus", "c.opus", "e.opus", "f.opus"})
+        unlink((dir / made).c_str());
+    std::string names;
+    for (const char* name : {"a.wav", "b.opus", "bad.wav", "c.aiff", "d.wav", "e.wav", "e.aiff", "f.wav"})
+        names += " " + ShellQuote(dir / name);
+    EXPECT_EQ(Shell("cd " + ShellQuote(dir.Path()) + " && env -u DISPLAY " + ShellQuote(ZENDREL_PROGRAM) + " --encode" +
+                    names + " >" + (dir / "printed") + " 2>/dev/null"),
+              1);
+    wxArrayString printed;
+    std::istringstream lines(ReadFile(dir / "printed"));
+    for (std::string line; std::getline(lines, line);)
+        printed.Add(U(line));
+    EXPECT_EQ(WithoutClockReadings(printed), rowsFor[0]);
+
     const wxArrayString& rows = rowsFor[1];
     auto indexOf = [&rows](const wxString& text) { return rows.Index(text); };
     const wxString refusedOpus = "     Warning : Can't Opus encode an Opus file";
@@ -381,9 +396,11 @@ TEST_F(BatchRunTest, LocationDialogWhileOtherToolsRun)
 // the tool.
 TEST_F(BatchRunTest, WhatAToolLeavesInItsGroupIsEnded)
 {
-    // A child that notes SIGTERM before it ends.
-    const std::string child = "(trap 'echo term >> " + (dir / "terms") +
-                              "; exit' TERM; sleep 60 & wait) & echo $! >> " + (dir / "pids") + "; ";
+    // A child that notes SIGTERM before it ends; the tool goes on once the
+    // child's trap is set.
+    const std::string child = "(trap 'echo term >> " + (dir / "terms") + "; exit' TERM; echo set > " + (dir / "trap") +
+                              "; sleep 60 & wait) & echo $! >> " + (dir / "pids") + "; until [ -s " + (dir / "trap") +
+                              " ]; do sleep 0.01; done; ";
     const struct
     {
         const char* name;
@@ -393,19 +410,21 @@ TEST_F(BatchRunTest, WhatAToolLeavesInItsGroupIsEnded)
         {"the tool exits and leaves a child", child + "echo x > \"$2\"", false},
         // The tool outlives SIGTERM, so that the child's note is not cut
         // short by the SIGKILL that follows the tool's end.
-        {"the run is stopped", child + "trap '' TERM; sleep 60 & wait", true},
+        {"the run is stopped", child + "trap '' TERM; echo set > " + (dir / "tool") + "; sleep 60 & wait", true},
     };
     MakeAudio(dir / "in.wav");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         unlink((dir / "in.opus").c_str());
         unlink((dir / "terms").c_str());
+        unlink((dir / "trap").c_str());
+        unlink((dir / "tool").c_str());
         unlink((dir / "pids").c_str());
         UseEncoder(c.script, 1);
         OpenFrame();
         SelectFiles({"in.wav"});
         if (c.stop)
-            WhenDuringRun([this] { return LoggedPids(dir / "pids").size() >= 2; }, [this] { frame->StopRun(); });
+            WhenDuringRun([this] { return !ReadFile(dir / "tool").empty(); }, [this] { frame->StopRun(); });
         Click(Control::Encode);
         ExpectNoProcessLeft();
         EXPECT_TRUE(WaitUntil([this] { return ReadFile(dir / "terms") == "term\n"; }, 3000))
@@ -626,14 +645,14 @@ TEST_F(BatchRunTest, StopWorksWhateverHasTheFocus)
         wxString label;
         WhenDuringRun([this] { return !LoggedPids(dir / "pids").empty(); },
                       [&] {
-                          label = encode->GetLabel();
+                          label = encode->GetLabelText();
                           stopped = true;
                           way.stop(sim);
                       });
         sim.MouseClick();
         ASSERT_TRUE(WaitUntil([&] { return stopped && !frame->IsRunning(); }, 10000)) << "the run did not stop";
         EXPECT_EQ(label, "Stop");
-        EXPECT_EQ(encode->GetLabel(), "Encode");
+        EXPECT_EQ(encode->GetLabelText(), "Encode");
         EXPECT_TRUE(encode->IsEnabled());
         EXPECT_TRUE(Status().StartsWith("Encode: 0 done, 1 stopped, 2 skipped in ")) << Status();
         EXPECT_EQ(Rows().Last(), "     Warning : enc was stopped");

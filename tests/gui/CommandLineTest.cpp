@@ -34,11 +34,17 @@ TEST(CommandLine, ArgumentsAreReadInOrder)
          Action::OpenWindow,
          0,
          {"a.wav"},
-         {"--display", ":1", "--class=Z", "--g-fatal-warnings"}},
+         {"--display", ":1", "--class", "Z", "--g-fatal-warnings"}},
         {{"a.wav", "--help", "--bogus"}, Action::ShowHelp, 0, {}},
         {{"--version", "--jobs", "0"}, Action::ShowVersion, 0, {}},
         {{"--bogus", "--help"}, Action::Refuse, 0, {}},
-        {{"-h"}, Action::Refuse, 0, {}},
+        {{"-h"}, Action::ShowHelp, 0, {}},
+        {{"-x"}, Action::Refuse, 0, {}},
+        {{"--encode", "a.wav", "--jobs", "2", "b"}, Action::RunWithoutWindow, 2, {"a.wav", "b"}},
+        {{"x", "--info"}, Action::RunWithoutWindow, 0, {"x"}},
+        {{"--decode", "--decode", "x"}, Action::RunWithoutWindow, 0, {"x"}},
+        {{"--encode"}, Action::Refuse, 0, {}},
+        {{"--encode", "--decode", "x"}, Action::Refuse, 0, {}},
         {{"--help=yes"}, Action::Refuse, 0, {}},
         {{"--g-fatal-warnings=1"}, Action::Refuse, 0, {}},
         {{"--jobs"}, Action::Refuse, 0, {}},
@@ -67,6 +73,12 @@ TEST(CommandLine, RefusalsSayWhy)
     EXPECT_EQ(ParseCommandLine({"a.wav", "--bogus"}).error, "unrecognized option '--bogus'");
     EXPECT_EQ(ParseCommandLine({"--jobs"}).error, "option '--jobs' needs a number");
     EXPECT_EQ(ParseCommandLine({"--jobs=x"}).error, "--jobs takes a whole number from 1 to 256, not 'x'");
+    EXPECT_EQ(ParseCommandLine({"-x"}).error, "unrecognized option '-x'");
+    EXPECT_EQ(ParseCommandLine({"--help=yes"}).error, "unrecognized option '--help=yes'");
+    EXPECT_EQ(ParseCommandLine({"--info"}).error, "--info needs files or folders");
+    EXPECT_EQ(ParseCommandLine({"--info", "--encode", "a"}).error,
+              "only one of --encode, --decode and --info may be given");
+    EXPECT_EQ(ParseCommandLine({"--encode", "a"}).operation, Operation::Encode);
 }
 
 TEST(CommandLine, LinesWithoutAWindowPrintAndGiveTheirStatus)

@@ -3,10 +3,14 @@
 #include "settings/IniHandler.h"
 #include "support/FrameFixture.h"
 #include "support/ScopedEnv.h"
+#include "ui/FileChooserGtk.h"
 #include "ui/ToolDialogs.h"
 
+#include <gtk/gtk.h>
+#include <sys/stat.h>
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
+#include <wx/statusbr.h>
 #include <wx/testing.h>
 
 namespace
@@ -18,6 +22,27 @@ wxArrayInt Selected(wxListBox* list)
     wxArrayInt rows;
     list->GetSelections(rows);
     return rows;
+}
+
+FolderDialogAnswer ChosenFolderAnswer(const std::string& path)
+{
+    FolderDialogAnswer answer;
+    answer.confirmed = true;
+    answer.path = U(path);
+    return answer;
+}
+
+// The name GTK's file chooser shows for a file, and matches patterns on.
+std::string DisplayName(const std::string& path)
+{
+    GFile* file = g_file_new_for_path(path.c_str());
+    GFileInfo* info =
+        g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_DISPLAY_NAME, G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
+    const std::string name = info ? g_file_info_get_display_name(info) : "";
+    if (info)
+        g_object_unref(info);
+    g_object_unref(file);
+    return name;
 }
 } // namespace
 
@@ -42,10 +67,60 @@ TEST_F(FileCommandsTest, AddFilesAsksInTheLastMusicFolderAndAppendsInReverse)
     EXPECT_EQ(first.parent, frame);
     EXPECT_EQ(first.message, "Choose some Music files");
     EXPECT_EQ(first.defaultDir, U(dir.Path()));
-    EXPECT_EQ(first.wildcard,
-              "Unencoded Audio ( *.wav *.aiff )|*.wav;*.aiff|Encoded OPUS ( *.opus )|*.opus|Any ( *.*  * )|*.*;*");
     EXPECT_EQ(first.style, wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
     EXPECT_EQ(dialogRequests[1].defaultDir, "/music/one");
+}
+
+// Which files each filter of Add File(s) shows, tested as GTK's chooser
+// tests them with the filters of the real dialog: by the name GTK shows,
+// which for a name that is not UTF-8 is no longer the name, and by the path.
+TEST_F(FileCommandsTest, AddFilesFiltersShowEachTypeInAnyCaseWhateverTheNameBytes)
+{
+    OpenFrame();
+    AnswerDialogs({FileDialogAnswer()});
+    Click(Control::AddFiles);
+    ASSERT_EQ(dialogRequests.size(), 1u);
+    const FileDialogRequest& request = dialogRequests[0];
+    wxFileDialog dialog(frame, request.message, request.defaultDir, wxString(), request.wildcard, request.style);
+    MatchPatternsOnNameBytes(dialog, request.wildcard);
+
+    std::vector<GtkFileFilter*> filters;
+    GSList* list = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(dialog.GetHandle()));
+    for (GSList* item = list; item; item = item->next)
+        filters.push_back(GTK_FILE_FILTER(item->data));
+    g_slist_free(list);
+    std::vector<std::string> names;
+    for (GtkFileFilter* filter : filters)
+        names.push_back(gtk_file_filter_get_name(filter));
+    ASSERT_EQ(names, (std::vector<std::string>{"Audio ( *.wav *.aif *.aiff *.flac )", "Encoded OPUS ( *.opus )",
+                                               "Any ( *.*  * )"}));
+
+    const struct
+    {
+        const char* name;
+        bool audio;
+        bool opus;
+    } cases[] = {
+        {"a.wav", true, false},       {"B.WAV", true, false},        {"c.Wav", true, false},
+        {"d.aif", true, false},       {"E.AIF", true, false},        {"f.aiff", true, false},
+        {"g.AiFf", true, false},      {"h.flac", true, false},       {"I.FLAC", true, false},
+        {"bad\xff.wav", true, false}, {"caf\xe9.FLAC", true, false}, {"j.opus", false, true},
+        {"K.OPUS", false, true},      {"bad\xff.Opus", false, true}, {"l.txt", false, false},
+        {"m.wav.txt", false, false},  {"wav", false, false},         {"bad\xff.mp3", false, false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir / c.name;
+        WriteFile(path, "");
+        const std::string display = DisplayName(path);
+        GtkFileFilterInfo info = {};
+        info.contains = static_cast<GtkFileFilterFlags>(GTK_FILE_FILTER_FILENAME | GTK_FILE_FILTER_DISPLAY_NAME);
+        info.filename = path.c_str();
+        info.display_name = display.c_str();
+        const bool shown[] = {c.audio, c.opus, true};
+        for (size_t filter = 0; filter < filters.size(); ++filter)
+            EXPECT_EQ(gtk_file_filter_filter(filters[filter], &info) != FALSE, shown[filter])
+                << display << " under " << names[filter];
+    }
 }
 
 TEST_F(FileCommandsTest, CancelChangesNothing)
@@ -139,4 +214,91 @@ TEST_F(FileCommandsTest, SelectAllSelectsEveryRowOfALongList)
     ASSERT_EQ(selected.size(), 20000u);
     EXPECT_EQ(selected.front(), 0);
     EXPECT_EQ(selected.back(), 19999);
+}
+
+TEST_F(FileCommandsTest, AddFolderAddsItsAudioFilesAfterTheRowsAndStartsWhereAddFilesDoes)
+{
+    ScopedEnv home("HOME", dir.Path());
+    ScopedEnv config("XDG_CONFIG_HOME", dir / "no-config");
+    mkdir((dir / "album").c_str(), 0755);
+    mkdir((dir / "album/disc 2").c_str(), 0755);
+    for (const char* file : {"album/b.wav", "album/A.FLAC", "album/notes.txt", "album/disc 2/c.aif"})
+        WriteFile(dir / file, "");
+    OpenFrame();
+    // No folder remembered and no Music folder named: home.
+    AnswerFolderDialogs({FolderDialogAnswer()});
+    Menu(ZendrelFrame::ID_MENU_ADD_FOLDER);
+    AddFiles(Strings({"/m/x.wav"}));
+    AnswerFolderDialogs({ChosenFolderAnswer(dir / "album")});
+    Menu(ZendrelFrame::ID_MENU_ADD_FOLDER);
+
+    EXPECT_EQ(Rows(),
+              Strings({"/m/x.wav", U(dir / "album/A.FLAC"), U(dir / "album/b.wav"), U(dir / "album/disc 2/c.aif")}));
+    ASSERT_EQ(folderRequests.size(), 2u);
+    EXPECT_EQ(folderRequests[0].parent, frame);
+    EXPECT_EQ(folderRequests[0].message, "Choose a folder of Music files");
+    EXPECT_EQ(folderRequests[0].defaultPath, U(dir.Path()));
+    EXPECT_EQ(folderRequests[1].defaultPath, "/m");
+
+    // The chosen folder is where both dialogs start next.
+    AnswerFolderDialogs({FolderDialogAnswer()});
+    Menu(ZendrelFrame::ID_MENU_ADD_FOLDER);
+    EXPECT_EQ(folderRequests.at(2).defaultPath, U(dir / "album"));
+    AnswerDialogs({FileDialogAnswer()});
+    Click(Control::AddFiles);
+    EXPECT_EQ(dialogRequests.at(0).defaultDir, U(dir / "album"));
+    EXPECT_EQ(Rows().size(), 4u);
+}
+
+// Add Folder, the command line and drops all go through AddPaths, which
+// names the folders that gave nothing in the status bar.
+TEST_F(FileCommandsTest, FoldersWithoutAudioFilesAreNamedInTheStatusBar)
+{
+    for (const char* folder : {"album", "covers", "nothing"})
+        mkdir((dir / folder).c_str(), 0755);
+    WriteFile(dir / "album/a.wav", "");
+    WriteFile(dir / "covers/front.jpg", "");
+    const std::string album = dir / "album", covers = dir / "covers", nothing = dir / "nothing";
+    const struct
+    {
+        const char* label;
+        std::vector<std::string> folders; // one: Add Folder; more: AddPaths
+        size_t rows;
+        std::string status;
+    } cases[] = {
+        {"audio", {album}, 1, ""},
+        {"pictures only", {covers}, 0, "No audio files in " + covers},
+        {"empty", {nothing}, 0, "No audio files in " + nothing},
+        {"several", {covers, album, nothing}, 1, "No audio files in " + covers + ", " + nothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        OpenFrame();
+        if (c.folders.size() == 1) {
+            AnswerFolderDialogs({ChosenFolderAnswer(c.folders[0])});
+            Menu(ZendrelFrame::ID_MENU_ADD_FOLDER);
+        } else {
+            wxArrayString paths;
+            for (const std::string& folder : c.folders)
+                paths.Add(U(folder));
+            frame->AddPaths(paths);
+        }
+        EXPECT_EQ(Rows().size(), c.rows);
+        EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), U(c.status));
+        CloseFrame();
+    }
+}
+
+TEST_F(FileCommandsTest, AddFolderCancelledChangesNothing)
+{
+    WriteFile(dir / "zendrel.ini", "MusicDir = /music/old\n");
+    OpenFrame();
+    AddFiles(Strings({"/m/a.wav"}));
+    iniHandler->SetValue("MusicDir", "/music/old");
+    AnswerFolderDialogs({FolderDialogAnswer()});
+    Menu(ZendrelFrame::ID_MENU_ADD_FOLDER);
+    EXPECT_EQ(Rows(), Strings({"/m/a.wav"}));
+    EXPECT_EQ(folderRequests.at(0).defaultPath, "/music/old");
+    EXPECT_EQ(iniHandler->GetValue("MusicDir"), "/music/old");
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "");
 }

@@ -1,4 +1,5 @@
 #include "support/FrameFixture.h"
+#include "support/TestChild.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -11,6 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
 
+#include <cstdlib>
 #include <set>
 
 namespace
@@ -52,14 +54,14 @@ TEST_F(LayoutTest, EveryControlStartsAsDescribed)
         const char* label;
         const char* tooltip;
     } buttons[] = {
-        {"ID_BUTTON1", ZendrelFrame::ID_BUTTON1, "ID_PANEL3", "Add File(s)", ""},
-        {"ID_BUTTON8", ZendrelFrame::ID_BUTTON8, "ID_PANEL3", "Select All", ""},
-        {"ID_BUTTON2", ZendrelFrame::ID_BUTTON2, "ID_PANEL3", "Info", ""},
-        {"ID_BUTTON3", ZendrelFrame::ID_BUTTON3, "ID_PANEL3", "Clear", ""},
-        {"ID_BUTTON4", ZendrelFrame::ID_BUTTON4, "ID_PANEL3", "Remove", ""},
-        {"ID_BUTTON5", ZendrelFrame::ID_BUTTON5, "ID_PANEL3", "Remove All", ""},
-        {"ID_BUTTON6", ZendrelFrame::ID_BUTTON6, "ID_PANEL4", "Encode", ""},
-        {"ID_BUTTON7", ZendrelFrame::ID_BUTTON7, "ID_PANEL4", "Decode", ""},
+        {"ID_BUTTON1", ZendrelFrame::ID_BUTTON1, "ID_PANEL3", "&Add File(s)", ""},
+        {"ID_BUTTON8", ZendrelFrame::ID_BUTTON8, "ID_PANEL3", "Select A&ll", ""},
+        {"ID_BUTTON2", ZendrelFrame::ID_BUTTON2, "ID_PANEL3", "&Info", ""},
+        {"ID_BUTTON3", ZendrelFrame::ID_BUTTON3, "ID_PANEL3", "&Clear", ""},
+        {"ID_BUTTON4", ZendrelFrame::ID_BUTTON4, "ID_PANEL3", "&Remove", ""},
+        {"ID_BUTTON5", ZendrelFrame::ID_BUTTON5, "ID_PANEL3", "Remo&ve All", ""},
+        {"ID_BUTTON6", ZendrelFrame::ID_BUTTON6, "ID_PANEL4", "&Encode", ""},
+        {"ID_BUTTON7", ZendrelFrame::ID_BUTTON7, "ID_PANEL4", "&Decode", ""},
     };
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.name);
@@ -182,22 +184,23 @@ TEST_F(LayoutTest, EveryControlStartsAsDescribed)
 TEST_F(LayoutTest, IdsAreDistinct)
 {
     const long ids[] = {
-        ZendrelFrame::ID_LISTBOX1,  ZendrelFrame::ID_BUTTON1,    ZendrelFrame::ID_BUTTON8,
-        ZendrelFrame::ID_BUTTON2,   ZendrelFrame::ID_BUTTON3,    ZendrelFrame::ID_BUTTON4,
-        ZendrelFrame::ID_BUTTON5,   ZendrelFrame::ID_PANEL3,     ZendrelFrame::ID_CHECKBOX1,
-        ZendrelFrame::ID_TEXTCTRL1, ZendrelFrame::ID_CHECKBOX2,  ZendrelFrame::ID_CHOICE1,
-        ZendrelFrame::ID_CHECKBOX3, ZendrelFrame::ID_CHOICE2,    ZendrelFrame::ID_CHECKBOX4,
-        ZendrelFrame::ID_CHOICE3,   ZendrelFrame::ID_CHECKBOX5,  ZendrelFrame::ID_CHOICE4,
-        ZendrelFrame::ID_CHECKBOX6, ZendrelFrame::ID_TEXTCTRL3,  ZendrelFrame::ID_CHECKBOX7,
-        ZendrelFrame::ID_TEXTCTRL4, ZendrelFrame::ID_CHECKBOX8,  ZendrelFrame::ID_TEXTCTRL5,
-        ZendrelFrame::ID_CHECKBOX9, ZendrelFrame::ID_TEXTCTRL6,  ZendrelFrame::ID_CHECKBOX10,
-        ZendrelFrame::ID_TEXTCTRL7, ZendrelFrame::ID_CHECKBOX11, ZendrelFrame::ID_CHECKBOX12,
-        ZendrelFrame::ID_BUTTON6,   ZendrelFrame::ID_BUTTON7,    ZendrelFrame::ID_PANEL4,
-        ZendrelFrame::ID_PANEL1,    ZendrelFrame::ID_TEXTCTRL2,  ZendrelFrame::ID_PANEL2,
-        ZendrelFrame::ID_MENU_QUIT, ZendrelFrame::ID_MENU_ABOUT, ZendrelFrame::ID_STATUSBAR1,
+        ZendrelFrame::ID_LISTBOX1,        ZendrelFrame::ID_BUTTON1,    ZendrelFrame::ID_BUTTON8,
+        ZendrelFrame::ID_BUTTON2,         ZendrelFrame::ID_BUTTON3,    ZendrelFrame::ID_BUTTON4,
+        ZendrelFrame::ID_BUTTON5,         ZendrelFrame::ID_PANEL3,     ZendrelFrame::ID_CHECKBOX1,
+        ZendrelFrame::ID_TEXTCTRL1,       ZendrelFrame::ID_CHECKBOX2,  ZendrelFrame::ID_CHOICE1,
+        ZendrelFrame::ID_CHECKBOX3,       ZendrelFrame::ID_CHOICE2,    ZendrelFrame::ID_CHECKBOX4,
+        ZendrelFrame::ID_CHOICE3,         ZendrelFrame::ID_CHECKBOX5,  ZendrelFrame::ID_CHOICE4,
+        ZendrelFrame::ID_CHECKBOX6,       ZendrelFrame::ID_TEXTCTRL3,  ZendrelFrame::ID_CHECKBOX7,
+        ZendrelFrame::ID_TEXTCTRL4,       ZendrelFrame::ID_CHECKBOX8,  ZendrelFrame::ID_TEXTCTRL5,
+        ZendrelFrame::ID_CHECKBOX9,       ZendrelFrame::ID_TEXTCTRL6,  ZendrelFrame::ID_CHECKBOX10,
+        ZendrelFrame::ID_TEXTCTRL7,       ZendrelFrame::ID_CHECKBOX11, ZendrelFrame::ID_CHECKBOX12,
+        ZendrelFrame::ID_BUTTON6,         ZendrelFrame::ID_BUTTON7,    ZendrelFrame::ID_PANEL4,
+        ZendrelFrame::ID_PANEL1,          ZendrelFrame::ID_TEXTCTRL2,  ZendrelFrame::ID_PANEL2,
+        ZendrelFrame::ID_MENU_QUIT,       ZendrelFrame::ID_MENU_ABOUT, ZendrelFrame::ID_STATUSBAR1,
+        ZendrelFrame::ID_MENU_ADD_FOLDER,
     };
     const std::set<long> distinct(std::begin(ids), std::end(ids));
-    EXPECT_EQ(distinct.size(), 39u);
+    EXPECT_EQ(distinct.size(), std::size(ids));
     for (long id : ids)
         EXPECT_FALSE(wxIsStockID(id) || id == wxID_ANY) << id;
 }
@@ -240,24 +243,26 @@ TEST_F(LayoutTest, MenusCarryTheirAcceleratorsAndHelp)
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->GetMenuCount(), 2u);
     EXPECT_EQ(bar->GetMenuLabel(0), "&File");
-    EXPECT_EQ(bar->GetMenuLabel(1), "Help");
+    EXPECT_EQ(bar->GetMenuLabel(1), "&Help");
 
     const struct
     {
         long id;
         size_t menu;
-        const char* label;
+        wxString label;
         const char* help;
         int accelFlags;
         int accelKey;
     } items[] = {
-        {ZendrelFrame::ID_MENU_QUIT, 0, "Quit", "Quit the application", wxACCEL_ALT, WXK_F4},
-        {ZendrelFrame::ID_MENU_ABOUT, 1, "About", "Show info about this application", wxACCEL_NORMAL, WXK_F1},
+        {ZendrelFrame::ID_MENU_ADD_FOLDER, 0, wxS("Add &Folder\u2026"), "Add the audio files inside a folder",
+         wxACCEL_CTRL | wxACCEL_SHIFT, 'O'},
+        {ZendrelFrame::ID_MENU_QUIT, 0, "&Quit", "Quit the application", wxACCEL_ALT, WXK_F4},
+        {ZendrelFrame::ID_MENU_ABOUT, 1, "&About", "Show info about this application", wxACCEL_NORMAL, WXK_F1},
     };
     for (const auto& i : items) {
         wxMenuItem* item = bar->GetMenu(i.menu)->FindItem(i.id);
         ASSERT_NE(item, nullptr) << i.label;
-        EXPECT_EQ(item->GetItemLabelText(), i.label);
+        EXPECT_EQ(item->GetItemLabel().BeforeFirst('\t'), i.label);
         EXPECT_EQ(item->GetHelp(), i.help);
         EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
         std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
@@ -289,4 +294,49 @@ TEST_F(LayoutTest, WindowNeverShrinksBelowItsFittedSizeAndGrowsTheList)
     WaitUntil([&] { return frame->GetSize().GetWidth() >= fitted.GetWidth(); }, 3000);
     EXPECT_GE(frame->GetSize().GetWidth(), fitted.GetWidth());
     EXPECT_GE(frame->GetSize().GetHeight(), fitted.GetHeight());
+}
+
+// Each field and choice holds its text at any font size: a line of its font
+// fits inside its 1-pixel frame with room to spare, its text fits its width,
+// and none is smaller than 100 x 22. Run again by the test below with the
+// font twice as large.
+TEST_F(LayoutTest, FieldsAndChoicesHoldTheirText)
+{
+    OpenFrame();
+    const Control fields[] = {Control::BitrateText, Control::ArtistText, Control::TitleText,
+                              Control::ExtraText,   Control::RateText,   Control::GainText};
+    if (std::getenv("GDK_DPI_SCALE")) {
+        // Else the test would show nothing a 100 x 22 field does not.
+        ASSERT_GT(Find<wxTextCtrl>(Control::BitrateText)->GetTextExtent("Wg").GetHeight() + 2, 22)
+            << "the font is no larger";
+    }
+    for (Control role : fields) {
+        SCOPED_TRACE(ControlName(role));
+        auto* field = Find<wxTextCtrl>(role);
+        ASSERT_NE(field, nullptr);
+        const wxSize size = field->GetSize();
+        EXPECT_GT(size.GetHeight(), field->GetTextExtent("Wg").GetHeight() + 2);
+        EXPECT_GE(size.GetWidth(), field->GetSizeFromText(field->GetValue()).GetWidth());
+        EXPECT_GE(size.GetWidth(), 100);
+        EXPECT_GE(size.GetHeight(), 22);
+    }
+    const Control choices[] = {Control::EncodingChoice, Control::ComplexityChoice, Control::FramesizeChoice,
+                               Control::DownmixChoice};
+    for (Control role : choices) {
+        SCOPED_TRACE(ControlName(role));
+        auto* choice = Find<wxChoice>(role);
+        ASSERT_NE(choice, nullptr);
+        // The toolkit's own measure of its widest item in its font.
+        const wxSize size = choice->GetSize(), needed = choice->GetBestSize();
+        EXPECT_GE(size.GetWidth(), needed.GetWidth());
+        EXPECT_GE(size.GetHeight(), needed.GetHeight());
+        EXPECT_GE(size.GetWidth(), 100);
+        EXPECT_GE(size.GetHeight(), 22);
+    }
+}
+
+TEST(LayoutAtLargerText, FieldsAndChoicesHoldTheirTextAtTwiceTheFontSize)
+{
+    TestChild child("LayoutTest.FieldsAndChoicesHoldTheirText", {"GDK_DPI_SCALE=2"});
+    EXPECT_TRUE(child.Passed()) << child.Output();
 }

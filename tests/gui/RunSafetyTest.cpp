@@ -57,7 +57,7 @@ TEST_F(RunSafetyTest, ClicksDuringARunAreIgnored)
         clickedDuringRun = true;
         // The run's own button reads Stop and is the one left enabled.
         buttonsDisabled =
-            Find<wxButton>(Control::Encode)->IsEnabled() && Find<wxButton>(Control::Encode)->GetLabel() == "Stop" &&
+            Find<wxButton>(Control::Encode)->IsEnabled() && Find<wxButton>(Control::Encode)->GetLabelText() == "Stop" &&
             !Find<wxButton>(Control::Decode)->IsEnabled() && !Find<wxButton>(Control::RemoveAll)->IsEnabled();
         AnswerDialogs({}); // any dialog now is a fault
         for (Control button : {Control::Decode, Control::Info, Control::AddFiles, Control::RemoveAll, Control::Remove,
@@ -78,7 +78,7 @@ TEST_F(RunSafetyTest, ClicksDuringARunAreIgnored)
     EXPECT_EQ(Args(), " --bitrate 96 ");
     EXPECT_FALSE(frame->IsRunning());
     EXPECT_TRUE(Find<wxButton>(Control::Encode)->IsEnabled());
-    EXPECT_EQ(Find<wxButton>(Control::Encode)->GetLabel(), "Encode");
+    EXPECT_EQ(Find<wxButton>(Control::Encode)->GetLabelText(), "Encode");
     EXPECT_TRUE(Find<wxButton>(Control::AddFiles)->IsEnabled());
 }
 
@@ -128,4 +128,20 @@ TEST_F(RunSafetyTest, AChosenToolThatCannotRunIsReported)
     EXPECT_EQ(rows[0], "");
     EXPECT_TRUE(rows[1].StartsWith("\"" + U(dir / "opusenc") + "\""));
     EXPECT_EQ(rows[2], "     Warning : Can't start " + U(dir / "opusenc"));
+}
+
+// Encode starts the run and returns: the window's own loop runs the tools,
+// and the end comes back to it.
+TEST_F(RunSafetyTest, AnOperationStartsAndReturns)
+{
+    UseSlowEncoder();
+    OpenFrame();
+    AddFiles(Strings({U(dir / "b.wav"), U(dir / "a.wav")}));
+    Click(Control::SelectAll);
+    ClickButton(Find<wxButton>(Control::Encode));
+    EXPECT_TRUE(frame->IsRunning()) << "the click returned after the run";
+    EXPECT_EQ(Rows().size(), 0u);
+    ASSERT_TRUE(WaitUntil([this] { return !frame->IsRunning(); }));
+    EXPECT_EQ(Starts(), 2);
+    EXPECT_EQ(Find<wxButton>(Control::Encode)->GetLabelText(), "Encode");
 }

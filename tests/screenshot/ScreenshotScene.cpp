@@ -1,6 +1,8 @@
-// Opens the main window with a few files listed and the rows of an Encode,
-// for the README's screenshot. Writes "ready" to the file named by its
-// argument once the window shows them, then waits to be closed.
+// Opens the main window with a few files listed and an Encode of them in
+// progress, for the README's screenshot: the encoder named by the third
+// argument takes its time over the last file. Writes "ready" to the file
+// named by the second argument once the window shows the first files' rows
+// and the progress, then waits to be closed.
 #include "app/AppIcon.h"
 #include "app/MainWindow.h"
 #include "files/FileList.h"
@@ -25,7 +27,7 @@ class SceneApp : public wxApp
 public:
     bool OnInit() override
     {
-        if (argc < 3)
+        if (argc < 4)
             return false;
         const std::string folder = argv[1].ToStdString();
         m_readyFile = argv[2].ToStdString();
@@ -36,7 +38,8 @@ public:
         ZendrelFrame* frame = NewMainFrame();
         frame->SetIcons(AppIcons());
         frame->Show();
-        iniHandler->SetValue("OpusEnc", "/usr/bin/opusenc");
+        iniHandler->SetValue("OpusEnc", argv[3]);
+        iniHandler->SetValue("Jobs", "1");
 
         wxArrayString files;
         for (const char* name : {"Interlude.wav", "Night Train.opus", "Harbour Song.aiff", "Morning Light.wav"})
@@ -55,7 +58,7 @@ public:
                 std::fclose(ready);
             }
         });
-        m_timer.StartOnce(500);
+        m_timer.StartOnce(2500);
         return true;
     }
 

@@ -40,6 +40,7 @@ void FrameFixture::SetUp()
     cwd = std::make_unique<ScopedCwd>(dir.Path());
     CreateServices();
     AnswerDialogs({});
+    AnswerFolderDialogs({});
 }
 
 void FrameFixture::TearDown()
@@ -47,6 +48,7 @@ void FrameFixture::TearDown()
     if (frameRef)
         CloseFrame();
     SetFileDialogHandler(FileDialogHandler());
+    SetFolderDialogHandler(FolderDialogHandler());
     DestroyServices();
     cwd.reset();
 }
@@ -70,7 +72,12 @@ void FrameFixture::CloseFrame()
 
 void FrameFixture::Click(Control button)
 {
+    // A run started by the click is waited for, as a person waits for it.
+    const bool wasRunning = frame->IsRunning();
     ClickButton(Find<wxButton>(button));
+    if (!wasRunning && frameRef && frame->IsRunning()) {
+        EXPECT_TRUE(WaitUntil([this] { return !frameRef || !frame->IsRunning(); }, 60000)) << "the run did not end";
+    }
 }
 
 void FrameFixture::SetChecked(Control box, bool ticked)
@@ -183,6 +190,21 @@ void FrameFixture::AnswerDialogs(std::vector<FileDialogAnswer> answers)
         }
         FileDialogAnswer answer = dialogAnswers.front();
         dialogAnswers.erase(dialogAnswers.begin());
+        return answer;
+    });
+}
+
+void FrameFixture::AnswerFolderDialogs(std::vector<FolderDialogAnswer> answers)
+{
+    folderAnswers = std::move(answers);
+    SetFolderDialogHandler([this](const FolderDialogRequest& request) {
+        folderRequests.push_back(request);
+        if (folderAnswers.empty()) {
+            ADD_FAILURE() << "unexpected folder dialog: " << request.message;
+            return FolderDialogAnswer();
+        }
+        FolderDialogAnswer answer = folderAnswers.front();
+        folderAnswers.erase(folderAnswers.begin());
         return answer;
     });
 }

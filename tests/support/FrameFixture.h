@@ -46,6 +46,7 @@ protected:
     }
     template <typename T> T* Find(Control role) { return Find<T>(ControlName(role)); }
 
+    // Clicks a button; a run it starts is waited for.
     void Click(Control button);
     void SetChecked(Control box, bool ticked);
     void Pick(Control choice, int item);
@@ -67,6 +68,8 @@ protected:
     // Answers the next file dialogs from the queue; each request is kept.
     // Any other file dialog fails the test.
     void AnswerDialogs(std::vector<FileDialogAnswer> answers);
+    // The same for folder dialogs.
+    void AnswerFolderDialogs(std::vector<FolderDialogAnswer> answers);
     // Selects every row and runs the operation of button to its end,
     // answering file dialogs from answers; gives the dialogs it asked for.
     const std::vector<FileDialogRequest>& RunOnAll(Control button, std::vector<FileDialogAnswer> answers = {});
@@ -81,6 +84,8 @@ protected:
     wxWeakRef<ZendrelFrame> frameRef;
     std::vector<FileDialogRequest> dialogRequests;
     std::vector<FileDialogAnswer> dialogAnswers;
+    std::vector<FolderDialogRequest> folderRequests;
+    std::vector<FolderDialogAnswer> folderAnswers;
 };
 
 wxArrayString Strings(std::initializer_list<wxString> items);

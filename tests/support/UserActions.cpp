@@ -1,7 +1,11 @@
 #include "support/UserActions.h"
 
+#include <memory>
+#include <wx/app.h>
+#include <wx/apptrait.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/evtloop.h>
 #include <wx/window.h>
 
 wxWindow* FindControl(wxWindow* frame, Control role)
@@ -52,4 +56,12 @@ FileDialogAnswer ChosenFile(const std::string& path)
 {
     const wxString file = wxString::FromUTF8(path);
     return Confirmed(wxString::FromUTF8(path.substr(0, path.rfind('/'))), wxArrayString(1, &file));
+}
+
+void RunEventsUntil(const std::function<bool()>& done)
+{
+    std::unique_ptr<wxEventLoopBase> loop(wxTheApp->GetTraits()->CreateEventLoop());
+    wxEventLoopActivator activate(loop.get());
+    while (!done())
+        loop->Dispatch();
 }

@@ -3,6 +3,7 @@
 #include "ui/Controls.h"
 #include "ui/FileDialog.h"
 
+#include <functional>
 #include <string>
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -26,3 +27,7 @@ void PickChoiceItem(wxChoice* choice, int item);
 FileDialogAnswer Confirmed(const wxString& folder, const wxArrayString& paths);
 // A file dialog confirmed with one file chosen, in the file's folder.
 FileDialogAnswer ChosenFile(const std::string& path);
+
+// Handles the toolkit's events until done() holds, as the program's own
+// loop would; for callers that run no loop of their own.
+void RunEventsUntil(const std::function<bool()>& done);

@@ -1,0 +1,170 @@
+#include "app/BatchMode.h"
+
+#include "app/Services.h"
+#include "base/FileNameBytes.h"
+#include "base/SettingsKeys.h"
+#include "command/FindOnPath.h"
+#include "command/ToolFile.h"
+#include "command/VerifyPath.h"
+#include "files/AudioPaths.h"
+#include "files/FileList.h"
+#include "run/BatchRun.h"
+#include "run/FdWatch.h"
+#include "run/Jobs.h"
+#include "settings/IniHandler.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <set>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/apptrait.h>
+#include <wx/evtloop.h>
+#include <wx/utils.h>
+
+namespace
+{
+int wakeUp[2] = {-1, -1};
+
+extern "C" void NoteStopSignal(int signal)
+{
+    const int saved = errno;
+    const unsigned char byte = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = write(wakeUp[1], &byte, 1);
+    errno = saved;
+}
+
+void Print(FILE* stream, const wxString& text)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    std::fwrite(utf8.data(), 1, utf8.length(), stream);
+}
+
+// The progress line on a terminal, rewritten in place.
+class ProgressLine
+{
+public:
+    ProgressLine() : m_shown(isatty(STDERR_FILENO) == 1) {}
+
+    void Show(const wxString& text)
+    {
+        if (!m_shown)
+            return;
+        Print(stderr, "\r" + text + "\x1b[K");
+        std::fflush(stderr);
+    }
+    void Clear()
+    {
+        if (m_shown) {
+            std::fputs("\r\x1b[K", stderr);
+            std::fflush(stderr);
+        }
+    }
+
+private:
+    bool m_shown;
+};
+} // namespace
+
+int RunWithoutWindow(const CommandLine& line, int* signal)
+{
+    *signal = 0;
+    CreateServices();
+    iniHandler->Load(kIniFile);
+
+    wxArrayString names;
+    for (const std::string& name : line.files)
+        names.Add(FileNameFromBytes(name));
+    const ExpandedPaths expanded = ExpandPaths(names);
+    int status = 0;
+    for (const wxString& missing : expanded.missing) {
+        Print(stderr, "zendrel: " + DisplayFileName(missing) + ": no such file or folder\n");
+        status = 1;
+    }
+    std::vector<BatchRun::File> files;
+    for (const wxString& path : expanded.files)
+        files.push_back({path, FileList::TypeOf(path)});
+
+    ProgressLine progress;
+    std::set<wxString> notFound;
+    bool foundOnPath = false;
+    bool finished = false;
+    std::unique_ptr<wxEventLoopBase> loop(wxAppConsole::GetInstance()->GetTraits()->CreateEventLoop());
+
+    BatchRun::Hooks hooks;
+    hooks.toolKnown = [](const wxString& key) { return verifyPath->IsKnown(key); };
+    hooks.locateTool = [&](const wxString& key) {
+        if (verifyPath->IsKnown(key))
+            return true;
+        const wxString tool = ToolFileName(ToolBaseName(key));
+        wxString searchPath;
+        wxGetEnv(wxS("PATH"), &searchPath);
+        const wxString found = FindOnPath(tool, searchPath);
+        if (!found.empty() && iniHandler->SetValue(key, found)) {
+            foundOnPath = true;
+            return true;
+        }
+        if (notFound.insert(key).second) {
+            progress.Clear();
+            Print(stderr, "zendrel: " + tool + " is not on PATH; its files are skipped\n");
+        }
+        return false;
+    };
+    hooks.appendRows = [&](size_t, const wxArrayString& rows) {
+        wxString text;
+        for (const wxString& row : rows)
+            text << row << '\n';
+        progress.Clear();
+        Print(stdout, text);
+        std::fflush(stdout);
+    };
+    BatchRun* running = nullptr;
+    hooks.changed = [&] {
+        if (running)
+            progress.Show(running->ProgressText());
+    };
+    hooks.finished = [&] {
+        finished = true;
+        if (loop->IsRunning())
+            loop->Exit();
+    };
+    BatchRun batch(line.operation, std::move(files), JobCount(iniHandler->GetValue(kJobsKey)), std::move(hooks));
+    running = &batch;
+
+    // A signal stops the run as Escape does; the process then ends by it.
+    std::unique_ptr<FdWatch> signalWatch;
+    if (pipe2(wakeUp, O_CLOEXEC | O_NONBLOCK) == 0) {
+        signalWatch = std::make_unique<FdWatch>(wakeUp[0], [&] {
+            unsigned char byte = 0;
+            while (read(wakeUp[0], &byte, 1) == 1)
+                *signal = byte;
+            batch.Stop();
+        });
+        struct sigaction action = {};
+        action.sa_handler = NoteStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (int caught : {SIGTERM, SIGHUP, SIGINT})
+            sigaction(caught, &action, nullptr);
+    }
+
+    batch.Start();
+    if (!finished)
+        loop->Run();
+    progress.Clear();
+    Print(stderr, batch.SummaryText() + "\n");
+    if (!batch.AllDoneOrRefused())
+        status = 1;
+
+    for (int caught : {SIGTERM, SIGHUP, SIGINT})
+        std::signal(caught, SIG_DFL);
+    signalWatch.reset();
+    if (foundOnPath)
+        iniHandler->Save(kIniFile);
+    ToolProcess::EndLeftovers();
+    DestroyServices();
+    return status;
+}

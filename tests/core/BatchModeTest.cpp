@@ -1,0 +1,129 @@
+#include "support/AudioFixtures.h"
+#include "support/Processes.h"
+#include "support/ProgramProcess.h"
+#include "support/Shell.h"
+#include "support/TestFiles.h"
+
+#include <chrono>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+namespace
+{
+struct Result
+{
+    int status;
+    std::string out, err;
+};
+
+// Runs the program as a person runs it from a terminal without a display.
+Result RunProgram(const TempDir& dir, const std::string& args)
+{
+    const int status = Shell("cd " + ShellQuote(dir.Path()) + " && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                             ShellQuote(ZENDREL_PROGRAM) + " " + args + " >" + (dir / "out") + " 2>" + (dir / "err"));
+    return {status, ReadFile(dir / "out"), ReadFile(dir / "err")};
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// A process sent SIGKILL is gone a moment later.
+bool GoneSoon(long pid)
+{
+    for (int i = 0; i < 300 && !ProcessGone(pid); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return ProcessGone(pid);
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+} // namespace
+
+// Without a window the operation plans, refuses, warns and runs as the
+// window does; the rows go to standard output, the summary last to standard
+// error, and the exit status tells whether every file was done or refused.
+TEST(BatchMode, RunsTheOperationWithoutADisplay)
+{
+    TempDir dir;
+    mkdir((dir / "music").c_str(), 0755);
+    for (const char* name : {"music/a.wav", "music/b.opus", "music/c.aiff"})
+        MakeAudio(dir / name);
+    WriteFile(dir / "music/c.opus", "precious");
+    const std::string music = dir / "music";
+
+    const Result encode = RunProgram(dir, "--encode --jobs 2 music");
+    EXPECT_EQ(encode.status, 0) << encode.err;
+    const auto rows = Lines(encode.out);
+    ASSERT_GE(rows.size(), 8u) << encode.out;
+    EXPECT_EQ(rows[0], "");
+    EXPECT_EQ(rows[1], "\"/usr/bin/opusenc\"  \"" + music + "/a.wav\" \"" + music + "/a.opus\"");
+    EXPECT_TRUE(Has(rows, "     Warning : Can't Opus encode an Opus file"));
+    EXPECT_TRUE(Has(rows, "     Warning : Won't overwrite " + music + "/c.opus"));
+    EXPECT_EQ(rows.back(), "     Warning : Can't Opus encode an Opus file"); // c.opus, last by path
+    EXPECT_TRUE(std::regex_search(encode.err, std::regex("Encode: 1 done, 3 refused in [0-9.]+ s\n$"))) << encode.err;
+    EXPECT_EQ(Shell("opusinfo " + ShellQuote(music + "/a.opus") + " >/dev/null 2>&1"), 0);
+    EXPECT_EQ(ReadFile(dir / "music/c.opus"), "precious");
+    // Only the tool found on PATH is written to the settings.
+    EXPECT_EQ(ReadFile(dir / "zendrel.ini"), "OpusEnc = /usr/bin/opusenc\r\n");
+
+    WriteFile(dir / "music/bad.wav", "not audio");
+    const Result failed = RunProgram(dir, "--encode music/bad.wav");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_TRUE(Has(Lines(failed.out), "     Warning : opusenc failed (exit status 1)")) << failed.out;
+    EXPECT_FALSE(PathExists(dir / "music/bad.opus"));
+
+    const Result missing = RunProgram(dir, "--info music/a.wav music/none.wav");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("zendrel: music/none.wav: no such file or folder\n"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.out.find("Sample Rate    : 48000"), std::string::npos) << missing.out;
+
+    const Result usage = RunProgram(dir, "--info");
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_EQ(usage.err.rfind("zendrel: --info needs files or folders\nUsage: ", 0), 0u) << usage.err;
+}
+
+// A signal stops the run as Escape does: the tools and what they started
+// are ended, the partial outputs removed, and the program ends by it.
+TEST(BatchMode, ASignalStopsTheRun)
+{
+    TempDir dir;
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        MakeAudio(dir / name);
+    WriteScript(dir / "enc", "echo $$ >> " + (dir / "pids") + "; echo partial > \"$2\"; sleep 60 & echo $! >> " +
+                                 (dir / "pids") + "; wait");
+    WriteFile(dir / "zendrel.ini", "OpusEnc = " + (dir / "enc") + "\r\nJobs = 2\r\n");
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        unlink((dir / "pids").c_str());
+        ProgramProcess::Start start;
+        start.argv = {ZENDREL_PROGRAM, "--encode", "a.wav", "b.wav", "c.wav"};
+        start.folder = dir.Path();
+        start.env = {"DISPLAY", "WAYLAND_DISPLAY"};
+        ProgramProcess program(start);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Lines(ReadFile(dir / "pids")).size() < 4 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(Lines(ReadFile(dir / "pids")).size(), 4u) << "both tools did not start";
+        const std::optional<int> status = program.EndBy(signal);
+        EXPECT_TRUE(EndedBy(status, signal)) << program.Output();
+        for (const std::string& pid : Lines(ReadFile(dir / "pids")))
+            EXPECT_TRUE(GoneSoon(std::stol(pid))) << "process " << pid << " is left";
+        for (const char* output : {"a.opus", "b.opus", "c.opus"})
+            EXPECT_FALSE(PathExists(dir / output)) << output;
+        EXPECT_NE(program.Output().find("     Warning : enc was stopped, removed the partial "), std::string::npos)
+            << program.Output();
+        EXPECT_NE(program.Output().find("Encode: 0 done, 2 stopped, 1 skipped in "), std::string::npos)
+            << program.Output();
+    }
+}
