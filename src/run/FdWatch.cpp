@@ -20,12 +20,16 @@ wxEventLoopBase& SourceLoop()
 }
 } // namespace
 
-FdWatch::FdWatch(int fd, std::function<void()> onReady) : m_fd(fd), m_onReady(std::move(onReady))
+FdWatch::FdWatch(int fd, std::function<void()> onReady)
+    : m_fd(fd), m_onReady(std::move(onReady)), m_relay(std::make_shared<Relay>(this))
 {
-    m_source.reset(SourceLoop().AddSourceForFD(fd, this, wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION));
+    m_source.reset(SourceLoop().AddSourceForFD(fd, m_relay.get(), wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION));
 }
 
-FdWatch::~FdWatch() = default;
+FdWatch::~FdWatch()
+{
+    m_relay->owner = nullptr;
+}
 
 bool FdWatch::CanPause()
 {
@@ -37,11 +41,16 @@ void FdWatch::Cancel(bool closeFd)
     if (CanPause() || !m_source) {
         m_source.reset();
     } else {
+        // Until the source goes, a descriptor still ready (at its end, it
+        // stays so) reaches the relay, which no longer calls this.
         std::shared_ptr<wxEventLoopSource> retired(m_source.release());
+        std::shared_ptr<Relay> relay = m_relay;
+        relay->owner = nullptr;
         const int fd = closeFd ? m_fd : -1;
         closeFd = false;
-        wxAppConsole::GetInstance()->CallAfter([retired, fd]() mutable {
+        wxAppConsole::GetInstance()->CallAfter([retired, relay, fd]() mutable {
             retired.reset();
+            relay.reset();
             if (fd >= 0)
                 close(fd);
         });

@@ -6,11 +6,13 @@
 
 // Calls a function from the toolkit's event loop whenever a descriptor is
 // readable (or closed). Unix only.
-class FdWatch : public wxEventLoopSourceHandler
+class FdWatch
 {
 public:
     FdWatch(int fd, std::function<void()> onReady);
-    ~FdWatch() override;
+    ~FdWatch();
+    FdWatch(const FdWatch&) = delete;
+    FdWatch& operator=(const FdWatch&) = delete;
 
     // Stops watching; with closeFd the descriptor is closed too, which must
     // then be left to this. The object itself stays alive, since this may
@@ -25,18 +27,26 @@ public:
     // called again.
     static bool CanPause();
 
-    void OnReadWaiting() override { Ready(); }
-    void OnWriteWaiting() override {}
-    void OnExceptionWaiting() override { Ready(); }
-
 private:
-    void Ready()
+    // What the loop calls. It lives as long as the loop may call it: past
+    // this object when a cancelled watch goes later, by then calling
+    // nothing.
+    struct Relay : wxEventLoopSourceHandler
     {
-        if (m_source)
-            m_onReady();
-    }
+        explicit Relay(FdWatch* watch) : owner(watch) {}
+        void OnReadWaiting() override { Ready(); }
+        void OnWriteWaiting() override {}
+        void OnExceptionWaiting() override { Ready(); }
+        void Ready()
+        {
+            if (owner && owner->m_source)
+                owner->m_onReady();
+        }
+        FdWatch* owner;
+    };
 
     int m_fd;
     std::function<void()> m_onReady;
+    std::shared_ptr<Relay> m_relay;
     std::unique_ptr<wxEventLoopSource> m_source;
 };

@@ -49,7 +49,7 @@ wxArrayString RunCommand::Run(ToolChannel channel, const ToolCommand& command) c
     // Window events keep being handled while the tool runs. The loop
     // dispatches until the tool is done rather than being told to exit, so a
     // modal dialog opened meanwhile is never ended by it.
-    std::unique_ptr<wxEventLoopBase> loop(wxTheApp->GetTraits()->CreateEventLoop());
+    std::unique_ptr<wxEventLoopBase> loop(wxAppConsole::GetInstance()->GetTraits()->CreateEventLoop());
     wxEventLoopActivator activate(loop.get());
     while (!process.IsFinished())
         loop->Dispatch();

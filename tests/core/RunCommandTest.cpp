@@ -1,6 +1,6 @@
 #include "run/RunCommand.h"
 #include "run/ToolOutput.h"
-#include "support/FrameFixture.h"
+#include "support/ConsoleLoop.h"
 #include "support/TestFiles.h"
 
 #include <csignal>
@@ -166,8 +166,8 @@ TEST(RunCommand, ARunEndsWhenTheSystemReapsTheTool)
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGCHLD, &ignore, &old);
     ToolProcess process;
-    process.Start(Strings({U(dir / "tool")}), kErr, {});
-    const bool ended = WaitUntil([&] { return process.IsFinished(); }, 5000);
+    process.Start(wxArrayString(1, U(dir / "tool")), kErr, {});
+    const bool ended = ConsoleWaitUntil([&] { return process.IsFinished(); }, 5000);
     sigaction(SIGCHLD, &old, nullptr);
     ASSERT_TRUE(ended);
     EXPECT_EQ(process.Outcome().output, "done\n");
@@ -180,8 +180,8 @@ TEST(RunCommand, KeptOutputIsBounded)
     TempDir dir;
     WriteScript(dir / "tool", "head -c 40000000 /dev/zero >&2; echo done");
     ToolProcess process;
-    process.Start(Strings({U(dir / "tool")}), kErr, {});
-    ASSERT_TRUE(WaitUntil([&] { return process.IsFinished(); }, 30000));
+    process.Start(wxArrayString(1, U(dir / "tool")), kErr, {});
+    ASSERT_TRUE(ConsoleWaitUntil([&] { return process.IsFinished(); }, 30000));
     EXPECT_EQ(process.Outcome().exitStatus, 0);
     EXPECT_EQ(process.Outcome().output.size(), ToolProcess::kMaxOutputBytes);
     EXPECT_TRUE(process.Outcome().outputCut);

@@ -1,0 +1,183 @@
+#include "base/SettingsKeys.h"
+#include "command/BuildCommand.h"
+#include "command/CommandArgs.h"
+#include "run/BatchRun.h"
+#include "run/ToolProcess.h"
+#include "settings/IniHandler.h"
+#include "support/ConsoleLoop.h"
+#include "support/Processes.h"
+#include "support/TestFiles.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+#include <wx/app.h>
+#include <wx/apptrait.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+
+// The engine on its own: a batch of stand-in tools run on the console
+// event loop, with no window and no display.
+namespace
+{
+class EngineBatch : public testing::Test
+{
+protected:
+    EngineBatch() : m_build(m_settings, m_options) { buildCommand = &m_build; }
+    ~EngineBatch() override
+    {
+        buildCommand = nullptr;
+        ToolProcess::EndLeftovers();
+    }
+
+    // The stand-in encoder runs the body with the input as $1 and the
+    // output as $2, and logs its pid.
+    void UseEncoder(const std::string& body)
+    {
+        WriteScript(dir / "enc", "echo $$ >> " + (dir / "pids") + "\n" + body);
+        m_settings.SetValue(kOpusEncKey, U(dir / "enc"));
+    }
+
+    // Runs an Encode of the named files on a console loop until the run
+    // reports its end; during runs every 10 ms while it lasts.
+    wxArrayString Encode(std::initializer_list<const char*> names, int jobs,
+                         std::function<void(BatchRun&)> during = nullptr)
+    {
+        std::vector<BatchRun::File> files;
+        for (const char* name : names)
+            files.push_back({U(dir / name), FileList::TypeOf(U(dir / name))});
+        std::unique_ptr<wxEventLoopBase> loop(wxAppConsole::GetInstance()->GetTraits()->CreateEventLoop());
+        wxEventLoopActivator activate(loop.get());
+
+        wxArrayString rows;
+        bool finished = false;
+        BatchRun::Hooks hooks;
+        hooks.locateTool = [this](const wxString& key) { return m_settings.HasKey(key); };
+        hooks.toolKnown = hooks.locateTool;
+        hooks.appendRows = [&rows](size_t, const wxArrayString& fileRows) { WX_APPEND_ARRAY(rows, fileRows); };
+        hooks.changed = [] {};
+        hooks.finished = [&] {
+            finished = true;
+            if (loop->IsRunning())
+                loop->Exit();
+        };
+        m_batch = std::make_unique<BatchRun>(Operation::Encode, std::move(files), jobs, std::move(hooks));
+        wxTimer poll;
+        if (during) {
+            poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { during(*m_batch); });
+            poll.Start(10);
+        }
+        wxTimer limit;
+        limit.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop->Exit(); });
+        limit.StartOnce(20000);
+        m_batch->Start();
+        if (!finished)
+            loop->Run();
+        EXPECT_TRUE(finished) << "the run did not end";
+        return rows;
+    }
+
+    std::vector<long> LoggedPids()
+    {
+        std::vector<long> pids;
+        std::istringstream in(ReadFile(dir / "pids"));
+        for (long pid; in >> pid;)
+            pids.push_back(pid);
+        return pids;
+    }
+
+    TempDir dir;
+    IniHandler m_settings;
+    CommandArgs m_options;
+    BuildCommand m_build;
+    std::unique_ptr<BatchRun> m_batch;
+};
+
+const char* const kRow = "     Warning : ";
+} // namespace
+
+// The rows come in the order of the selection for any number of jobs,
+// however the tools' ends interleave; refusals and failures keep their
+// place, and a failure names the tool by its program's name.
+TEST_F(EngineBatch, RowsFollowTheSelectionForAnyNumberOfJobs)
+{
+    // Earlier files take longer, so that with several jobs later ones end
+    // first.
+    UseEncoder("case \"$1\" in\n"
+               "  *a.wav) sleep 0.3;;\n"
+               "  *b.wav) sleep 0.2;;\n"
+               "  *bad.wav) echo broken >&2; exit 3;;\n"
+               "esac\n"
+               "echo made > \"$2\"; echo \"encoded $1\" >&2");
+    for (const char* name : {"a.wav", "b.wav", "bad.wav", "c.wav", "d.wav"})
+        WriteFile(dir / name, "RIFF");
+    WriteFile(dir / "c.opus", "precious");
+
+    wxArrayString rowsFor[3];
+    const int jobs[] = {1, 2, 4};
+    for (int i = 0; i < 3; ++i) {
+        for (const char* made : {"a.opus", "b.opus", "d.opus"})
+            unlink((dir / made).c_str());
+        rowsFor[i] = Encode({"a.wav", "b.wav", "bad.wav", "c.wav", "d.wav"}, jobs[i]);
+        EXPECT_TRUE(m_batch->SummaryText().StartsWith("Encode: 3 done, 1 refused, 1 failed in "))
+            << m_batch->SummaryText();
+        EXPECT_FALSE(m_batch->AllDoneOrRefused());
+    }
+    EXPECT_EQ(rowsFor[0], rowsFor[1]);
+    EXPECT_EQ(rowsFor[0], rowsFor[2]);
+
+    const wxArrayString& rows = rowsFor[2];
+    ASSERT_EQ(rows.size(), 16u) << testing::PrintToString(rows);
+    for (size_t file = 0; file < 2; ++file) {
+        const std::string name = file == 0 ? "a" : "b";
+        const wxArrayString fileRows(rows.begin() + 3 * file, rows.begin() + 3 * file + 3);
+        EXPECT_EQ(fileRows[0], wxString()) << name;
+        EXPECT_TRUE(fileRows[1].StartsWith(U("\"" + (dir / "enc") + "\" "))) << fileRows[1];
+        EXPECT_TRUE(fileRows[1].EndsWith(U(" \"" + (dir / name) + ".wav\" \"" + (dir / name) + ".opus\"")))
+            << fileRows[1];
+        EXPECT_EQ(fileRows[2], U("encoded " + (dir / name) + ".wav"));
+    }
+    EXPECT_EQ(rows[8], "broken");
+    EXPECT_EQ(rows[9], wxString(kRow) + "enc failed (exit status 3)");
+    EXPECT_EQ(rows[11], U(dir / "c.wav"));
+    EXPECT_EQ(rows[12], wxString(kRow) + "Won't overwrite " + U(dir / "c.opus"));
+    EXPECT_EQ(rows[15], U("encoded " + (dir / "d.wav")));
+    EXPECT_EQ(ReadFile(dir / "c.opus"), "precious");
+    EXPECT_FALSE(PathExists(dir / "bad.opus"));
+}
+
+// Stop ends the running tools and what they started, removes their
+// partial outputs and skips the files not started.
+TEST_F(EngineBatch, StopEndsTheToolsAndRemovesTheirPartialOutputs)
+{
+    const struct
+    {
+        const char* name;
+        const char* script;
+    } cases[] = {
+        {"a tool that ends on SIGTERM", "echo partial > \"$2\"; sleep 60 & echo $! >> pids; wait"},
+        {"a tool that ignores SIGTERM", "trap '' TERM; echo partial > \"$2\"; sleep 60 & echo $! >> pids; wait"},
+    };
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        WriteFile(dir / name, "RIFF");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink((dir / "pids").c_str());
+        UseEncoder("cd " + dir.Path() + "\n" + c.script);
+        const wxArrayString rows = Encode({"a.wav", "b.wav", "c.wav"}, 2, [this](BatchRun& batch) {
+            // Both tools and their children are running.
+            if (LoggedPids().size() == 4 && !batch.IsStopping())
+                batch.Stop();
+        });
+        ASSERT_EQ(rows.size(), 6u) << testing::PrintToString(rows);
+        EXPECT_EQ(rows[2], wxString(kRow) + "enc was stopped, removed the partial " + U(dir / "a.opus"));
+        EXPECT_EQ(rows[5], wxString(kRow) + "enc was stopped, removed the partial " + U(dir / "b.opus"));
+        for (const char* output : {"a.opus", "b.opus", "c.opus"})
+            EXPECT_FALSE(PathExists(dir / output)) << output;
+        EXPECT_TRUE(m_batch->SummaryText().StartsWith("Encode: 0 done, 2 stopped, 1 skipped in "))
+            << m_batch->SummaryText();
+        for (long pid : LoggedPids())
+            EXPECT_TRUE(ConsoleWaitUntil([pid] { return ProcessGone(pid); }, 3000)) << "process " << pid << " is left";
+    }
+}
