@@ -1,6 +1,7 @@
 #include "app/BatchMode.h"
 
 #include "app/Services.h"
+#include "app/SignalPipe.h"
 #include "base/FileNameBytes.h"
 #include "base/SettingsKeys.h"
 #include "command/FindOnPath.h"
@@ -9,14 +10,10 @@
 #include "files/AudioPaths.h"
 #include "files/FileList.h"
 #include "run/BatchRun.h"
-#include "run/FdWatch.h"
 #include "run/Jobs.h"
 #include "settings/IniHandler.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <fcntl.h>
 #include <memory>
 #include <set>
 #include <unistd.h>
@@ -27,16 +24,6 @@
 
 namespace
 {
-int wakeUp[2] = {-1, -1};
-
-extern "C" void NoteStopSignal(int signal)
-{
-    const int saved = errno;
-    const unsigned char byte = static_cast<unsigned char>(signal);
-    [[maybe_unused]] const ssize_t written = write(wakeUp[1], &byte, 1);
-    errno = saved;
-}
-
 void Print(FILE* stream, const wxString& text)
 {
     const wxScopedCharBuffer utf8 = text.utf8_str();
@@ -135,21 +122,10 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
     running = &batch;
 
     // A signal stops the run as Escape does; the process then ends by it.
-    std::unique_ptr<FdWatch> signalWatch;
-    if (pipe2(wakeUp, O_CLOEXEC | O_NONBLOCK) == 0) {
-        signalWatch = std::make_unique<FdWatch>(wakeUp[0], [&] {
-            unsigned char byte = 0;
-            while (read(wakeUp[0], &byte, 1) == 1)
-                *signal = byte;
-            batch.Stop();
-        });
-        struct sigaction action = {};
-        action.sa_handler = NoteStopSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        for (int caught : {SIGTERM, SIGHUP, SIGINT})
-            sigaction(caught, &action, nullptr);
-    }
+    auto signalPipe = std::make_unique<SignalPipe>([&](int caught) {
+        *signal = caught;
+        batch.Stop();
+    });
 
     batch.Start();
     if (!finished)
@@ -159,9 +135,7 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
     if (!batch.AllDoneOrRefused())
         status = 1;
 
-    for (int caught : {SIGTERM, SIGHUP, SIGINT})
-        std::signal(caught, SIG_DFL);
-    signalWatch.reset();
+    signalPipe.reset();
     if (foundOnPath)
         iniHandler->Save(kIniFile);
     ToolProcess::EndLeftovers();

@@ -6,12 +6,7 @@
 #include <wx/app.h>
 
 #ifdef __UNIX__
-#include "run/FdWatch.h"
-
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
+#include "app/SignalPipe.h"
 #endif
 
 namespace
@@ -19,17 +14,6 @@ namespace
 int receivedSignal = 0;
 
 #ifdef __UNIX__
-int wakeUp[2] = {-1, -1};
-
-// The signal handler itself only writes the signal's number into a pipe.
-extern "C" void NoteSignal(int signal)
-{
-    const int saved = errno;
-    const unsigned char byte = static_cast<unsigned char>(signal);
-    [[maybe_unused]] const ssize_t written = write(wakeUp[1], &byte, 1);
-    errno = saved;
-}
-
 void CloseWindows()
 {
     for (wxWindow* window : wxTopLevelWindows) {
@@ -76,11 +60,9 @@ ModalDialogs& Dialogs()
 }
 
 // Runs from the event loop, a modal dialog's loop included.
-void OnSignal()
+void OnSignal(int signal)
 {
-    unsigned char byte = 0;
-    while (read(wakeUp[0], &byte, 1) == 1)
-        receivedSignal = byte;
+    receivedSignal = signal;
     // The tools are ended at once, even under an open dialog.
     for (wxWindow* window : wxTopLevelWindows)
         if (auto* frame = dynamic_cast<ZendrelFrame*>(window))
@@ -94,18 +76,10 @@ void OnSignal()
 void CloseOnSignals()
 {
 #ifdef __UNIX__
-    if (wakeUp[0] >= 0 || pipe2(wakeUp, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    // Watched for the rest of the process's life.
-    static FdWatch* const watch = new FdWatch(wakeUp[0], OnSignal);
-    (void)watch;
-    Dialogs();
-    struct sigaction action = {};
-    action.sa_handler = NoteSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGHUP, SIGINT})
-        sigaction(signal, &action, nullptr);
+    // Caught for the rest of the process's life.
+    static SignalPipe* const signals = new SignalPipe(OnSignal);
+    if (signals->IsOk())
+        Dialogs();
 #endif
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class FdWatch;
+
+// Catches SIGTERM, SIGHUP and SIGINT for as long as it lives. The handler
+// only writes the signal's number into a pipe; the function handed is
+// called from the event loop with the signal, a modal dialog's loop
+// included. One at a time; the signals get their defaults back at its end.
+class SignalPipe
+{
+public:
+    explicit SignalPipe(std::function<void(int signal)> onSignal);
+    ~SignalPipe();
+    SignalPipe(const SignalPipe&) = delete;
+    SignalPipe& operator=(const SignalPipe&) = delete;
+
+    // False when the pipe could not be made: the signals keep their effect.
+    bool IsOk() const { return m_watch != nullptr; }
+
+private:
+    std::function<void(int)> m_onSignal;
+    std::unique_ptr<FdWatch> m_watch;
+};
