@@ -120,6 +120,14 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
     };
     BatchRun batch(line.operation, std::move(files), JobCount(iniHandler->GetValue(kJobsKey)), std::move(hooks));
     running = &batch;
+    OutputRules rules = OutputRules::FromSettings(*iniHandler);
+    if (line.outputFolder)
+        rules.folder = FileNameFromBytes(*line.outputFolder);
+    if (line.keepSubfolders)
+        rules.keepSubfolders = true;
+    if (line.ifExists)
+        rules.ifExists = *line.ifExists;
+    batch.SetOutputRules(rules);
 
     // A signal stops the run as Escape does; the process then ends by it.
     auto signalPipe = std::make_unique<SignalPipe>([&](int caught) {

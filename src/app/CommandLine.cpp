@@ -32,6 +32,9 @@ enum OptionCode
     kEncode,
     kDecode,
     kInfo,
+    kOutputFolder,
+    kKeepSubfolders,
+    kIfExists,
     kToolkit // and up: the toolkit's options, in the order above
 };
 
@@ -76,9 +79,15 @@ CommandLine Answer(CommandLine::Action action)
 CommandLine ParseCommandLine(const std::vector<std::string>& args)
 {
     std::vector<option> options = {
-        {"help", no_argument, nullptr, kHelp},       {"version", no_argument, nullptr, kVersion},
-        {"jobs", required_argument, nullptr, kJobs}, {"encode", no_argument, nullptr, kEncode},
-        {"decode", no_argument, nullptr, kDecode},   {"info", no_argument, nullptr, kInfo},
+        {"help", no_argument, nullptr, kHelp},
+        {"version", no_argument, nullptr, kVersion},
+        {"jobs", required_argument, nullptr, kJobs},
+        {"encode", no_argument, nullptr, kEncode},
+        {"decode", no_argument, nullptr, kDecode},
+        {"info", no_argument, nullptr, kInfo},
+        {"output-folder", required_argument, nullptr, kOutputFolder},
+        {"keep-subfolders", no_argument, nullptr, kKeepSubfolders},
+        {"if-exists", required_argument, nullptr, kIfExists},
     };
     for (size_t i = 0; i < std::size(kToolkitOptions); ++i)
         options.push_back({kToolkitOptions[i].name, kToolkitOptions[i].takesValue ? required_argument : no_argument,
@@ -125,6 +134,21 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             line.operation = operation;
             break;
         }
+        case kOutputFolder:
+            if (!*optarg)
+                return Refused("--output-folder needs a folder");
+            line.outputFolder = optarg;
+            break;
+        case kKeepSubfolders:
+            line.keepSubfolders = true;
+            break;
+        case kIfExists: {
+            IfExists ifExists;
+            if (!IfExistsFromName(wxString::FromUTF8(optarg), &ifExists))
+                return Refused(std::string("--if-exists takes skip or number, not '") + optarg + "'");
+            line.ifExists = ifExists;
+            break;
+        }
         case ':':
             return Refused("option '" + std::string(argv[optind - 1]) + "' needs " +
                            (optopt == kJobs ? "a number" : "a value"));
@@ -146,6 +170,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
     }
     for (int i = optind; i < argc; ++i)
         line.files.push_back(argv[static_cast<size_t>(i)]);
+    const bool outputRulesGiven = line.outputFolder || line.keepSubfolders || line.ifExists;
+    if (outputRulesGiven && (!operationGiven || line.operation == Operation::Info))
+        return Refused("--output-folder, --keep-subfolders and --if-exists go with --encode or --decode");
     if (operationGiven) {
         if (line.files.empty())
             return Refused(std::string(OptionOf(line.operation)) + " needs files or folders");
@@ -157,7 +184,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
 std::string UsageText()
 {
     return "Usage: zendrel [--jobs N] [FILE...]\n"
-           "       zendrel --encode|--decode|--info [--jobs N] FILE|FOLDER...\n"
+           "       zendrel --encode|--decode|--info [--jobs N] [OUTPUT OPTIONS] FILE|FOLDER...\n"
            "Opens the Zendrel window with the given files in its list. A folder adds\n"
            "the audio files inside it (.wav, .aif, .aiff, .flac, .opus), sorted by path.\n"
            "With --encode, --decode or --info the operation runs over the files without\n"
@@ -170,6 +197,17 @@ std::string UsageText()
            std::to_string(kMaxJobs) +
            "); without it the \"Jobs\"\n"
            "              setting, else the number of processor cores\n"
+           "  --output-folder DIR\n"
+           "              write the outputs into DIR (made as needed), not beside\n"
+           "              each file\n"
+           "  --keep-subfolders\n"
+           "              with --output-folder, rebuild the files' subfolders below\n"
+           "              the deepest folder they share\n"
+           "  --if-exists skip|number\n"
+           "              an output that exists already: skip the file, or write\n"
+           "              \"name (1).opus\" with the first free number; nothing is\n"
+           "              ever overwritten\n"
+           "              Without these, the output choices of the window are used.\n"
            "  -h, --help  show this help and exit\n"
            "  --version   show the version and exit\n";
 }

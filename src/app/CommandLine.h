@@ -1,6 +1,7 @@
 #pragma once
 
 #include "command/FilePlan.h"
+#include "command/OutputRules.h"
 
 #include <optional>
 #include <ostream>
@@ -26,8 +27,13 @@ struct CommandLine
     Operation operation = Operation::Info; // for RunWithoutWindow
     int jobs = 0;                          // 0 when --jobs is not given
     std::vector<std::string> files;        // the file and folder names, in the order given
-    std::vector<std::string> toolkitArgs;  // the toolkit's options, with their values
-    std::string error;                     // why the line is refused
+    // Output rules that override the remembered ones, for --encode and
+    // --decode: --output-folder DIR, --keep-subfolders, --if-exists WHAT.
+    std::optional<std::string> outputFolder;
+    bool keepSubfolders = false;
+    std::optional<IfExists> ifExists;
+    std::vector<std::string> toolkitArgs; // the toolkit's options, with their values
+    std::string error;                    // why the line is refused
 };
 
 // args: the arguments after the program's name. Options and names may come

@@ -11,3 +11,9 @@ inline const wxString kOpusDecKey = wxS("OpusDec");
 inline const wxString kOpusInfoKey = wxS("OpusInfo");
 inline const wxString kSoxiInfoKey = wxS("SoxiInfo");
 inline const wxString kJobsKey = wxS("Jobs");
+// Where outputs go: empty for beside each input.
+inline const wxString kOutputFolderKey = wxS("OutputFolder");
+// "1" to rebuild the inputs' subfolders under the output folder.
+inline const wxString kKeepSubfoldersKey = wxS("KeepSubfolders");
+// "skip" or "number": what an output that exists already brings about.
+inline const wxString kIfOutputExistsKey = wxS("IfOutputExists");

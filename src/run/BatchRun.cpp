@@ -56,6 +56,24 @@ BatchRun::BatchRun(Operation operation, std::vector<File> files, int jobs, Hooks
 
 BatchRun::~BatchRun() = default;
 
+void BatchRun::SetOutputRules(const OutputRules& rules)
+{
+    m_rules = rules;
+    std::vector<wxString> inputs;
+    inputs.reserve(m_items.size());
+    for (const Item& item : m_items)
+        inputs.push_back(item.file.path);
+    m_root = CommonFolder(inputs);
+}
+
+void BatchRun::NextFreeNumber(const wxString& unnumbered, int& number, wxString& output, std::string& key) const
+{
+    do {
+        output = NumberedOutput(unnumbered, ++number);
+        key = OutputClaim::KeyOf(output);
+    } while (number < kMaxOutputNumber && (m_reservedOutputs.count(key) || OutputExists(output)));
+}
+
 void BatchRun::Start()
 {
     m_startTime = std::chrono::steady_clock::now();
@@ -112,10 +130,23 @@ void BatchRun::Begin(size_t index)
     // one run may lead to the same output, even when the earlier one failed
     // and its output is gone again.
     std::string outputKey;
+    wxString unnumbered; // the output's own name, when it is numbered
+    int number = 0;
     if (!plan.Refused() && !plan.output.empty()) {
+        plan.output = PlaceOutput(plan.output, m_rules, m_root);
         outputKey = OutputClaim::KeyOf(plan.output);
-        if (m_reservedOutputs.count(outputKey) || OutputExists(plan.output))
+        // Two files of the run with one output: the later one is refused,
+        // whatever the rules say of outputs on disk.
+        if (m_reservedOutputs.count(outputKey)) {
             RefuseOverwrite(plan);
+        } else if (OutputExists(plan.output)) {
+            if (m_rules.ifExists == IfExists::Number) {
+                unnumbered = plan.output;
+                NextFreeNumber(unnumbered, number, plan.output, outputKey);
+            } else {
+                RefuseOverwrite(plan);
+            }
+        }
     }
     if (plan.Refused()) {
         Refuse(item, State::Refused);
@@ -129,9 +160,30 @@ void BatchRun::Begin(size_t index)
         // The output is made here before the tool runs, so that whatever
         // took its name meanwhile (another program, another window, a link,
         // this same file under another spelling) is never written over.
+        if (!m_rules.folder.empty()) {
+            wxString problem;
+            const OutputClaim::Result made = OutputClaim::MakeFolders(m_rules.folder, plan.output, &problem);
+            if (made != OutputClaim::Result::Claimed) {
+                plan.refusal = problem;
+                Refuse(item, made == OutputClaim::Result::Exists ? State::Refused : State::Failed);
+                return;
+            }
+            // By the identity of the folder that is there now.
+            outputKey = OutputClaim::KeyOf(plan.output);
+        }
         m_reservedOutputs.insert(outputKey);
         wxString error;
-        switch (item.claim.Claim(plan.output, &error)) {
+        OutputClaim::Result claimed = item.claim.Claim(plan.output, &error);
+        // A name taken since it was looked at takes the next number.
+        while (claimed == OutputClaim::Result::Exists && m_rules.ifExists == IfExists::Number &&
+               number < kMaxOutputNumber) {
+            if (unnumbered.empty())
+                unnumbered = plan.output;
+            NextFreeNumber(unnumbered, number, plan.output, outputKey);
+            m_reservedOutputs.insert(outputKey);
+            claimed = item.claim.Claim(plan.output, &error);
+        }
+        switch (claimed) {
         case OutputClaim::Result::Claimed:
             break;
         case OutputClaim::Result::Exists:

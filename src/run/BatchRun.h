@@ -1,6 +1,7 @@
 #pragma once
 
 #include "command/FilePlan.h"
+#include "command/OutputRules.h"
 #include "command/ToolCommand.h"
 #include "files/FileList.h"
 #include "run/OutputClaim.h"
@@ -48,6 +49,9 @@ public:
 
     BatchRun(Operation operation, std::vector<File> files, int jobs, Hooks hooks);
     ~BatchRun() override;
+
+    // Where the outputs go; beside each input unless told. Before Start.
+    void SetOutputRules(const OutputRules& rules);
 
     void Start();
     // No more files start; the tools already running finish.
@@ -103,6 +107,11 @@ private:
     // The file gets its plan's refusal as rows.
     void Refuse(Item& item, State state);
     void OnToolFinished(size_t index);
+    // The first number from number + 1 on whose output is neither on disk
+    // nor taken in the run: output and its key, and number, are set to it.
+    void NextFreeNumber(const wxString& unnumbered, int& number, wxString& output, std::string& key) const;
+    // Numbers beyond this are not tried: the file is refused instead.
+    static constexpr int kMaxOutputNumber = 9999;
     void Flush();
     void CheckDone();
     void SetState(Item& item, State state);
@@ -112,6 +121,8 @@ private:
     std::vector<Item> m_items;
     size_t m_jobs;
     Hooks m_hooks;
+    OutputRules m_rules;
+    wxString m_root;      // the deepest folder holding every input
     size_t m_next = 0;    // the next file to begin
     size_t m_flushed = 0; // files whose rows were handed over
     size_t m_running = 0;

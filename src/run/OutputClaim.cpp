@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <wx/filename.h>
+#include <wx/intl.h>
 
 #ifdef __UNIX__
 #include <fcntl.h>
@@ -23,14 +25,81 @@ bool NameHolds(const std::string& path, int fd, struct stat& st)
 
 std::string OutputClaim::KeyOf(const wxString& path)
 {
+    // The deepest folder on the way that exists, by its identity, and the
+    // rest of the path by its spelling.
     const std::string native = FileNameBytes(path);
-    const size_t slash = native.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
-    struct stat st;
-    if (stat(folder.c_str(), &st) != 0)
-        return native;
-    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + "/" +
-           (slash == std::string::npos ? native : native.substr(slash + 1));
+    size_t slash = native.rfind('/');
+    if (slash == std::string::npos)
+        return KeyOf(wxS("./") + path);
+    for (;;) {
+        const std::string folder = slash == 0 ? "/" : native.substr(0, slash);
+        struct stat st;
+        if (stat(folder.c_str(), &st) == 0)
+            return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + native.substr(slash);
+        if (slash == 0)
+            return native;
+        slash = native.rfind('/', slash - 1);
+        if (slash == std::string::npos)
+            return native;
+    }
+}
+
+OutputClaim::Result OutputClaim::MakeFolders(const wxString& base, const wxString& path, wxString* problem)
+{
+    const std::string top = FileNameBytes(base);
+    const std::string native = FileNameBytes(path);
+    // The chosen folder itself is made as it is named, with its parents.
+    if (!wxFileName::DirExists(base) && !wxFileName::Mkdir(base, 0777, wxPATH_MKDIR_FULL)) {
+        if (problem)
+            *problem = wxString::Format(wxGetTranslation("     Warning : Can't create %s (%s)"), DisplayFileName(base),
+                                        wxString::FromUTF8(std::strerror(errno)));
+        return Result::Failed;
+    }
+    int dir = open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        if (problem)
+            *problem = wxString::Format(wxGetTranslation("     Warning : %s is not a folder"), DisplayFileName(base));
+        return Result::Exists;
+    }
+    // The folders below it, up to the output's own, are made one by one and
+    // entered without following a link.
+    std::string done = top;
+    std::string rest = native.size() > top.size() && native.compare(0, top.size(), top) == 0 ? native.substr(top.size())
+                                                                                             : std::string();
+    const size_t last = rest.rfind('/');
+    rest = last == std::string::npos ? std::string() : rest.substr(0, last);
+    Result result = Result::Claimed;
+    size_t start = 0;
+    while (start < rest.size()) {
+        size_t end = rest.find('/', start);
+        if (end == std::string::npos)
+            end = rest.size();
+        const std::string part = rest.substr(start, end - start);
+        start = end + 1;
+        if (part.empty())
+            continue;
+        done += "/" + part;
+        if (mkdirat(dir, part.c_str(), 0777) != 0 && errno != EEXIST) {
+            if (problem)
+                *problem = wxString::Format(wxGetTranslation("     Warning : Can't create %s (%s)"),
+                                            DisplayFileName(FileNameFromBytes(done)),
+                                            wxString::FromUTF8(std::strerror(errno)));
+            result = Result::Failed;
+            break;
+        }
+        const int next = openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) {
+            if (problem)
+                *problem = wxString::Format(wxGetTranslation("     Warning : %s is not a folder"),
+                                            DisplayFileName(FileNameFromBytes(done)));
+            result = Result::Exists;
+            break;
+        }
+        close(dir);
+        dir = next;
+    }
+    close(dir);
+    return result;
 }
 
 OutputClaim::~OutputClaim()
@@ -97,6 +166,17 @@ void OutputClaim::Release()
 std::string OutputClaim::KeyOf(const wxString& path)
 {
     return FileNameBytes(wxFileName(path).GetFullPath());
+}
+
+OutputClaim::Result OutputClaim::MakeFolders(const wxString&, const wxString& path, wxString* problem)
+{
+    const wxString folder = wxFileName(path).GetPath();
+    if (wxFileName::DirExists(folder) || wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL))
+        return Result::Claimed;
+    if (problem)
+        *problem = wxString::Format(wxGetTranslation("     Warning : Can't create %s (%s)"), DisplayFileName(folder),
+                                    wxString::FromUTF8(std::strerror(errno)));
+    return Result::Failed;
 }
 
 OutputClaim::~OutputClaim() = default;

@@ -28,6 +28,13 @@ public:
     // "." or ".."): the folder's identity on disk and the file's name.
     static std::string KeyOf(const wxString& path);
 
+    // Makes the folders of the output path below base (an output folder),
+    // and base itself when it is missing. The folders below base are made
+    // and entered one by one, never through a link. Claimed when they are
+    // there; Exists when a part of the way is no folder (a file, a link);
+    // Failed when one cannot be made. problem then holds the warning row.
+    static Result MakeFolders(const wxString& base, const wxString& path, wxString* problem);
+
     // Creates path as a new empty file with the usual permissions.
     Result Claim(const wxString& path, wxString* error = nullptr);
 

@@ -42,6 +42,12 @@ enum class Control
     ForceWavBox,
     Encode,
     Decode,
+    OutputPanel,
+    OutputChoice,
+    OutputFolderButton,
+    OutputFolderText,
+    KeepSubfoldersBox,
+    IfExistsChoice,
     ArgsPanel,
     ArgsText,
     StatusBar // the last

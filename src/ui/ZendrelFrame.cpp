@@ -17,6 +17,7 @@
 #include "ui/ListBoxRows.h"
 #include "ui/Notification.h"
 #include "ui/OptionsPanel.h"
+#include "ui/OutputPanel.h"
 #include "ui/StatusBar.h"
 #include "ui/ToolDialogs.h"
 
@@ -68,6 +69,12 @@ const long ZendrelFrame::ID_CHECKBOX12 = wxNewId();
 const long ZendrelFrame::ID_BUTTON6 = wxNewId();
 const long ZendrelFrame::ID_BUTTON7 = wxNewId();
 const long ZendrelFrame::ID_PANEL4 = wxNewId();
+const long ZendrelFrame::ID_PANEL5 = wxNewId();
+const long ZendrelFrame::ID_CHOICE5 = wxNewId();
+const long ZendrelFrame::ID_BUTTON9 = wxNewId();
+const long ZendrelFrame::ID_STATICTEXT1 = wxNewId();
+const long ZendrelFrame::ID_CHECKBOX13 = wxNewId();
+const long ZendrelFrame::ID_CHOICE6 = wxNewId();
 const long ZendrelFrame::ID_PANEL1 = wxNewId();
 const long ZendrelFrame::ID_TEXTCTRL2 = wxNewId();
 const long ZendrelFrame::ID_PANEL2 = wxNewId();
@@ -117,7 +124,13 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
     auto* mainSizer = new wxBoxSizer(wxHORIZONTAL);
     mainSizer->Add(BuildFilesPanel(mainPanel), 1, wxALL | wxEXPAND, 5);
     m_optionsPanel = new OptionsPanel(mainPanel, *commandArgs, [this](CommandMode mode) { ShowArgs(mode); });
-    mainSizer->Add(m_optionsPanel, 0, wxTOP | wxBOTTOM | wxRIGHT, 5);
+    // The right column: the options with Encode and Decode, and under them
+    // where the outputs go.
+    auto* rightSizer = new wxBoxSizer(wxVERTICAL);
+    rightSizer->Add(m_optionsPanel, 0, wxEXPAND, 0);
+    m_outputPanel = new OutputPanel(mainPanel);
+    rightSizer->Add(m_outputPanel, 0, wxEXPAND, 0);
+    mainSizer->Add(rightSizer, 0, wxTOP | wxBOTTOM | wxRIGHT, 5);
     m_buttons.push_back(m_optionsPanel->EncodeButton());
     m_buttons.push_back(m_optionsPanel->DecodeButton());
     FinishPanel(mainPanel, mainSizer);
@@ -137,12 +150,15 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
     m_filesList->SetFocus();
     BindEvents();
     iniHandler->Load(kIniFile);
+    m_outputPanel->SetRules(OutputRules::FromSettings(*iniHandler));
 }
 
 ZendrelFrame::~ZendrelFrame()
 {
-    if (iniHandler)
+    if (iniHandler) {
+        m_outputPanel->Rules().Store(*iniHandler);
         iniHandler->Save(kIniFile);
+    }
 }
 
 wxPanel* ZendrelFrame::BuildFilesPanel(wxWindow* parent)
@@ -470,6 +486,7 @@ void ZendrelFrame::RunOperation(Operation operation)
     hooks.finished = [this, operation] { CallAfter([this, operation] { OnRunFinished(operation); }); };
     m_batch = std::make_unique<BatchRun>(operation, std::move(files), JobCount(iniHandler->GetValue(kJobsKey)),
                                          std::move(hooks));
+    m_batch->SetOutputRules(m_outputPanel->Rules());
     m_runState = RunState::Running;
     SetRunButtons(true, operation);
     m_batch->Start();

@@ -13,6 +13,7 @@
 class BatchRun;
 class FollowListEnd;
 class OptionsPanel;
+class OutputPanel;
 class wxButton;
 class wxGauge;
 class wxListBox;
@@ -80,6 +81,12 @@ public:
     static const long ID_BUTTON6;
     static const long ID_BUTTON7;
     static const long ID_PANEL4;
+    static const long ID_PANEL5;
+    static const long ID_CHOICE5;
+    static const long ID_BUTTON9;
+    static const long ID_STATICTEXT1;
+    static const long ID_CHECKBOX13;
+    static const long ID_CHOICE6;
     static const long ID_PANEL1;
     static const long ID_TEXTCTRL2;
     static const long ID_PANEL2;
@@ -137,6 +144,7 @@ private:
     wxString m_runButtonLabel;
     wxGauge* m_gauge = nullptr;
     OptionsPanel* m_optionsPanel = nullptr;
+    OutputPanel* m_outputPanel = nullptr;
     wxTextCtrl* m_argsText = nullptr;
     wxStatusBar* m_statusBar = nullptr;
 

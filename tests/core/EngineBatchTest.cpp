@@ -1,6 +1,7 @@
 #include "base/SettingsKeys.h"
 #include "command/BuildCommand.h"
 #include "command/CommandArgs.h"
+#include "command/OutputRules.h"
 #include "run/BatchRun.h"
 #include "run/ToolProcess.h"
 #include "settings/IniHandler.h"
@@ -8,10 +9,13 @@
 #include "support/Processes.h"
 #include "support/TestFiles.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/apptrait.h>
 #include <wx/evtloop.h>
@@ -41,17 +45,18 @@ protected:
 
     // Runs an Encode of the named files on a console loop until the run
     // reports its end; during runs every 10 ms while it lasts.
-    wxArrayString Encode(std::initializer_list<const char*> names, int jobs,
-                         std::function<void(BatchRun&)> during = nullptr)
+    wxArrayString Encode(const std::vector<std::string>& names, int jobs,
+                         std::function<void(BatchRun&)> during = nullptr, const OutputRules& rules = OutputRules())
     {
         std::vector<BatchRun::File> files;
-        for (const char* name : names)
+        for (const std::string& name : names)
             files.push_back({U(dir / name), FileList::TypeOf(U(dir / name))});
         std::unique_ptr<wxEventLoopBase> loop(wxAppConsole::GetInstance()->GetTraits()->CreateEventLoop());
         wxEventLoopActivator activate(loop.get());
 
         wxArrayString rows;
         bool finished = false;
+        bool inRun = false;
         BatchRun::Hooks hooks;
         hooks.locateTool = [this](const wxString& key) { return m_settings.HasKey(key); };
         hooks.toolKnown = hooks.locateTool;
@@ -59,10 +64,11 @@ protected:
         hooks.changed = [] {};
         hooks.finished = [&] {
             finished = true;
-            if (loop->IsRunning())
+            if (inRun)
                 loop->Exit();
         };
         m_batch = std::make_unique<BatchRun>(Operation::Encode, std::move(files), jobs, std::move(hooks));
+        m_batch->SetOutputRules(rules);
         wxTimer poll;
         if (during) {
             poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { during(*m_batch); });
@@ -72,8 +78,10 @@ protected:
         limit.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop->Exit(); });
         limit.StartOnce(20000);
         m_batch->Start();
-        if (!finished)
+        if (!finished) {
+            inRun = true;
             loop->Run();
+        }
         EXPECT_TRUE(finished) << "the run did not end";
         return rows;
     }
@@ -179,5 +187,183 @@ TEST_F(EngineBatch, StopEndsTheToolsAndRemovesTheirPartialOutputs)
             << m_batch->SummaryText();
         for (long pid : LoggedPids())
             EXPECT_TRUE(ConsoleWaitUntil([pid] { return ProcessGone(pid); }, 3000)) << "process " << pid << " is left";
+    }
+}
+
+// Where the outputs go: beside the inputs or in a folder, with or without
+// the inputs' subfolders; an output that exists is skipped or numbered, and
+// nothing on disk is ever written over or written through.
+TEST_F(EngineBatch, OutputsGoWhereTheRulesSay)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> inputs;
+        std::string folder; // below dir; empty: beside each input
+        bool keepSubfolders;
+        IfExists ifExists;
+        std::vector<std::string> before;  // files, below dir, on disk before the run
+        std::vector<std::string> links;   // "link>target" links, below dir
+        std::vector<std::string> outputs; // below dir, made by the run, in the order of the inputs
+        std::vector<std::string> warnings;
+    };
+    const IfExists skip = IfExists::Skip, number = IfExists::Number;
+    const Case cases[] = {
+        {"beside", {"src/a.wav", "src/x/b.wav"}, "", false, skip, {}, {}, {"src/a.opus", "src/x/b.opus"}, {}},
+        {"keep subfolders without a folder is beside", {"src/x/a.wav"}, "", true, skip, {}, {}, {"src/x/a.opus"}, {}},
+        {"a folder", {"src/a.wav", "src/x/b.wav"}, "out", false, skip, {}, {}, {"out/a.opus", "out/b.opus"}, {}},
+        {"a folder that is not there yet is made",
+         {"src/a.wav"},
+         "new/deeper",
+         false,
+         skip,
+         {},
+         {},
+         {"new/deeper/a.opus"},
+         {}},
+        {"keep subfolders, inputs from two folders",
+         {"src/x/a.wav", "src/y/z/b.wav"},
+         "out",
+         true,
+         skip,
+         {},
+         {},
+         {"out/x/a.opus", "out/y/z/b.opus"},
+         {}},
+        {"keep subfolders, one input", {"src/x/a.wav"}, "out", true, skip, {}, {}, {"out/a.opus"}, {}},
+        {"two subfolders with one output: the later is refused",
+         {"src/x/a.wav", "src/y/a.wav"},
+         "out",
+         false,
+         skip,
+         {},
+         {},
+         {"out/a.opus"},
+         {"Won't overwrite out/a.opus"}},
+        {"the same with numbering: the later is refused too",
+         {"src/x/a.wav", "src/y/a.wav"},
+         "out",
+         false,
+         number,
+         {},
+         {},
+         {"out/a.opus"},
+         {"Won't overwrite out/a.opus"}},
+        {"skip an existing output",
+         {"src/a.wav"},
+         "out",
+         false,
+         skip,
+         {"out/a.opus"},
+         {},
+         {},
+         {"Won't overwrite out/a.opus"}},
+        {"number, none existing", {"src/a.wav"}, "out", false, number, {}, {}, {"out/a.opus"}, {}},
+        {"number, one existing", {"src/a.wav"}, "out", false, number, {"out/a.opus"}, {}, {"out/a (1).opus"}, {}},
+        {"number, two existing",
+         {"src/a.wav"},
+         "out",
+         false,
+         number,
+         {"out/a.opus", "out/a (1).opus"},
+         {},
+         {"out/a (2).opus"},
+         {}},
+        {"number beside the input", {"src/a.wav"}, "", false, number, {"src/a.opus"}, {}, {"src/a (1).opus"}, {}},
+        {"number past a link of the name",
+         {"src/a.wav"},
+         "out",
+         false,
+         number,
+         {},
+         {"out/a.opus>elsewhere/a.opus"},
+         {"out/a (1).opus"},
+         {}},
+        {"a file where a subfolder goes",
+         {"src/x/a.wav", "src/y/b.wav"},
+         "out",
+         true,
+         skip,
+         {"out/x"},
+         {},
+         {"out/y/b.opus"},
+         {"out/x is not a folder"}},
+        {"a link where a subfolder goes",
+         {"src/x/a.wav", "src/y/b.wav"},
+         "out",
+         true,
+         skip,
+         {},
+         {"out/x>elsewhere"},
+         {"out/y/b.opus"},
+         {"out/x is not a folder"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir run(dir.Path());
+        const auto at = [&run](const std::string& name) { return run / name; };
+        const auto makeFolders = [&](const std::string& path) {
+            for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1))
+                mkdir(at(path.substr(0, slash)).c_str(), 0755);
+        };
+        mkdir(at("elsewhere").c_str(), 0755);
+        for (const std::string& input : c.inputs) {
+            makeFolders(input);
+            WriteFile(at(input), "RIFF");
+        }
+        for (const std::string& file : c.before) {
+            makeFolders(file);
+            WriteFile(at(file), "kept");
+        }
+        for (const std::string& link : c.links) {
+            const std::string name = link.substr(0, link.find('>'));
+            makeFolders(name);
+            ASSERT_EQ(symlink(at(link.substr(link.find('>') + 1)).c_str(), at(name).c_str()), 0);
+        }
+        UseEncoder("echo made > \"$2\"; echo \"$2\" >> " + at("made"));
+        OutputRules rules;
+        rules.folder = c.folder.empty() ? wxString() : U(at(c.folder));
+        rules.keepSubfolders = c.keepSubfolders;
+        rules.ifExists = c.ifExists;
+        std::vector<std::string> inputs;
+        for (const std::string& input : c.inputs)
+            inputs.push_back(at(input).substr(dir.Path().size() + 1));
+        const wxArrayString rows = Encode(inputs, 2, nullptr, rules);
+
+        // In any order: two tools run at once.
+        std::vector<std::string> made;
+        for (const std::string& output : c.outputs)
+            made.push_back(at(output));
+        std::vector<std::string> logged;
+        std::istringstream log(PathExists(at("made")) ? ReadFile(at("made")) : std::string());
+        for (std::string line; std::getline(log, line);)
+            logged.push_back(line);
+        std::sort(made.begin(), made.end());
+        std::sort(logged.begin(), logged.end());
+        EXPECT_EQ(logged, made) << testing::PrintToString(rows);
+        for (const std::string& output : c.outputs)
+            EXPECT_EQ(ReadFile(at(output)), "made\n") << output;
+        std::vector<wxString> warnings;
+        for (const wxString& row : rows)
+            if (row.StartsWith(kRow))
+                warnings.push_back(row.Mid(wxStrlen(kRow)));
+        std::vector<wxString> expected;
+        for (const std::string& warning : c.warnings) {
+            // The paths in a warning are whole.
+            const size_t space = warning.find(' ') == std::string::npos ? 0 : warning.rfind(' ', warning.find('/'));
+            const bool pathFirst = warning.find(" is not a folder") != std::string::npos;
+            expected.push_back(pathFirst
+                                   ? U(at(warning.substr(0, warning.find(' '))) + warning.substr(warning.find(' ')))
+                                   : U(warning.substr(0, space + 1) + at(warning.substr(space + 1))));
+        }
+        EXPECT_EQ(warnings, expected) << testing::PrintToString(rows);
+        for (const std::string& file : c.before)
+            EXPECT_EQ(ReadFile(at(file)), "kept") << file;
+        EXPECT_EQ(ListDir(at("elsewhere")), std::vector<std::string>()) << "written through a link";
+        // Nothing is written beside the inputs when a folder is given.
+        if (!c.folder.empty()) {
+            for (const std::string& input : c.inputs)
+                EXPECT_FALSE(PathExists(at(input.substr(0, input.size() - 3) + "opus"))) << input;
+        }
     }
 }
