@@ -46,20 +46,30 @@ std::string OutputClaim::KeyOf(const wxString& path)
 
 OutputClaim::Result OutputClaim::MakeFolders(const wxString& base, const wxString& path, wxString* problem)
 {
-    const std::string top = FileNameBytes(base);
+    // Spelled as the output is: absolute, without "." and "..".
+    wxFileName baseName = wxFileName::DirName(base);
+    baseName.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    const wxString folder = baseName.GetPath();
+    const std::string top = FileNameBytes(folder);
     const std::string native = FileNameBytes(path);
     // The chosen folder itself is made as it is named, with its parents.
-    if (!wxFileName::DirExists(base) && !wxFileName::Mkdir(base, 0777, wxPATH_MKDIR_FULL)) {
+    struct stat st;
+    if (stat(top.c_str(), &st) != 0 && !wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL)) {
         if (problem)
-            *problem = wxString::Format(wxGetTranslation("     Warning : Can't create %s (%s)"), DisplayFileName(base),
-                                        wxString::FromUTF8(std::strerror(errno)));
+            *problem = wxString::Format(wxGetTranslation("     Warning : Can't create %s (%s)"),
+                                        DisplayFileName(folder), wxString::FromUTF8(std::strerror(errno)));
         return Result::Failed;
     }
     int dir = open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) {
+        const int cause = errno;
         if (problem)
-            *problem = wxString::Format(wxGetTranslation("     Warning : %s is not a folder"), DisplayFileName(base));
-        return Result::Exists;
+            *problem =
+                cause == ENOTDIR
+                    ? wxString::Format(wxGetTranslation("     Warning : %s is not a folder"), DisplayFileName(folder))
+                    : wxString::Format(wxGetTranslation("     Warning : Can't create %s (%s)"), DisplayFileName(folder),
+                                       wxString::FromUTF8(std::strerror(cause)));
+        return cause == ENOTDIR ? Result::Exists : Result::Failed;
     }
     // The folders below it, up to the output's own, are made one by one and
     // entered without following a link.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
 
 namespace
@@ -20,10 +21,12 @@ struct Result
 };
 
 // Runs the program as a person runs it from a terminal without a display.
-Result RunProgram(const TempDir& dir, const std::string& args)
+// A wrapper such as setpriv may run it as another user.
+Result RunProgram(const TempDir& dir, const std::string& args, const std::string& wrapper = "")
 {
-    const int status = Shell("cd " + ShellQuote(dir.Path()) + " && env -u DISPLAY -u WAYLAND_DISPLAY " +
-                             ShellQuote(ZENDREL_PROGRAM) + " " + args + " >" + (dir / "out") + " 2>" + (dir / "err"));
+    const int status = Shell("cd " + ShellQuote(dir.Path()) + " && env -u DISPLAY -u WAYLAND_DISPLAY " + wrapper +
+                             (wrapper.empty() ? "" : " ") + ShellQuote(ZENDREL_PROGRAM) + " " + args + " >" +
+                             (dir / "out") + " 2>" + (dir / "err"));
     return {status, ReadFile(dir / "out"), ReadFile(dir / "err")};
 }
 
@@ -125,5 +128,75 @@ TEST(BatchMode, ASignalStopsTheRun)
             << program.Output();
         EXPECT_NE(program.Output().find("Encode: 0 done, 2 stopped, 1 skipped in "), std::string::npos)
             << program.Output();
+    }
+}
+
+// A read-only collection is converted into a folder of its own, its
+// subfolders kept, outputs there already numbered; the collection is left
+// as it was. Run as an unprivileged user, for whom read-only holds.
+TEST(BatchMode, ConvertsAReadOnlyCollectionIntoAnOutputFolder)
+{
+    TempDir dir;
+    chmod(dir.Path().c_str(), 0755);
+    for (const char* folder : {"music", "music/x", "music/y", "phone", "phone/x"})
+        mkdir((dir / folder).c_str(), 0755);
+    MakeAudio(dir / "music/x/a.wav");
+    MakeAudio(dir / "music/y/b.wav");
+    WriteFile(dir / "phone/x/a.opus", "older");
+    for (const char* folder : {"music/x", "music/y", "music"})
+        chmod((dir / folder).c_str(), 0555);
+    WriteFile(dir / "zendrel.ini", "OpusEnc = /usr/bin/opusenc\r\n");
+    chmod((dir / "zendrel.ini").c_str(), 0644);
+    ASSERT_EQ(Shell("chown -R nobody:nogroup " + ShellQuote(dir / "phone")), 0);
+
+    const Result result = RunProgram(dir, "--encode --output-folder phone --keep-subfolders --if-exists number music",
+                                     "setpriv --reuid=nobody --regid=nogroup --clear-groups");
+    EXPECT_EQ(result.status, 0) << result.err;
+    const auto rows = Lines(result.out);
+    EXPECT_TRUE(
+        Has(rows, "\"/usr/bin/opusenc\"  \"" + (dir / "music/x/a.wav") + "\" \"" + (dir / "phone/x/a (1).opus") + "\""))
+        << result.out;
+    EXPECT_TRUE(
+        Has(rows, "\"/usr/bin/opusenc\"  \"" + (dir / "music/y/b.wav") + "\" \"" + (dir / "phone/y/b.opus") + "\""))
+        << result.out;
+    EXPECT_EQ(ReadFile(dir / "phone/x/a.opus"), "older");
+    for (const char* made : {"phone/x/a (1).opus", "phone/y/b.opus"})
+        EXPECT_EQ(Shell("opusinfo " + ShellQuote(dir / made) + " >/dev/null 2>&1"), 0) << made;
+    EXPECT_EQ(ListDir(dir / "music/x"), std::vector<std::string>{"a.wav"});
+    EXPECT_EQ(ListDir(dir / "music/y"), std::vector<std::string>{"b.wav"});
+    // The options given on the line are not stored.
+    EXPECT_EQ(ReadFile(dir / "zendrel.ini"), "OpusEnc = /usr/bin/opusenc\r\n");
+
+    // Beside the inputs, as the settings say by default, nothing can be
+    // written: each file fails and says why.
+    const Result beside =
+        RunProgram(dir, "--encode music/x/a.wav", "setpriv --reuid=nobody --regid=nogroup --clear-groups");
+    EXPECT_EQ(beside.status, 1);
+    EXPECT_TRUE(
+        Has(Lines(beside.out), "     Warning : Can't create " + (dir / "music/x/a.opus") + " (Permission denied)"))
+        << beside.out;
+}
+
+TEST(BatchMode, OutputOptionsAreChecked)
+{
+    TempDir dir;
+    MakeAudio(dir / "a.wav");
+    const struct
+    {
+        const char* args;
+        const char* error;
+    } cases[] = {
+        {"--encode --if-exists overwrite a.wav", "zendrel: --if-exists takes skip or number, not 'overwrite'\n"},
+        {"--info --output-folder out a.wav",
+         "zendrel: --output-folder, --keep-subfolders and --if-exists go with --encode or --decode\n"},
+        {"--keep-subfolders a.wav",
+         "zendrel: --output-folder, --keep-subfolders and --if-exists go with --encode or --decode\n"},
+        {"--encode --output-folder= a.wav", "zendrel: --output-folder needs a folder\n"},
+    };
+    for (const auto& c : cases) {
+        const Result result = RunProgram(dir, c.args);
+        EXPECT_EQ(result.status, 2) << c.args;
+        EXPECT_EQ(result.err.rfind(c.error, 0), 0u) << c.args << "\n" << result.err;
+        EXPECT_FALSE(PathExists(dir / "a.opus")) << c.args;
     }
 }

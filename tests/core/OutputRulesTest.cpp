@@ -1,0 +1,94 @@
+#include "base/SettingsKeys.h"
+#include "command/OutputRules.h"
+#include "settings/IniHandler.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+TEST(OutputRules, CommonFolderIsTheDeepestOneHoldingEveryPath)
+{
+    const struct
+    {
+        std::vector<wxString> paths;
+        const char* common;
+    } cases[] = {
+        {{}, ""},
+        {{"/m/a/x.wav"}, "/m/a"},
+        {{"/m/a/x.wav", "/m/a/b/y.wav"}, "/m/a"},
+        {{"/m/a/x.wav", "/m/b/y.wav"}, "/m"},
+        {{"/m/ab/x.wav", "/m/a/y.wav"}, "/m"}, // by whole names, not by letters
+        {{"/m/a/../b/x.wav", "/m/b/c/y.wav"}, "/m/b"},
+        {{"/m/x.wav", "/n/y.wav"}, "/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CommonFolder(c.paths), c.common) << testing::PrintToString(c.paths);
+}
+
+TEST(OutputRules, PlaceOutputPutsTheOutputWhereTheRulesSay)
+{
+    const struct
+    {
+        const char* folder;
+        bool keep;
+        const char* root;
+        const char* beside;
+        const char* placed;
+    } cases[] = {
+        {"", false, "/m", "/m/a/x.opus", "/m/a/x.opus"},
+        {"", true, "/m", "/m/a/x.opus", "/m/a/x.opus"},
+        {"/out", false, "/m", "/m/a/x.opus", "/out/x.opus"},
+        {"/out/", false, "/m", "/m/a/x.opus", "/out/x.opus"},
+        {"/out", true, "/m", "/m/a/b/x.opus", "/out/a/b/x.opus"},
+        {"/out", true, "/m/a/b", "/m/a/b/x.opus", "/out/x.opus"},
+        {"/out", true, "/", "/m/x.opus", "/out/m/x.opus"},
+        {"/o/./p/../q", false, "/m", "/m/x.opus", "/o/q/x.opus"},
+    };
+    for (const auto& c : cases) {
+        OutputRules rules;
+        rules.folder = c.folder;
+        rules.keepSubfolders = c.keep;
+        EXPECT_EQ(PlaceOutput(c.beside, rules, c.root), c.placed) << c.folder << " " << c.beside;
+    }
+}
+
+TEST(OutputRules, NumberedOutputNumbersTheNameBeforeItsExtension)
+{
+    EXPECT_EQ(NumberedOutput("/m/x.opus", 1), "/m/x (1).opus");
+    EXPECT_EQ(NumberedOutput("/m/a.b.wav", 12), "/m/a.b (12).wav");
+    EXPECT_EQ(NumberedOutput("/m/x (1).opus", 2), "/m/x (1) (2).opus");
+}
+
+// The rules at their defaults leave no key; a changed rule is one key, and
+// going back to the default removes it. Values the program never writes
+// read as the default.
+TEST(OutputRules, SettingsHoldOnlyRulesAwayFromTheirDefaults)
+{
+    TempDir dir;
+    const std::string file = dir / "zendrel.ini";
+    WriteFile(file, "Jobs = 2\r\n");
+    IniHandler settings;
+    settings.Load(U(file));
+    OutputRules().Store(settings);
+    settings.Save(U(file));
+    EXPECT_EQ(ReadFile(file), "Jobs = 2\r\n");
+
+    OutputRules rules;
+    rules.folder = "/out";
+    rules.keepSubfolders = true;
+    rules.ifExists = IfExists::Number;
+    rules.Store(settings);
+    settings.Save(U(file));
+    EXPECT_EQ(ReadFile(file), "IfOutputExists = number\r\nJobs = 2\r\nKeepSubfolders = 1\r\nOutputFolder = /out\r\n");
+    IniHandler reread;
+    reread.Load(U(file));
+    EXPECT_TRUE(OutputRules::FromSettings(reread) == rules);
+
+    OutputRules().Store(reread);
+    reread.Save(U(file));
+    EXPECT_EQ(ReadFile(file), "Jobs = 2\r\n");
+
+    WriteFile(file, "IfOutputExists = overwrite\r\nKeepSubfolders = yes\r\n");
+    IniHandler odd;
+    odd.Load(U(file));
+    EXPECT_TRUE(OutputRules::FromSettings(odd) == OutputRules());
+}
