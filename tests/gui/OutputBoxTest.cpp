@@ -1,0 +1,87 @@
+#include "support/FrameFixture.h"
+#include "support/TestFiles.h"
+
+#include <sys/stat.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/stattext.h>
+
+namespace
+{
+class OutputBoxTest : public FrameFixture
+{
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        mkdir((dir / "music").c_str(), 0755);
+        WriteFile(dir / "music/a.wav", "RIFF");
+        WriteScript(dir / "enc", "echo made > \"$2\"");
+        WriteFile(dir / "zendrel.ini", "OpusEnc = " + (dir / "enc") + "\r\n");
+    }
+
+    wxChoice* Where() { return Find<wxChoice>(Control::OutputChoice); }
+    wxChoice* IfExistsChoice() { return Find<wxChoice>(Control::IfExistsChoice); }
+    wxCheckBox* Keep() { return Find<wxCheckBox>(Control::KeepSubfoldersBox); }
+    // Add File(s) keeps the folder it added from.
+    std::string MusicDir() { return "MusicDir = " + (dir / "music") + "\r\n"; }
+    wxString FolderShown() { return Find<wxStaticText>(Control::OutputFolderText)->GetLabelText(); }
+};
+} // namespace
+
+// The choices of the Output box decide where Encode writes, are kept in the
+// settings while away from their defaults, and are shown again at the next
+// start.
+TEST_F(OutputBoxTest, TheChoicesSendTheOutputsAndAreRemembered)
+{
+    OpenFrame();
+    EXPECT_EQ(Where()->GetSelection(), 0);
+    EXPECT_FALSE(Keep()->IsEnabled()) << "Keep subfolders goes with a folder only";
+    AnswerFolderDialogs({{true, U(dir / "phone")}});
+    Pick(Control::OutputChoice, 1);
+    EXPECT_EQ(folderRequests.size(), 1u) << "a folder is asked for at once";
+    EXPECT_EQ(FolderShown(), U(dir / "phone"));
+    SetChecked(Control::KeepSubfoldersBox, true);
+    Pick(Control::IfExistsChoice, 1);
+    AddFiles(Strings({U(dir / "music/a.wav")}));
+    mkdir((dir / "phone").c_str(), 0755);
+    WriteFile(dir / "phone/a.opus", "older");
+    RunOnAll(Control::Encode);
+    EXPECT_EQ(ReadFile(dir / "phone/a (1).opus"), "made\n");
+    EXPECT_EQ(ReadFile(dir / "phone/a.opus"), "older");
+    EXPECT_FALSE(PathExists(dir / "music/a.opus"));
+    EXPECT_TRUE(Rows().Index(U("\"" + (dir / "enc") + "\"  \"" + (dir / "music/a.wav") + "\" \"" +
+                               (dir / "phone/a (1).opus") + "\"")) != wxNOT_FOUND)
+        << testing::PrintToString(Rows());
+    CloseFrame();
+    EXPECT_EQ(ReadSettings(), "IfOutputExists = number\r\nKeepSubfolders = 1\r\n" + MusicDir() +
+                                  "OpusEnc = " + (dir / "enc") + "\r\nOutputFolder = " + (dir / "phone") + "\r\n");
+
+    OpenFrame();
+    EXPECT_EQ(Where()->GetSelection(), 1);
+    EXPECT_EQ(FolderShown(), U(dir / "phone"));
+    EXPECT_TRUE(Keep()->IsChecked());
+    EXPECT_TRUE(Keep()->IsEnabled());
+    EXPECT_EQ(IfExistsChoice()->GetSelection(), 1);
+    // Back to the defaults: the keys go again.
+    Pick(Control::OutputChoice, 0);
+    SetChecked(Control::KeepSubfoldersBox, false);
+    Pick(Control::IfExistsChoice, 0);
+    CloseFrame();
+    EXPECT_EQ(ReadSettings(), MusicDir() + "OpusEnc = " + (dir / "enc") + "\r\n");
+}
+
+// "In this folder" without a folder asks for one; cancelling keeps the
+// outputs beside the files.
+TEST_F(OutputBoxTest, CancellingTheFolderKeepsTheOutputsBesideTheFiles)
+{
+    OpenFrame();
+    AnswerFolderDialogs({{false, wxString()}});
+    Pick(Control::OutputChoice, 1);
+    EXPECT_EQ(Where()->GetSelection(), 0);
+    AddFiles(Strings({U(dir / "music/a.wav")}));
+    RunOnAll(Control::Encode);
+    EXPECT_EQ(ReadFile(dir / "music/a.opus"), "made\n");
+    CloseFrame();
+    EXPECT_EQ(ReadSettings(), MusicDir() + "OpusEnc = " + (dir / "enc") + "\r\n");
+}
