@@ -468,6 +468,22 @@ void BenchManyFiles(const std::string& binDir, const std::string& dir)
     }
     Report({"zendrel --encode of 16 ten-second files", Median(ours), Median(reference),
             "xargs -P<cores> opusenc on the same files", 1.02, ""});
+
+    // The same batch into an output folder, against the batch beside the
+    // inputs: making the folders and placing the outputs costs nothing one
+    // would notice.
+    std::vector<double> intoFolder, beside;
+    for (int run = 0; run < runs; ++run) {
+        Shell("rm -rf " + ShellQuote(batch) + "/*.opus " + ShellQuote(dir + "/cli-out"));
+        intoFolder.push_back(ShellMilliseconds("cd " + ShellQuote(batch) + " && " + ShellQuote(program) +
+                                               " --encode --output-folder " + ShellQuote(dir + "/cli-out") +
+                                               " --keep-subfolders . >/dev/null 2>&1"));
+        Shell("rm -f " + ShellQuote(batch) + "/*.opus");
+        beside.push_back(ShellMilliseconds("cd " + ShellQuote(batch) + " && " + ShellQuote(program) +
+                                           " --encode . >/dev/null 2>&1"));
+    }
+    Report({"zendrel --encode of the same files into an output folder", Median(intoFolder), Median(beside),
+            "zendrel --encode of them beside the inputs", 1.05, ""});
 }
 
 // Peak memory of the whole program while one tool prints without end for a
