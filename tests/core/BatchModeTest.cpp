@@ -167,6 +167,16 @@ TEST(BatchMode, ConvertsAReadOnlyCollectionIntoAnOutputFolder)
     // The options given on the line are not stored.
     EXPECT_EQ(ReadFile(dir / "zendrel.ini"), "OpusEnc = /usr/bin/opusenc\r\n");
 
+    // Decode places its outputs the same way.
+    WriteFile(dir / "zendrel.ini", "OpusDec = /usr/bin/opusdec\r\n");
+    const Result decode = RunProgram(dir, "--decode --output-folder phone/wav phone/y/b.opus",
+                                     "setpriv --reuid=nobody --regid=nogroup --clear-groups");
+    EXPECT_EQ(decode.status, 0) << decode.err;
+    EXPECT_TRUE(Has(Lines(decode.out),
+                    "\"/usr/bin/opusdec\"  \"" + (dir / "phone/y/b.opus") + "\" \"" + (dir / "phone/wav/b.wav") + "\""))
+        << decode.out;
+    EXPECT_EQ(Shell("soxi " + ShellQuote(dir / "phone/wav/b.wav") + " >/dev/null 2>&1"), 0);
+
     // Beside the inputs, as the settings say by default, nothing can be
     // written: each file fails and says why.
     const Result beside =
