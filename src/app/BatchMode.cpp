@@ -5,6 +5,7 @@
 #include "base/FileNameBytes.h"
 #include "base/SettingsKeys.h"
 #include "command/FindOnPath.h"
+#include "command/OptionTable.h"
 #include "command/ToolFile.h"
 #include "command/VerifyPath.h"
 #include "files/AudioPaths.h"
@@ -61,6 +62,8 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
     *signal = 0;
     CreateServices();
     iniHandler->Load(kIniFile);
+    // The options the window would open with.
+    ApplyStoredOptions(*iniHandler, *commandArgs);
 
     wxArrayString names;
     for (const std::string& name : line.files)

@@ -1,73 +1,37 @@
 #include "ui/OptionsPanel.h"
 
+#include "settings/IniHandler.h"
 #include "ui/Accessible.h"
 #include "ui/Controls.h"
 
 #include <algorithm>
 #include <iterator>
-#include <optional>
 #include <utility>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
 namespace
 {
-// The field or choice beside an option's checkbox.
-struct Companion
-{
-    enum class Kind
-    {
-        None,
-        Text,
-        Choice
-    };
-    Kind kind = Kind::None;
-    Control role = Control::OptionsPanel; // none, for Kind::None
-    const char* text = "";                // a field's first text
-    std::vector<const char*> items;       // a choice's items
-    int selected = wxNOT_FOUND;           // a choice's first pick
-    const char* tip = "";
-    unsigned long maxLength = 0; // a field's limit, 0 for none
-};
-
-// How an option's controls become its argument entry.
-enum class Argument
-{
-    Text,        // name and the field's text, when the text is not empty
-    QuotedText,  // the same, the text shown quoted
-    RawText,     // the empty name and the field's text, even when empty, split into arguments
-    ChoiceValue, // name and the selected item
-    ChoiceName,  // name + the selected item, with no value
-    Flag         // name alone
-};
-
-// What an untick does to a choice's pick.
-enum class Pick
-{
-    Kept,
-    Anew // cleared: the item is picked again after every tick
-};
-
 enum class Gap
 {
     None,
     Before // an empty row above the option
 };
 
-struct OptionRow
+// What the window shows of an option: row i shows kOptionSpecs[i], which
+// holds what the option does.
+struct OptionView
 {
-    CommandMode mode; // also the box the option sits in
     Control box;
     const char* label;
     const char* tip;
-    Companion companion;
-    const char* name; // the argument's name, or its start for ChoiceName
-    Argument argument;
-    Pick pick = Pick::Kept;
+    Control companion;        // the field or choice, Control::OptionsPanel for none
+    const char* companionTip; // of the field or choice
     Gap gap = Gap::None;
 };
 
@@ -80,61 +44,31 @@ const int kFieldFrame = 1;
 const int kCheckBoxFlags = wxALL | wxALIGN_CENTER_VERTICAL;
 const int kCompanionFlags = wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL;
 
-Companion Field(Control role, const char* text, const char* tip, unsigned long maxLength = 0)
-{
-    return {Companion::Kind::Text, role, text, {}, wxNOT_FOUND, tip, maxLength};
-}
-
-Companion Choice(Control role, std::vector<const char*> items, int selected, const char* tip)
-{
-    return {Companion::Kind::Choice, role, "", std::move(items), selected, tip, 0};
-}
-
-const OptionRow kOptions[] = {
-    {CommandMode::Encode, Control::BitrateBox, "Bitrate",
-     "Default for >=44.1kHz input is 64kbps per mono stream, 96kbps per coupled pair.",
-     Field(Control::BitrateText, "96", "Encoding bitrate in kbit/sec (6-256 per channel)", 6), "--bitrate",
-     Argument::Text},
-    {CommandMode::Encode, Control::EncodingBox, "Encoding", "VBR ( variable bitrate ) is the default",
-     Choice(Control::EncodingChoice, {"vbr", "cvbr", "hcbr"}, 0,
-            "Variable Bit Rate\nConstrained Variable Bit Rate\nHard Constant Bit Rate"),
-     "--", Argument::ChoiceName},
-    {CommandMode::Encode, Control::ComplexityBox, "Complexity",
-     "Encoding computational complexity (0-10, default: 10).",
-     Choice(Control::ComplexityChoice, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, 10,
-            "Zero gives the fastest encodes but lower quality, while 10 gives the highest quality but slower "
-            "encoding."),
-     "--comp", Argument::ChoiceValue},
-    {CommandMode::Encode, Control::FramesizeBox, "Framesize", "Maximum frame size in milliseconds\ndefault: 20",
-     Choice(Control::FramesizeChoice, {"2.5", "5", "10", "20", "40", "60"}, 3,
-            "Smaller framesizes achieve lower latency but less quality at a given bitrate"),
-     "--framesize", Argument::ChoiceValue},
-    {CommandMode::Encode, Control::DownmixBox, "Downmix",
-     "Downmix to mono or to stereo (for more than 2 input channels)",
-     Choice(Control::DownmixChoice, {"mono", "stereo"}, wxNOT_FOUND, ""), "--downmix-", Argument::ChoiceName,
-     Pick::Anew},
-    {CommandMode::Encode, Control::ArtistBox, "Artist", "Set the artist comment field for Vorbis container",
-     Field(Control::ArtistText, "", ""), "--artist", Argument::QuotedText},
-    {CommandMode::Encode, Control::TitleBox, "Title", "Set the title comment field for Vorbis container",
-     Field(Control::TitleText, "", ""), "--title", Argument::QuotedText},
-    {CommandMode::Encode, Control::ExtraBox, "Extra",
-     "Add other commands,\n such as --comment tag=value\n or raw file information", Field(Control::ExtraText, "", ""),
-     "", Argument::RawText},
-    {CommandMode::Decode, Control::RateBox, "Rate", "Force decoding at sampling rate n Hz\n48000 is default",
-     Field(Control::RateText, "48000", "Sample frequency in Hz ( not KHz )"), "--rate", Argument::Text},
-    {CommandMode::Decode, Control::GainBox, "Gain", "Adjust the output volume by n dB",
-     Field(Control::GainText, "0", "Negative values make the signal quieter"), "--gain", Argument::Text},
-    {CommandMode::Decode, Control::NoDitherBox, "No Dither", "Do not dither 16-bit output", Companion(), "--no-dither",
-     Argument::Flag, Pick::Kept, Gap::Before},
-    {CommandMode::Decode, Control::ForceWavBox, "Force WAV", "", Companion(), "--force-wav", Argument::Flag},
+const OptionView kOptions[] = {
+    {Control::BitrateBox, "Bitrate", "Default for >=44.1kHz input is 64kbps per mono stream, 96kbps per coupled pair.",
+     Control::BitrateText, "Encoding bitrate in kbit/sec (6-256 per channel)"},
+    {Control::EncodingBox, "Encoding", "VBR ( variable bitrate ) is the default", Control::EncodingChoice,
+     "Variable Bit Rate\nConstrained Variable Bit Rate\nHard Constant Bit Rate"},
+    {Control::ComplexityBox, "Complexity", "Encoding computational complexity (0-10, default: 10).",
+     Control::ComplexityChoice,
+     "Zero gives the fastest encodes but lower quality, while 10 gives the highest quality but slower "
+     "encoding."},
+    {Control::FramesizeBox, "Framesize", "Maximum frame size in milliseconds\ndefault: 20", Control::FramesizeChoice,
+     "Smaller framesizes achieve lower latency but less quality at a given bitrate"},
+    {Control::DownmixBox, "Downmix", "Downmix to mono or to stereo (for more than 2 input channels)",
+     Control::DownmixChoice, ""},
+    {Control::ArtistBox, "Artist", "Set the artist comment field for Vorbis container", Control::ArtistText, ""},
+    {Control::TitleBox, "Title", "Set the title comment field for Vorbis container", Control::TitleText, ""},
+    {Control::ExtraBox, "Extra", "Add other commands,\n such as --comment tag=value\n or raw file information",
+     Control::ExtraText, ""},
+    {Control::RateBox, "Rate", "Force decoding at sampling rate n Hz\n48000 is default", Control::RateText,
+     "Sample frequency in Hz ( not KHz )"},
+    {Control::GainBox, "Gain", "Adjust the output volume by n dB", Control::GainText,
+     "Negative values make the signal quieter"},
+    {Control::NoDitherBox, "No Dither", "Do not dither 16-bit output", Control::OptionsPanel, "", Gap::Before},
+    {Control::ForceWavBox, "Force WAV", "", Control::OptionsPanel, ""},
 };
-
-// The table's texts are translated as they are shown; an empty one stays
-// empty.
-wxString Translated(const char* text)
-{
-    return *text ? wxGetTranslation(text) : wxString();
-}
+static_assert(std::size(kOptions) == kOptionCount, "the window shows every option");
 
 void SetTip(wxWindow* window, const char* tip)
 {
@@ -142,16 +76,16 @@ void SetTip(wxWindow* window, const char* tip)
         window->SetToolTip(wxGetTranslation(tip));
 }
 
-wxWindow* NewCompanion(wxWindow* parent, const Companion& companion)
+wxWindow* NewCompanion(wxWindow* parent, const OptionSpec& spec, const OptionView& view)
 {
-    const long id = ControlId(companion.role);
-    const char* name = ControlName(companion.role);
+    const long id = ControlId(view.companion);
+    const char* name = ControlName(view.companion);
     wxWindow* window = nullptr;
-    if (companion.kind == Companion::Kind::Text) {
-        auto* text = new wxTextCtrl(parent, id, Translated(companion.text), wxDefaultPosition, kCompanionSize, 0,
-                                    wxDefaultValidator, name);
-        if (companion.maxLength)
-            text->SetMaxLength(companion.maxLength);
+    if (spec.HasField()) {
+        auto* text =
+            new wxTextCtrl(parent, id, wxString(), wxDefaultPosition, kCompanionSize, 0, wxDefaultValidator, name);
+        if (spec.maxLength)
+            text->SetMaxLength(spec.maxLength);
         // A line of text with a tenth of a line of room above and below it
         // inside the frame. The toolkit's own measure of a field's height
         // goes by its theme's least height, not by the font.
@@ -162,18 +96,15 @@ wxWindow* NewCompanion(wxWindow* parent, const Companion& companion)
     } else {
         auto* choice =
             new wxChoice(parent, id, wxDefaultPosition, kCompanionSize, 0, nullptr, 0, wxDefaultValidator, name);
-        for (const char* item : companion.items)
+        for (const char* item : spec.items)
             choice->Append(wxGetTranslation(item));
-        if (companion.selected != wxNOT_FOUND)
-            choice->SetSelection(companion.selected);
         // The toolkit measures a choice by its widest item and its font.
         const wxSize best = choice->GetBestSize();
         choice->SetMinSize(wxSize(std::max(kCompanionSize.GetWidth(), best.GetWidth()),
                                   std::max(kCompanionSize.GetHeight(), best.GetHeight())));
         window = choice;
     }
-    window->Disable();
-    SetTip(window, companion.tip);
+    SetTip(window, view.companionTip);
     return window;
 }
 } // namespace
@@ -205,7 +136,7 @@ OptionsPanel::OptionsPanel(wxWindow* parent, CommandArgs& args, std::function<vo
     panelSizer->SetSizeHints(this);
 
     // Each option's checkbox and companion run the same update.
-    for (const Option& option : m_options) {
+    for (Option& option : m_options) {
         const auto update = [this, &option](wxCommandEvent&) { Update(option); };
         Bind(wxEVT_CHECKBOX, update, option.box->GetId());
         if (option.companion)
@@ -218,28 +149,29 @@ void OptionsPanel::AddGroup(wxSizer* panelSizer, CommandMode mode, const wxStrin
 {
     auto* groupSizer = new wxStaticBoxSizer(wxVERTICAL, this, title);
     auto* grid = new wxFlexGridSizer(0, 2, 0, columnGap);
-    for (size_t index = 0; index < std::size(kOptions); ++index) {
-        const OptionRow& row = kOptions[index];
-        if (row.mode != mode)
+    for (size_t index = 0; index < kOptionCount; ++index) {
+        const OptionSpec& spec = kOptionSpecs[index];
+        const OptionView& view = kOptions[index];
+        if (spec.mode != mode)
             continue;
-        if (row.gap == Gap::Before) {
+        if (view.gap == Gap::Before) {
             grid->Add(20, 3, 0, wxALIGN_CENTER, 0);
             grid->Add(20, 3, 0, wxALIGN_CENTER, 0);
         }
         // A box alone in the companions' column keeps their border.
         const bool inCompanionColumn = grid->GetItemCount() % 2 == 1;
-        auto* box = new wxCheckBox(this, ControlId(row.box), wxGetTranslation(row.label), wxDefaultPosition,
-                                   wxDefaultSize, 0, wxDefaultValidator, ControlName(row.box));
-        box->SetValue(false);
-        SetTip(box, row.tip);
+        auto* box = new wxCheckBox(this, ControlId(view.box), wxGetTranslation(view.label), wxDefaultPosition,
+                                   wxDefaultSize, 0, wxDefaultValidator, ControlName(view.box));
+        SetTip(box, view.tip);
         grid->Add(box, 1, kCheckBoxFlags, inCompanionColumn ? 1 : 3);
         wxWindow* companion = nullptr;
-        if (row.companion.kind != Companion::Kind::None) {
-            companion = NewCompanion(this, row.companion);
+        if (spec.HasField() || spec.HasChoice()) {
+            companion = NewCompanion(this, spec, view);
             SetLabelledBy(companion, box);
             grid->Add(companion, 1, kCompanionFlags, 1);
         }
-        m_options.push_back({index, box, companion});
+        m_options.push_back({index, box, companion, OptionState()});
+        SetState(m_options.back(), DefaultOptionState(spec));
     }
     groupSizer->Add(grid, 1, wxALL | wxEXPAND, 2);
     panelSizer->Add(groupSizer, 0, 0, 0);
@@ -253,57 +185,66 @@ wxButton* OptionsPanel::AddRunButton(wxSizer* runSizer, Control role, const wxSt
     return button;
 }
 
-void OptionsPanel::Update(const Option& option)
+void OptionsPanel::Restore(const IniHandler& settings)
 {
-    const OptionRow& row = kOptions[option.row];
-    const bool ticked = option.box->IsChecked();
+    for (Option& option : m_options) {
+        SetState(option, LoadOptionState(settings, kOptionSpecs[option.row]));
+        ApplyOptionState(m_args, kOptionSpecs[option.row], option.state);
+    }
+    // The encoder's arguments, unless only the decoder has any.
+    const bool decoderOnly =
+        m_args.GetArgs(CommandMode::Encode).empty() && !m_args.GetArgs(CommandMode::Decode).empty();
+    m_changed(decoderOnly ? CommandMode::Decode : CommandMode::Encode);
+}
+
+void OptionsPanel::Reset()
+{
+    for (Option& option : m_options) {
+        SetState(option, DefaultOptionState(kOptionSpecs[option.row]));
+        ApplyOptionState(m_args, kOptionSpecs[option.row], option.state);
+    }
+    m_changed(CommandMode::Encode);
+}
+
+void OptionsPanel::Remember(IniHandler& settings) const
+{
+    for (const Option& option : m_options)
+        if (!SaveOptionState(settings, kOptionSpecs[option.row], option.state))
+            wxLogWarning(_("The option \"%s\" is not remembered for the next start: its text holds a line break, "
+                           "which the settings file cannot keep."),
+                         wxGetTranslation(kOptions[option.row].label));
+}
+
+void OptionsPanel::SetState(Option& option, const OptionState& state)
+{
+    option.state = state;
+    option.box->SetValue(state.ticked);
+    if (auto* text = dynamic_cast<wxTextCtrl*>(option.companion))
+        text->ChangeValue(state.text);
+    if (auto* choice = dynamic_cast<wxChoice*>(option.companion))
+        choice->SetSelection(state.pick);
     if (option.companion)
-        option.companion->Enable(ticked);
+        option.companion->Enable(state.ticked);
+}
+
+void OptionsPanel::Update(Option& option)
+{
+    const OptionSpec& spec = kOptionSpecs[option.row];
+    OptionState state;
+    state.ticked = option.box->IsChecked();
     auto* text = dynamic_cast<wxTextCtrl*>(option.companion);
     auto* choice = dynamic_cast<wxChoice*>(option.companion);
-    const wxString name = row.name;
+    if (text)
+        state.text = text->GetValue();
+    if (choice)
+        state.pick = choice->GetSelection();
+    option.state = SettledOptionState(spec, state);
 
-    // The entry the controls stand for: name and value, or none.
-    std::optional<std::pair<wxString, wxString>> entry;
-    ArgValue kind = ArgValue::Plain;
-    if (ticked) {
-        switch (row.argument) {
-        case Argument::Text:
-            if (!text->IsEmpty())
-                entry.emplace(name, text->GetValue());
-            break;
-        case Argument::QuotedText:
-            if (!text->IsEmpty())
-                entry.emplace(name, text->GetValue());
-            kind = ArgValue::Quoted;
-            break;
-        case Argument::RawText:
-            entry.emplace(name, text->GetValue());
-            kind = ArgValue::Split;
-            break;
-        case Argument::ChoiceValue:
-            entry.emplace(name, choice->GetStringSelection());
-            break;
-        case Argument::ChoiceName:
-            if (choice->GetSelection() != wxNOT_FOUND)
-                entry.emplace(name + choice->GetStringSelection(), wxString());
-            break;
-        case Argument::Flag:
-            entry.emplace(name, wxString());
-            break;
-        }
-    }
-
-    // A choice that ends the name leaves one possible entry per item.
-    if (row.argument == Argument::ChoiceName) {
-        for (const wxString& item : choice->GetStrings())
-            m_args.RemoveArg(name + item);
-    } else {
-        m_args.RemoveArg(name);
-    }
-    if (entry)
-        m_args.SetArg(entry->first, row.mode, entry->second, kind);
-    else if (row.pick == Pick::Anew)
-        choice->SetSelection(wxNOT_FOUND);
-    m_changed(row.mode);
+    // The field is left alone: setting its text anew would move the cursor.
+    if (option.companion)
+        option.companion->Enable(option.state.ticked);
+    if (choice && choice->GetSelection() != option.state.pick)
+        choice->SetSelection(option.state.pick);
+    ApplyOptionState(m_args, spec, option.state);
+    m_changed(spec.mode);
 }

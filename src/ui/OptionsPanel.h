@@ -1,19 +1,22 @@
 #pragma once
 
 #include "command/CommandArgs.h"
+#include "command/OptionTable.h"
 
 #include <functional>
 #include <vector>
 #include <wx/panel.h>
 
+class IniHandler;
 class wxButton;
 class wxCheckBox;
 class wxSizer;
 enum class Control;
 
 // The encoder and decoder options and the Encode and Decode buttons under
-// them. One table describes the twelve options, each a checkbox with an
-// optional field or choice beside it: it builds the boxes and turns every
+// them. The engine's table (command/OptionTable.h) says what each of the
+// twelve options does and this panel's table how it looks, a checkbox with
+// an optional field or choice beside it: they build the boxes and turn every
 // change of an option's controls into its argument entry.
 class OptionsPanel : public wxPanel
 {
@@ -25,17 +28,29 @@ public:
     wxButton* EncodeButton() const { return m_encodeButton; }
     wxButton* DecodeButton() const { return m_decodeButton; }
 
+    // Every option as the settings hold it, or at its default.
+    void Restore(const IniHandler& settings);
+    // Every option back at its default.
+    void Reset();
+    // Stores the options that differ from what the settings hold; an option
+    // that cannot be stored is logged and left at its default there.
+    void Remember(IniHandler& settings) const;
+
 private:
     struct Option
     {
         size_t row; // in the table
         wxCheckBox* box;
         wxWindow* companion; // nullptr for an option that is a box alone
+        OptionState state;   // what the controls hold
     };
 
     void AddGroup(wxSizer* panelSizer, CommandMode mode, const wxString& title, int columnGap);
     wxButton* AddRunButton(wxSizer* runSizer, Control role, const wxString& label);
-    void Update(const Option& option);
+    // Sets the controls to the state, with no event.
+    void SetState(Option& option, const OptionState& state);
+    // After a change of the controls.
+    void Update(Option& option);
 
     CommandArgs& m_args;
     std::function<void(CommandMode)> m_changed;

@@ -82,6 +82,7 @@ const long ZendrelFrame::ID_MENU_ADD_FOLDER = wxNewId();
 const long ZendrelFrame::ID_MENU_QUIT = wxNewId();
 const long ZendrelFrame::ID_MENU_ABOUT = wxNewId();
 const long ZendrelFrame::ID_MENU_STOP = wxNewId();
+const long ZendrelFrame::ID_MENU_RESET_OPTIONS = wxNewId();
 const long ZendrelFrame::ID_STATUSBAR1 = wxNewId();
 
 double ZendrelFrame::s_notifyAfterSeconds = 10;
@@ -150,12 +151,14 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
     m_filesList->SetFocus();
     BindEvents();
     iniHandler->Load(kIniFile);
+    m_optionsPanel->Restore(*iniHandler);
     m_outputPanel->SetRules(OutputRules::FromSettings(*iniHandler));
 }
 
 ZendrelFrame::~ZendrelFrame()
 {
     if (iniHandler) {
+        m_optionsPanel->Remember(*iniHandler);
         m_outputPanel->Rules().Store(*iniHandler);
         iniHandler->Save(kIniFile);
     }
@@ -212,6 +215,8 @@ void ZendrelFrame::BuildMenuAndStatusBar()
     // has it.
     fileMenu->Append(ID_MENU_STOP, _("&Stop\tEsc"), _("Stop the running operation"));
     fileMenu->Enable(ID_MENU_STOP, false);
+    // Enabled while a run goes, as the options themselves are.
+    fileMenu->Append(ID_MENU_RESET_OPTIONS, _("&Reset Options"), _("Bring every option back to its default"));
     fileMenu->AppendSeparator();
     fileMenu->Append(
         new wxMenuItem(fileMenu, ID_MENU_QUIT, _("&Quit\tAlt-F4"), _("Quit the application"), wxITEM_NORMAL));
@@ -264,6 +269,13 @@ void ZendrelFrame::BindEvents()
     Bind(wxEVT_MENU, &ZendrelFrame::OnAbout, this, ID_MENU_ABOUT);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { StopRun(); }, ID_MENU_STOP);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            m_optionsPanel->Reset();
+            m_outputPanel->SetRules(OutputRules());
+        },
+        ID_MENU_RESET_OPTIONS);
     Bind(wxEVT_CLOSE_WINDOW, &ZendrelFrame::OnClose, this);
     Bind(wxEVT_CHAR_HOOK, &ZendrelFrame::OnCharHook, this);
     Bind(wxEVT_CHAR_HOOK, &ZendrelFrame::OnShortcutKey, this);

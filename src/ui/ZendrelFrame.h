@@ -94,6 +94,7 @@ public:
     static const long ID_MENU_QUIT;
     static const long ID_MENU_ABOUT;
     static const long ID_MENU_STOP;
+    static const long ID_MENU_RESET_OPTIONS;
     static const long ID_STATUSBAR1;
 
 private:

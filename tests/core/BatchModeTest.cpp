@@ -96,6 +96,36 @@ TEST(BatchMode, RunsTheOperationWithoutADisplay)
     EXPECT_EQ(usage.err.rfind("zendrel: --info needs files or folders\nUsage: ", 0), 0u) << usage.err;
 }
 
+// The options the window would open with reach the tool, and the settings
+// file they are in is left as it was.
+TEST(BatchMode, RunsWithTheRememberedOptions)
+{
+    TempDir dir;
+    MakeAudio(dir / "a.wav");
+    MakeAudio(dir / "b.opus");
+    const std::string settings = "OptionBitrate = on 32\r\nOptionComplexity = off 3\r\nOptionDownmix = off\r\n"
+                                 "OptionEncoding = on cvbr\r\nOptionGain = on -2\r\nOptionNoDither = on\r\n"
+                                 "OptionRate = on 24000\r\nOptionTitle = on A \"T\"\r\n"
+                                 "OpusDec = /usr/bin/opusdec\r\nOpusEnc = /usr/bin/opusenc\r\n";
+    WriteFile(dir / "zendrel.ini", settings);
+
+    const Result encode = RunProgram(dir, "--encode a.wav");
+    EXPECT_EQ(encode.status, 0) << encode.err;
+    const auto encodeRows = Lines(encode.out);
+    ASSERT_GE(encodeRows.size(), 2u) << encode.out;
+    EXPECT_EQ(encodeRows[1], "\"/usr/bin/opusenc\"  --bitrate 32  --cvbr   --title \"A \\\"T\\\"\"  \"" +
+                                 (dir / "a.wav") + "\" \"" + (dir / "a.opus") + "\"");
+    EXPECT_EQ(Shell("opusinfo " + ShellQuote(dir / "a.opus") + " | grep -q 'title=A \"T\"'"), 0);
+
+    const Result decode = RunProgram(dir, "--decode b.opus");
+    EXPECT_EQ(decode.status, 0) << decode.err;
+    const auto decodeRows = Lines(decode.out);
+    ASSERT_GE(decodeRows.size(), 2u) << decode.out;
+    EXPECT_EQ(decodeRows[1], "\"/usr/bin/opusdec\"  --gain -2  --no-dither   --rate 24000  \"" + (dir / "b.opus") +
+                                 "\" \"" + (dir / "b.wav") + "\"");
+    EXPECT_EQ(ReadFile(dir / "zendrel.ini"), settings);
+}
+
 // A signal stops the run as Escape does: the tools and what they started
 // are ended, the partial outputs removed, and the program ends by it.
 TEST(BatchMode, ASignalStopsTheRun)

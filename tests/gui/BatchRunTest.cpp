@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/regex.h>
@@ -662,7 +663,8 @@ TEST_F(BatchRunTest, StopWorksWhateverHasTheFocus)
     }
 }
 
-// File > Stop is there while a run lasts, and only then.
+// File > Stop is there while a run lasts, and only then. Reset Options is
+// enabled while a run lasts as the options themselves are.
 TEST_F(BatchRunTest, TheStopMenuItemIsEnabledOnlyDuringARun)
 {
     UseEncoder("sleep 60", 1);
@@ -671,13 +673,17 @@ TEST_F(BatchRunTest, TheStopMenuItemIsEnabledOnlyDuringARun)
     wxMenuBar* menus = frame->GetMenuBar();
     EXPECT_FALSE(menus->IsEnabled(ZendrelFrame::ID_MENU_STOP));
     bool enabledDuringRun = false;
+    bool resetAsOptions = false;
     WhenDuringRun([this] { return !LoggedPids(dir / "pids").empty(); },
                   [&] {
                       enabledDuringRun = menus->IsEnabled(ZendrelFrame::ID_MENU_STOP);
+                      resetAsOptions = menus->IsEnabled(ZendrelFrame::ID_MENU_RESET_OPTIONS) ==
+                                       Find<wxCheckBox>(Control::BitrateBox)->IsEnabled();
                       Menu(ZendrelFrame::ID_MENU_STOP);
                   });
     Click(Control::Encode);
     EXPECT_TRUE(enabledDuringRun);
+    EXPECT_TRUE(resetAsOptions);
     EXPECT_FALSE(frame->IsRunning());
     EXPECT_FALSE(menus->IsEnabled(ZendrelFrame::ID_MENU_STOP));
     EXPECT_TRUE(Status().StartsWith("Encode: 0 done, 1 stopped in ")) << Status();

@@ -1,14 +1,17 @@
 #include "command/CommandArgs.h"
+#include "support/AudioFixtures.h"
 #include "support/FrameFixture.h"
+#include "support/LogRecorder.h"
+#include "support/Shell.h"
 
+#include <unistd.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 
 namespace
 {
-using OptionsTest = FrameFixture;
-
 enum class Act
 {
     Tick,
@@ -62,6 +65,78 @@ const std::pair<Control, Control> kPairs[] = {
     {Control::ExtraBox, Control::ExtraText},
     {Control::RateBox, Control::RateText},
     {Control::GainBox, Control::GainText},
+};
+
+// Every option: its box and its field or choice, if any.
+const std::pair<Control, Control> kOptionControls[] = {
+    {Control::BitrateBox, Control::BitrateText},
+    {Control::EncodingBox, Control::EncodingChoice},
+    {Control::ComplexityBox, Control::ComplexityChoice},
+    {Control::FramesizeBox, Control::FramesizeChoice},
+    {Control::DownmixBox, Control::DownmixChoice},
+    {Control::ArtistBox, Control::ArtistText},
+    {Control::TitleBox, Control::TitleText},
+    {Control::ExtraBox, Control::ExtraText},
+    {Control::RateBox, Control::RateText},
+    {Control::GainBox, Control::GainText},
+    {Control::NoDitherBox, Control::OptionsPanel},
+    {Control::ForceWavBox, Control::OptionsPanel},
+};
+
+class OptionsTest : public FrameFixture
+{
+protected:
+    // What the option controls show, one line per option.
+    std::vector<std::string> Snapshot()
+    {
+        std::vector<std::string> lines;
+        for (const auto& [box, companion] : kOptionControls) {
+            std::string line = ControlName(box);
+            line += Find<wxCheckBox>(box)->IsChecked() ? " ticked" : " unticked";
+            if (companion == Control::OptionsPanel) {
+                lines.push_back(line);
+                continue;
+            }
+            auto* window = Find<wxWindow>(companion);
+            line += window->IsEnabled() ? ", enabled" : ", disabled";
+            if (auto* text = dynamic_cast<wxTextCtrl*>(window))
+                line += ", text \"" + Utf8(text->GetValue()) + "\"";
+            if (auto* choice = dynamic_cast<wxChoice*>(window))
+                line += ", pick " + std::to_string(choice->GetSelection());
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    // The snapshot of a window opened on settings without options.
+    std::vector<std::string> DefaultSnapshot()
+    {
+        TempDir fresh;
+        ScopedCwd inFresh(fresh.Path());
+        OpenFrame();
+        const std::vector<std::string> lines = Snapshot();
+        CloseFrame();
+        return lines;
+    }
+
+    void Perform(const Step& step)
+    {
+        SCOPED_TRACE(ControlName(step.control));
+        switch (step.act) {
+        case Act::Tick:
+            SetChecked(step.control, true);
+            break;
+        case Act::Untick:
+            SetChecked(step.control, false);
+            break;
+        case Act::Type:
+            Type(step.control, wxString::FromUTF8(step.text));
+            break;
+        case Act::Pick:
+            Pick(step.control, step.item);
+            break;
+        }
+    }
 };
 } // namespace
 
@@ -141,23 +216,12 @@ TEST_F(OptionsTest, EachControlShowsItsToolsArgumentText)
 
     for (const OptionCase& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case starts with no option remembered.
+        unlink((dir / "zendrel.ini").c_str());
         OpenFrame();
         for (const Step& step : c.steps) {
             SCOPED_TRACE(ControlName(step.control));
-            switch (step.act) {
-            case Act::Tick:
-                SetChecked(step.control, true);
-                break;
-            case Act::Untick:
-                SetChecked(step.control, false);
-                break;
-            case Act::Type:
-                Type(step.control, wxString::FromUTF8(step.text));
-                break;
-            case Act::Pick:
-                Pick(step.control, step.item);
-                break;
-            }
+            Perform(step);
             EXPECT_EQ(Args(), wxString::FromUTF8(step.args));
             for (const auto& [box, companion] : kPairs)
                 EXPECT_EQ(Find<wxWindow>(companion)->IsEnabled(), Find<wxCheckBox>(box)->IsChecked())
@@ -183,13 +247,289 @@ TEST_F(OptionsTest, DownmixUntickClearsItsChoice)
     EXPECT_EQ(Find<wxChoice>(Control::EncodingChoice)->GetSelection(), 2);
 }
 
-TEST_F(OptionsTest, OptionsAreNotSaved)
+// Protects against options being lost at a restart, or coming back other
+// than they were left: each kind of option, its tick, its text or pick, and
+// the argument entry it gives.
+TEST_F(OptionsTest, ARestartRestoresEachKindOfOption)
 {
+    const struct
+    {
+        const char* name;
+        std::vector<Step> steps; // their argument texts are not checked here
+        const char* settings;    // the file written at close
+        const char* args;        // "Command Args" after the restart
+    } cases[] = {
+        {"a field ticked with a text typed",
+         {TickStep(Control::BitrateBox, ""), TypeStep(Control::BitrateText, "128", "")},
+         "OptionBitrate = on 128\r\n",
+         " --bitrate 128 "},
+        {"a field's text kept while unticked",
+         {TickStep(Control::RateBox, ""), TypeStep(Control::RateText, "44100", ""), UntickStep(Control::RateBox, "")},
+         "OptionRate = off 44100\r\n",
+         ""},
+        {"a quoted field with quotes and spaces around",
+         {TickStep(Control::ArtistBox, ""), TypeStep(Control::ArtistText, "  Say \"Hi\" ", "")},
+         "OptionArtist = on   Say \"Hi\" \r\n",
+         " --artist \"  Say \\\"Hi\\\" \" "},
+        {"an empty extra field", {TickStep(Control::ExtraBox, "")}, "OptionExtra = on \r\n", "   "},
+        {"a choice whose item ends the name",
+         {TickStep(Control::EncodingBox, ""), PickStep(Control::EncodingChoice, 2, "")},
+         "OptionEncoding = on hcbr\r\n",
+         " --hcbr  "},
+        {"a choice whose item is the value, unticked after a pick",
+         {TickStep(Control::ComplexityBox, ""), PickStep(Control::ComplexityChoice, 3, ""),
+          UntickStep(Control::ComplexityBox, "")},
+         "OptionComplexity = off 3\r\n",
+         ""},
+        {"downmix picked",
+         {TickStep(Control::DownmixBox, ""), PickStep(Control::DownmixChoice, 0, "")},
+         "OptionDownmix = on mono\r\n",
+         " --downmix-mono  "},
+        {"downmix ticked with no pick", {TickStep(Control::DownmixBox, "")}, "OptionDownmix = on\r\n", ""},
+        {"two flags",
+         {TickStep(Control::NoDitherBox, ""), TickStep(Control::ForceWavBox, "")},
+         "OptionForceWav = on\r\nOptionNoDither = on\r\n",
+         " --force-wav   --no-dither  "},
+        {"options of both tools: the encoder's are shown",
+         {TickStep(Control::GainBox, ""), TypeStep(Control::GainText, "-6", ""), TickStep(Control::FramesizeBox, ""),
+          PickStep(Control::FramesizeChoice, 5, "")},
+         "OptionFramesize = on 60\r\nOptionGain = on -6\r\n",
+         " --framesize 60 "},
+        {"decoder options alone are shown",
+         {TickStep(Control::NoDitherBox, "")},
+         "OptionNoDither = on\r\n",
+         " --no-dither  "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink((dir / "zendrel.ini").c_str());
+        OpenFrame();
+        for (const Step& step : c.steps)
+            Perform(step);
+        const std::vector<std::string> left = Snapshot();
+        const wxString encoder = commandArgs->GetArgs(CommandMode::Encode);
+        const wxString decoder = commandArgs->GetArgs(CommandMode::Decode);
+        CloseFrame();
+        EXPECT_EQ(ReadSettings(), c.settings);
+
+        OpenFrame();
+        EXPECT_EQ(Snapshot(), left);
+        EXPECT_EQ(Args(), wxString::FromUTF8(c.args));
+        EXPECT_EQ(commandArgs->GetArgs(CommandMode::Encode), encoder);
+        EXPECT_EQ(commandArgs->GetArgs(CommandMode::Decode), decoder);
+        CloseFrame();
+        EXPECT_EQ(ReadSettings(), c.settings) << "a session that changed nothing";
+    }
+}
+
+// Protects against the settings file changing in a session that leaves the
+// options as they were: each line comes back as it was read, a key the
+// window cannot read included.
+TEST_F(OptionsTest, ASessionThatLeavesTheOptionsAloneRewritesTheFileAsItWas)
+{
+    const std::string files[] = {
+        "",
+        "ExeDir = /usr/bin\r\nForeign = kept\r\nMusicDir = /m\xE9sica\r\nOpusEnc = /usr/bin/opusenc\r\n",
+        "Jobs = 2\r\nOptionArtist = on A\r\nOptionBitrate = banana\r\nOptionDownmix = on stereo\r\n"
+        "OptionGain = off 0\r\nOptionNoDither = on\r\nZzz = z\r\n",
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<Step> steps;
+    } sessions[] = {
+        {"nothing done", {}},
+        {"options changed and changed back",
+         {TickStep(Control::BitrateBox, ""), TypeStep(Control::BitrateText, "12", ""),
+          TypeStep(Control::BitrateText, "96", ""), UntickStep(Control::BitrateBox, ""),
+          TickStep(Control::ComplexityBox, ""), PickStep(Control::ComplexityChoice, 0, ""),
+          PickStep(Control::ComplexityChoice, 10, ""), UntickStep(Control::ComplexityBox, ""),
+          TickStep(Control::ForceWavBox, ""), UntickStep(Control::ForceWavBox, "")}},
+    };
+    for (const std::string& file : files) {
+        for (const auto& session : sessions) {
+            SCOPED_TRACE(session.name + (" on " + testing::PrintToString(file)));
+            unlink((dir / "zendrel.ini").c_str());
+            if (!file.empty())
+                WriteFile(dir / "zendrel.ini", file);
+            OpenFrame();
+            for (const Step& step : session.steps)
+                Perform(step);
+            CloseFrame();
+            EXPECT_EQ(ReadSettings(), file);
+        }
+    }
+}
+
+// Protects against a key staying when its option is back at the default,
+// so that the next start would bring the old state back.
+TEST_F(OptionsTest, AKeyWhoseOptionIsBackAtTheDefaultIsRemoved)
+{
+    WriteFile(dir / "zendrel.ini", "ExeDir = /usr/bin\r\nOptionBitrate = on 128\r\nOptionDownmix = on stereo\r\n"
+                                   "OptionNoDither = on\r\nOptionRate = off 44100\r\nZzz = kept\r\n");
     OpenFrame();
-    SetChecked(Control::BitrateBox, true);
-    CloseFrame();
-    EXPECT_EQ(ReadSettings(), "");
-    OpenFrame();
-    EXPECT_FALSE(Find<wxCheckBox>(Control::BitrateBox)->IsChecked());
+    Type(Control::BitrateText, "96");
+    SetChecked(Control::BitrateBox, false);
+    SetChecked(Control::DownmixBox, false);
+    SetChecked(Control::NoDitherBox, false);
+    SetChecked(Control::RateBox, true);
+    Type(Control::RateText, "48000");
+    SetChecked(Control::RateBox, false);
     EXPECT_EQ(Args(), "");
+    CloseFrame();
+    EXPECT_EQ(ReadSettings(), "ExeDir = /usr/bin\r\nZzz = kept\r\n");
+}
+
+// File > Reset Options brings every control, the argument text and the
+// argument entries back to the start of a window without options, and the
+// options' keys go at close.
+TEST_F(OptionsTest, ResetOptionsBringsEveryOptionBackToItsDefault)
+{
+    const std::vector<std::string> defaults = DefaultSnapshot();
+    WriteFile(dir / "zendrel.ini",
+              "Foreign = kept\r\nOptionArtist = off A\r\nOptionBitrate = on 128\r\nOptionComplexity = on 3\r\n"
+              "OptionDownmix = on mono\r\nOptionEncoding = off cvbr\r\nOptionExtra = on --comment a=b\r\n"
+              "OptionForceWav = on\r\nOptionFramesize = on 2.5\r\nOptionGain = on -3\r\nOptionNoDither = on\r\n"
+              "OptionRate = off 8000\r\nOptionTitle = on T\r\n");
+    OpenFrame();
+    EXPECT_NE(Snapshot(), defaults);
+    EXPECT_NE(Args(), "");
+
+    // In the File menu, before the separator, enabled as the options are.
+    wxMenu* fileMenu = frame->GetMenuBar()->GetMenu(0);
+    const wxMenuItemList& items = fileMenu->GetMenuItems();
+    int reset = -1, separator = -1;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i]->GetId() == ZendrelFrame::ID_MENU_RESET_OPTIONS)
+            reset = static_cast<int>(i);
+        if (items[i]->IsSeparator() && separator < 0)
+            separator = static_cast<int>(i);
+    }
+    ASSERT_GE(reset, 0);
+    EXPECT_LT(reset, separator);
+    EXPECT_EQ(items[static_cast<size_t>(reset)]->GetItemLabelText(), "Reset Options");
+    EXPECT_TRUE(fileMenu->IsEnabled(ZendrelFrame::ID_MENU_RESET_OPTIONS));
+
+    Menu(ZendrelFrame::ID_MENU_RESET_OPTIONS);
+    EXPECT_EQ(Snapshot(), defaults);
+    EXPECT_EQ(Args(), "");
+    EXPECT_EQ(commandArgs->GetArgs(CommandMode::Encode), "");
+    EXPECT_EQ(commandArgs->GetArgs(CommandMode::Decode), "");
+    // The options work on from there.
+    SetChecked(Control::GainBox, true);
+    EXPECT_EQ(Args(), " --gain 0 ");
+    SetChecked(Control::GainBox, false);
+    CloseFrame();
+    EXPECT_EQ(ReadSettings(), "Foreign = kept\r\n");
+}
+
+// Downmix has no pick until one is made after each tick, restored or not.
+TEST_F(OptionsTest, DownmixIsPickedAnewAfterARestart)
+{
+    WriteFile(dir / "zendrel.ini", "OptionDownmix = on stereo\r\n");
+    OpenFrame();
+    auto* choice = Find<wxChoice>(Control::DownmixChoice);
+    EXPECT_EQ(choice->GetSelection(), 1);
+    EXPECT_EQ(Args(), " --downmix-stereo  ");
+    SetChecked(Control::DownmixBox, false);
+    EXPECT_EQ(choice->GetSelection(), wxNOT_FOUND);
+    SetChecked(Control::DownmixBox, true);
+    EXPECT_EQ(choice->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(Args(), "");
+    CloseFrame();
+    EXPECT_EQ(ReadSettings(), "OptionDownmix = on\r\n");
+
+    OpenFrame();
+    EXPECT_TRUE(Find<wxCheckBox>(Control::DownmixBox)->IsChecked());
+    EXPECT_EQ(Find<wxChoice>(Control::DownmixChoice)->GetSelection(), wxNOT_FOUND);
+    Pick(Control::DownmixChoice, 0);
+    EXPECT_EQ(Args(), " --downmix-mono  ");
+    CloseFrame();
+}
+
+// Protects against a settings value the window could not have made
+// becoming an argument: the option starts at its default, the others as
+// stored, and the value is left in the file as it was.
+TEST_F(OptionsTest, AnInvalidStoredValueStartsTheOptionAtItsDefault)
+{
+    const std::vector<std::string> defaults = DefaultSnapshot();
+    const char* lines[] = {
+        "OptionEncoding = on xbr\r\n",    "OptionComplexity = on 11\r\n", "OptionComplexity = on\r\n",
+        "OptionFramesize = on 2,5\r\n",   "OptionDownmix = on quad\r\n",  "OptionDownmix = off stereo\r\n",
+        "OptionBitrate = on 1234567\r\n", "OptionBitrate = yes\r\n",      "OptionNoDither = on please\r\n",
+        "OptionGain = \xE9t\xE9 -3\r\n",  "OptionForceWav = 1\r\n",       "OptionRate = \r\n",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        const std::string file = std::string(line) + "OptionTitle = on T\r\n";
+        WriteFile(dir / "zendrel.ini", file);
+        OpenFrame();
+        std::vector<std::string> expected = defaults;
+        expected[6] = ControlName(Control::TitleBox) + std::string(" ticked, enabled, text \"T\"");
+        EXPECT_EQ(Snapshot(), expected);
+        EXPECT_EQ(commandArgs->GetArgs(CommandMode::Encode), " --title \"T\" ");
+        EXPECT_EQ(commandArgs->GetArgs(CommandMode::Decode), "");
+        CloseFrame();
+        EXPECT_EQ(ReadSettings(), file);
+    }
+}
+
+// Protects against a text with a line break being written as two lines,
+// the second read at the next start as a setting of its own.
+TEST_F(OptionsTest, ATextWithALineBreakIsNotRemembered)
+{
+    for (const char* lineBreak : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(lineBreak)));
+        WriteFile(dir / "zendrel.ini", "OptionArtist = on Old\r\nOptionTitle = on T\r\n");
+        LogRecorder log;
+        OpenFrame();
+        const wxString text = U(std::string("x") + lineBreak + "OpusEnc = /evil");
+        Type(Control::ArtistText, text);
+        ASSERT_EQ(Find<wxTextCtrl>(Control::ArtistText)->GetValue(), text);
+        CloseFrame();
+        EXPECT_EQ(log.messages.size(), 1u) << testing::PrintToString(log.messages);
+        EXPECT_EQ(log.Containing("\"Artist\" is not remembered").size(), 1u) << testing::PrintToString(log.messages);
+        EXPECT_EQ(ReadSettings(), "OptionTitle = on T\r\n");
+        OpenFrame();
+        EXPECT_FALSE(Find<wxCheckBox>(Control::ArtistBox)->IsChecked());
+        EXPECT_EQ(Find<wxTextCtrl>(Control::ArtistText)->GetValue(), "");
+        CloseFrame();
+    }
+}
+
+// The command line without a window runs with the options the window would
+// open with: the same command row, byte for byte, and the settings file is
+// left as it was.
+TEST_F(OptionsTest, TheCommandLineRunsWithTheRememberedOptions)
+{
+    MakeAudio(dir / "a.wav");
+    const std::string settings =
+        "OptionArtist = on The \"Band\" \\o/\r\nOptionBitrate = on 64\r\nOptionComplexity = on 5\r\n"
+        "OptionDownmix = on mono\r\nOptionEncoding = on cvbr\r\nOptionExtra = on --comment k=v\r\n"
+        "OptionForceWav = on\r\nOptionFramesize = on 40\r\nOptionGain = off -3\r\nOptionTitle = on  \r\n"
+        "OpusEnc = /usr/bin/opusenc\r\n";
+    // Add File(s) stores the folder it already holds.
+    WriteFile(dir / "zendrel.ini", "MusicDir = " + dir.Path() + "\r\n" + settings);
+    OpenFrame();
+    AddFiles(Strings({U(dir / "a.wav")}));
+    RunOnAll(Control::Encode);
+    const wxArrayString rows = Rows();
+    CloseFrame();
+    ASSERT_GE(rows.size(), 2u);
+    const std::string expected = "\"/usr/bin/opusenc\"   --comment k=v  --artist \"The \\\"Band\\\" \\\\o/\"  "
+                                 "--bitrate 64  --comp 5  --cvbr   --downmix-mono   --framesize 40  --title \" \"  "
+                                 "\"" +
+                                 dir / "a.wav" + "\" \"" + dir / "a.opus\"";
+    EXPECT_EQ(Utf8(rows[1]), expected);
+    EXPECT_EQ(ReadSettings(), "MusicDir = " + dir.Path() + "\r\n" + settings);
+
+    unlink((dir / "a.opus").c_str());
+    const int status =
+        Shell("cd " + ShellQuote(dir.Path()) + " && env -u DISPLAY -u WAYLAND_DISPLAY " + ShellQuote(ZENDREL_PROGRAM) +
+              " --encode " + ShellQuote(dir / "a.wav") + " >" + (dir / "out") + " 2>" + (dir / "err"));
+    EXPECT_EQ(status, 0) << ReadFile(dir / "err");
+    const std::string out = ReadFile(dir / "out");
+    EXPECT_EQ(out.substr(0, out.find('\n', 1)), "\n" + Utf8(rows[1]));
+    EXPECT_TRUE(PathExists(dir / "a.opus"));
+    EXPECT_EQ(ReadSettings(), "MusicDir = " + dir.Path() + "\r\n" + settings);
 }

@@ -1,5 +1,6 @@
 #include "support/FrameFixture.h"
 #include "support/TestFiles.h"
+#include "ui/ZendrelFrame.h"
 
 #include <sys/stat.h>
 #include <wx/checkbox.h>
@@ -63,10 +64,11 @@ TEST_F(OutputBoxTest, TheChoicesSendTheOutputsAndAreRemembered)
     EXPECT_TRUE(Keep()->IsChecked());
     EXPECT_TRUE(Keep()->IsEnabled());
     EXPECT_EQ(IfExistsChoice()->GetSelection(), 1);
-    // Back to the defaults: the keys go again.
-    Pick(Control::OutputChoice, 0);
-    SetChecked(Control::KeepSubfoldersBox, false);
-    Pick(Control::IfExistsChoice, 0);
+    // Back to the defaults, by File > Reset Options: the keys go again.
+    Menu(ZendrelFrame::ID_MENU_RESET_OPTIONS);
+    EXPECT_EQ(Where()->GetSelection(), 0);
+    EXPECT_FALSE(Keep()->IsChecked());
+    EXPECT_EQ(IfExistsChoice()->GetSelection(), 0);
     CloseFrame();
     EXPECT_EQ(ReadSettings(), MusicDir() + "OpusEnc = " + (dir / "enc") + "\r\n");
 }

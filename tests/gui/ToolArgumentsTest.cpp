@@ -34,9 +34,15 @@ protected:
         FrameFixture::SetUp();
         for (const char* tool : {"enc", "dec"})
             WriteScript(dir / tool, "printf '%s\\0' \"$@\" > " + ShellQuote(dir / (std::string(tool) + ".args")));
-        WriteFile(dir / "zendrel.ini", "OpusEnc = " + (dir / "enc") + "\nOpusDec = " + (dir / "dec") + "\n");
+        WriteSettings();
         WriteFile(dir / "a.wav", "stands for audio");
         WriteFile(dir / "b.opus", "stands for audio");
+    }
+
+    // The two tools, and no option remembered.
+    void WriteSettings()
+    {
+        WriteFile(dir / "zendrel.ini", "OpusEnc = " + (dir / "enc") + "\nOpusDec = " + (dir / "dec") + "\n");
     }
 };
 
@@ -104,6 +110,7 @@ TEST_F(ToolArgumentsTest, TypedValuesReachTheToolAsTyped)
         const std::string output = dir / (encode ? "a.opus" : "b.wav");
         const std::string log = dir / (encode ? "enc.args" : "dec.args");
         unlink(log.c_str());
+        WriteSettings();
         OpenFrame();
         AddFiles(Strings({U(input)}));
         for (const Typed& typed : c.typed) {

@@ -1,0 +1,199 @@
+#include "command/OptionTable.h"
+
+#include "settings/IniHandler.h"
+
+#include <optional>
+#include <utility>
+
+namespace
+{
+OptionSpec Field(CommandMode mode, const char* key, const char* name, Argument argument, const char* text,
+                 size_t maxLength = 0)
+{
+    return {mode, key, name, argument, text, {}, wxNOT_FOUND, maxLength, Pick::Kept};
+}
+
+OptionSpec Choice(CommandMode mode, const char* key, const char* name, Argument argument,
+                  std::vector<const char*> items, int pick, Pick pickRule = Pick::Kept)
+{
+    return {mode, key, name, argument, "", std::move(items), pick, 0, pickRule};
+}
+
+OptionSpec Flag(CommandMode mode, const char* key, const char* name)
+{
+    return {mode, key, name, Argument::Flag, "", {}, wxNOT_FOUND, 0, Pick::Kept};
+}
+
+// A stored state is the tick, then for a field a space and its text, for a
+// choice with a pick a space and the item: "on 128", "off vbr", "on".
+const wxString kTicked = wxS("on");
+const wxString kUnticked = wxS("off");
+
+wxString Text(const char* utf8)
+{
+    return wxString::FromUTF8(utf8);
+}
+
+wxString Encode(const OptionSpec& spec, const OptionState& state)
+{
+    wxString value = state.ticked ? kTicked : kUnticked;
+    if (spec.HasField())
+        value << ' ' << state.text;
+    else if (spec.HasChoice() && state.pick != wxNOT_FOUND)
+        value << ' ' << Text(spec.items[static_cast<size_t>(state.pick)]);
+    return value;
+}
+
+// Only a state the window's controls can hold.
+std::optional<OptionState> Decode(const OptionSpec& spec, const wxString& value)
+{
+    wxString rest;
+    const wxString tick = value.BeforeFirst(' ', &rest);
+    const bool hasRest = value.find(' ') != wxString::npos;
+    OptionState state;
+    if (tick == kTicked)
+        state.ticked = true;
+    else if (tick != kUnticked)
+        return std::nullopt;
+
+    if (spec.HasField()) {
+        if (spec.maxLength && rest.length() > spec.maxLength)
+            return std::nullopt;
+        state.text = rest;
+    } else if (spec.HasChoice()) {
+        if (hasRest) {
+            for (size_t i = 0; i < spec.items.size() && state.pick == wxNOT_FOUND; ++i)
+                if (rest == Text(spec.items[i]))
+                    state.pick = static_cast<int>(i);
+            if (state.pick == wxNOT_FOUND)
+                return std::nullopt;
+        } else if (spec.pick != wxNOT_FOUND) {
+            // This choice always has a pick.
+            return std::nullopt;
+        }
+    } else if (hasRest) {
+        return std::nullopt;
+    }
+    return SettledOptionState(spec, state);
+}
+} // namespace
+
+// clang-format off
+const OptionSpec kOptionSpecs[kOptionCount] = {
+    Field(CommandMode::Encode, "OptionBitrate", "--bitrate", Argument::Text, "96", 6),
+    Choice(CommandMode::Encode, "OptionEncoding", "--", Argument::ChoiceName, {"vbr", "cvbr", "hcbr"}, 0),
+    Choice(CommandMode::Encode, "OptionComplexity", "--comp", Argument::ChoiceValue,
+           {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, 10),
+    Choice(CommandMode::Encode, "OptionFramesize", "--framesize", Argument::ChoiceValue,
+           {"2.5", "5", "10", "20", "40", "60"}, 3),
+    Choice(CommandMode::Encode, "OptionDownmix", "--downmix-", Argument::ChoiceName, {"mono", "stereo"}, wxNOT_FOUND,
+           Pick::Anew),
+    Field(CommandMode::Encode, "OptionArtist", "--artist", Argument::QuotedText, ""),
+    Field(CommandMode::Encode, "OptionTitle", "--title", Argument::QuotedText, ""),
+    Field(CommandMode::Encode, "OptionExtra", "", Argument::RawText, ""),
+    Field(CommandMode::Decode, "OptionRate", "--rate", Argument::Text, "48000"),
+    Field(CommandMode::Decode, "OptionGain", "--gain", Argument::Text, "0"),
+    Flag(CommandMode::Decode, "OptionNoDither", "--no-dither"),
+    Flag(CommandMode::Decode, "OptionForceWav", "--force-wav"),
+};
+// clang-format on
+
+bool OptionSpec::HasField() const
+{
+    return argument == Argument::Text || argument == Argument::QuotedText || argument == Argument::RawText;
+}
+
+bool OptionSpec::HasChoice() const
+{
+    return argument == Argument::ChoiceValue || argument == Argument::ChoiceName;
+}
+
+OptionState DefaultOptionState(const OptionSpec& spec)
+{
+    OptionState state;
+    if (spec.HasField())
+        state.text = Text(spec.text);
+    if (spec.HasChoice())
+        state.pick = spec.pick;
+    return state;
+}
+
+OptionState SettledOptionState(const OptionSpec& spec, OptionState state)
+{
+    if (!state.ticked && spec.pickRule == Pick::Anew)
+        state.pick = wxNOT_FOUND;
+    return state;
+}
+
+OptionState LoadOptionState(const IniHandler& settings, const OptionSpec& spec)
+{
+    const wxString key = Text(spec.key);
+    if (settings.HasKey(key))
+        if (const std::optional<OptionState> state = Decode(spec, settings.GetValue(key)))
+            return *state;
+    return DefaultOptionState(spec);
+}
+
+bool SaveOptionState(IniHandler& settings, const OptionSpec& spec, const OptionState& state)
+{
+    // What another window sharing the file saved meanwhile stays, unless
+    // this window changed the option itself.
+    if (state == LoadOptionState(settings, spec))
+        return true;
+    const wxString key = Text(spec.key);
+    if (state == DefaultOptionState(spec)) {
+        settings.RemoveKey(key);
+        return true;
+    }
+    if (settings.SetValue(key, Encode(spec, state)))
+        return true;
+    if (settings.HasKey(key))
+        settings.RemoveKey(key);
+    return false;
+}
+
+void ApplyOptionState(CommandArgs& args, const OptionSpec& spec, const OptionState& state)
+{
+    const wxString name = Text(spec.name);
+    // A choice that ends the name leaves one possible entry per item.
+    if (spec.argument == Argument::ChoiceName) {
+        for (const char* item : spec.items)
+            args.RemoveArg(name + Text(item));
+    } else {
+        args.RemoveArg(name);
+    }
+    if (!state.ticked)
+        return;
+    const bool picked = state.pick >= 0 && static_cast<size_t>(state.pick) < spec.items.size();
+    const wxString item = picked ? Text(spec.items[static_cast<size_t>(state.pick)]) : wxString();
+    switch (spec.argument) {
+    case Argument::Text:
+        if (!state.text.empty())
+            args.SetArg(name, spec.mode, state.text);
+        break;
+    case Argument::QuotedText:
+        if (!state.text.empty())
+            args.SetArg(name, spec.mode, state.text, ArgValue::Quoted);
+        break;
+    case Argument::RawText:
+        args.SetArg(name, spec.mode, state.text, ArgValue::Split);
+        break;
+    case Argument::ChoiceValue:
+        if (picked)
+            args.SetArg(name, spec.mode, item);
+        break;
+    case Argument::ChoiceName:
+        if (picked)
+            args.SetArg(name + item, spec.mode, wxString());
+        break;
+    case Argument::Flag:
+        args.SetArg(name, spec.mode, wxString());
+        break;
+    }
+}
+
+void ApplyStoredOptions(const IniHandler& settings, CommandArgs& args)
+{
+    for (const OptionSpec& spec : kOptionSpecs)
+        ApplyOptionState(args, spec, LoadOptionState(settings, spec));
+}
