@@ -152,13 +152,24 @@ bool SaveOptionState(IniHandler& settings, const OptionSpec& spec, const OptionS
     return false;
 }
 
+namespace
+{
+// The argument an item ends a ChoiceName option's name with: the item,
+// except where the tool spells it out (opusenc's hard constant bitrate is
+// "--hard-cbr"; the choice shows "hcbr").
+wxString ItemArgument(const wxString& item)
+{
+    return item == wxS("hcbr") ? wxString(wxS("hard-cbr")) : item;
+}
+} // namespace
+
 void ApplyOptionState(CommandArgs& args, const OptionSpec& spec, const OptionState& state)
 {
     const wxString name = Text(spec.name);
     // A choice that ends the name leaves one possible entry per item.
     if (spec.argument == Argument::ChoiceName) {
         for (const char* item : spec.items)
-            args.RemoveArg(name + Text(item));
+            args.RemoveArg(name + ItemArgument(Text(item)));
     } else {
         args.RemoveArg(name);
     }
@@ -184,7 +195,7 @@ void ApplyOptionState(CommandArgs& args, const OptionSpec& spec, const OptionSta
         break;
     case Argument::ChoiceName:
         if (picked)
-            args.SetArg(name + item, spec.mode, wxString());
+            args.SetArg(name + ItemArgument(item), spec.mode, wxString());
         break;
     case Argument::Flag:
         args.SetArg(name, spec.mode, wxString());

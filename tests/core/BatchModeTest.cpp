@@ -11,6 +11,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -124,6 +125,32 @@ TEST(BatchMode, RunsWithTheRememberedOptions)
     EXPECT_EQ(decodeRows[1], "\"/usr/bin/opusdec\"  --gain -2  --no-dither   --rate 24000  \"" + (dir / "b.opus") +
                                  "\" \"" + (dir / "b.wav") + "\"");
     EXPECT_EQ(ReadFile(dir / "zendrel.ini"), settings);
+}
+
+// Every pick of a choice gives an argument the real tool takes.
+TEST(BatchMode, TheRealEncoderTakesEveryPickOfEachChoice)
+{
+    TempDir dir;
+    MakeAudio(dir / "a.wav");
+    const struct
+    {
+        const char* key;
+        std::vector<const char*> items;
+    } choices[] = {
+        {"OptionEncoding", {"vbr", "cvbr", "hcbr"}},
+        {"OptionComplexity", {"0", "10"}},
+        {"OptionFramesize", {"2.5", "5", "10", "20", "40", "60"}},
+        {"OptionDownmix", {"mono", "stereo"}},
+    };
+    for (const auto& choice : choices) {
+        for (const char* item : choice.items) {
+            unlink((dir / "a.opus").c_str());
+            WriteFile(dir / "zendrel.ini",
+                      std::string(choice.key) + " = on " + item + "\r\nOpusEnc = /usr/bin/opusenc\r\n");
+            const Result result = RunProgram(dir, "--encode a.wav");
+            EXPECT_EQ(result.status, 0) << choice.key << " " << item << "\n" << result.out;
+        }
+    }
 }
 
 // A signal stops the run as Escape does: the tools and what they started

@@ -51,7 +51,7 @@ TEST(OptionTable, EachKindIsStoredLoadedAndApplied)
         {"OptionBitrate", State(true, ""), "on ", ""},
         {"OptionBitrate", State(false, "128"), "off 128", ""},
         {"OptionEncoding", State(false, "", 0), nullptr, ""},
-        {"OptionEncoding", State(true, "", 2), "on hcbr", " --hcbr  "},
+        {"OptionEncoding", State(true, "", 2), "on hcbr", " --hard-cbr  "},
         {"OptionEncoding", State(false, "", 1), "off cvbr", ""},
         {"OptionComplexity", State(true, "", 10), "on 10", " --comp 10 "},
         {"OptionComplexity", State(true, "", 0), "on 0", " --comp 0 "},
