@@ -90,56 +90,66 @@ Companion Choice(Control role, std::vector<const char*> items, int selected, con
     return {Companion::Kind::Choice, role, "", std::move(items), selected, tip, 0};
 }
 
+// Labels and tips are translated as they are shown (wxTRANSLATE only marks
+// them); a field's first text and a choice's items are the tool's own
+// values, which reach its command line as they are, in every language.
 const OptionRow kOptions[] = {
-    {CommandMode::Encode, Control::BitrateBox, "Bitrate",
-     "Default for >=44.1kHz input is 64kbps per mono stream, 96kbps per coupled pair.",
-     Field(Control::BitrateText, "96", "Encoding bitrate in kbit/sec (6-256 per channel)", 6), "--bitrate",
+    {CommandMode::Encode, Control::BitrateBox, wxTRANSLATE("Bitrate"),
+     wxTRANSLATE("Default for >=44.1kHz input is 64kbps per mono stream, 96kbps per coupled pair."),
+     Field(Control::BitrateText, "96", wxTRANSLATE("Encoding bitrate in kbit/sec (6-256 per channel)"), 6), "--bitrate",
      Argument::Text},
-    {CommandMode::Encode, Control::EncodingBox, "Encoding", "VBR ( variable bitrate ) is the default",
+    {CommandMode::Encode, Control::EncodingBox, wxTRANSLATE("Encoding"),
+     wxTRANSLATE("VBR ( variable bitrate ) is the default"),
      Choice(Control::EncodingChoice, {"vbr", "cvbr", "hcbr"}, 0,
-            "Variable Bit Rate\nConstrained Variable Bit Rate\nHard Constant Bit Rate"),
+            wxTRANSLATE("Variable Bit Rate\nConstrained Variable Bit Rate\nHard Constant Bit Rate")),
      "--", Argument::ChoiceName},
-    {CommandMode::Encode, Control::ComplexityBox, "Complexity",
-     "Encoding computational complexity (0-10, default: 10).",
+    {CommandMode::Encode, Control::ComplexityBox, wxTRANSLATE("Complexity"),
+     wxTRANSLATE("Encoding computational complexity (0-10, default: 10)."),
      Choice(Control::ComplexityChoice, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, 10,
-            "Zero gives the fastest encodes but lower quality, while 10 gives the highest quality but slower "
-            "encoding."),
+            wxTRANSLATE("Zero gives the fastest encodes but lower quality, while 10 gives the highest quality but "
+                        "slower encoding.")),
      "--comp", Argument::ChoiceValue},
-    {CommandMode::Encode, Control::FramesizeBox, "Framesize", "Maximum frame size in milliseconds\ndefault: 20",
+    {CommandMode::Encode, Control::FramesizeBox, wxTRANSLATE("Framesize"),
+     wxTRANSLATE("Maximum frame size in milliseconds\ndefault: 20"),
      Choice(Control::FramesizeChoice, {"2.5", "5", "10", "20", "40", "60"}, 3,
-            "Smaller framesizes achieve lower latency but less quality at a given bitrate"),
+            wxTRANSLATE("Smaller framesizes achieve lower latency but less quality at a given bitrate")),
      "--framesize", Argument::ChoiceValue},
-    {CommandMode::Encode, Control::DownmixBox, "Downmix",
-     "Downmix to mono or to stereo (for more than 2 input channels)",
+    {CommandMode::Encode, Control::DownmixBox, wxTRANSLATE("Downmix"),
+     wxTRANSLATE("Downmix to mono or to stereo (for more than 2 input channels)"),
      Choice(Control::DownmixChoice, {"mono", "stereo"}, wxNOT_FOUND, ""), "--downmix-", Argument::ChoiceName,
      Pick::Anew},
-    {CommandMode::Encode, Control::ArtistBox, "Artist", "Set the artist comment field for Vorbis container",
-     Field(Control::ArtistText, "", ""), "--artist", Argument::QuotedText},
-    {CommandMode::Encode, Control::TitleBox, "Title", "Set the title comment field for Vorbis container",
-     Field(Control::TitleText, "", ""), "--title", Argument::QuotedText},
-    {CommandMode::Encode, Control::ExtraBox, "Extra",
-     "Add other commands,\n such as --comment tag=value\n or raw file information", Field(Control::ExtraText, "", ""),
-     "", Argument::RawText},
-    {CommandMode::Decode, Control::RateBox, "Rate", "Force decoding at sampling rate n Hz\n48000 is default",
-     Field(Control::RateText, "48000", "Sample frequency in Hz ( not KHz )"), "--rate", Argument::Text},
-    {CommandMode::Decode, Control::GainBox, "Gain", "Adjust the output volume by n dB",
-     Field(Control::GainText, "0", "Negative values make the signal quieter"), "--gain", Argument::Text},
-    {CommandMode::Decode, Control::NoDitherBox, "No Dither", "Do not dither 16-bit output", Companion(), "--no-dither",
-     Argument::Flag, Pick::Kept, Gap::Before},
-    {CommandMode::Decode, Control::ForceWavBox, "Force WAV", "", Companion(), "--force-wav", Argument::Flag},
+    {CommandMode::Encode, Control::ArtistBox, wxTRANSLATE("Artist"),
+     wxTRANSLATE("Set the artist comment field for Vorbis container"), Field(Control::ArtistText, "", ""), "--artist",
+     Argument::QuotedText},
+    {CommandMode::Encode, Control::TitleBox, wxTRANSLATE("Title"),
+     wxTRANSLATE("Set the title comment field for Vorbis container"), Field(Control::TitleText, "", ""), "--title",
+     Argument::QuotedText},
+    {CommandMode::Encode, Control::ExtraBox, wxTRANSLATE("Extra"),
+     wxTRANSLATE("Add other commands,\n such as --comment tag=value\n or raw file information"),
+     Field(Control::ExtraText, "", ""), "", Argument::RawText},
+    {CommandMode::Decode, Control::RateBox, wxTRANSLATE("Rate"),
+     wxTRANSLATE("Force decoding at sampling rate n Hz\n48000 is default"),
+     Field(Control::RateText, "48000", wxTRANSLATE("Sample frequency in Hz ( not KHz )")), "--rate", Argument::Text},
+    {CommandMode::Decode, Control::GainBox, wxTRANSLATE("Gain"), wxTRANSLATE("Adjust the output volume by n dB"),
+     Field(Control::GainText, "0", wxTRANSLATE("Negative values make the signal quieter")), "--gain", Argument::Text},
+    {CommandMode::Decode, Control::NoDitherBox, wxTRANSLATE("No Dither"), wxTRANSLATE("Do not dither 16-bit output"),
+     Companion(), "--no-dither", Argument::Flag, Pick::Kept, Gap::Before},
+    {CommandMode::Decode, Control::ForceWavBox, wxTRANSLATE("Force WAV"), "", Companion(), "--force-wav",
+     Argument::Flag},
 };
-
-// The table's texts are translated as they are shown; an empty one stays
-// empty.
-wxString Translated(const char* text)
-{
-    return *text ? wxGetTranslation(text) : wxString();
-}
 
 void SetTip(wxWindow* window, const char* tip)
 {
     if (*tip)
         window->SetToolTip(wxGetTranslation(tip));
+}
+
+// The value of a choice's item as the tool takes it: from the table, never
+// the text the choice shows.
+wxString ItemOf(const OptionRow& row, int selection)
+{
+    const std::vector<const char*>& items = row.companion.items;
+    return selection >= 0 && static_cast<size_t>(selection) < items.size() ? wxString(items[selection]) : wxString();
 }
 
 wxWindow* NewCompanion(wxWindow* parent, const Companion& companion)
@@ -148,8 +158,8 @@ wxWindow* NewCompanion(wxWindow* parent, const Companion& companion)
     const char* name = ControlName(companion.role);
     wxWindow* window = nullptr;
     if (companion.kind == Companion::Kind::Text) {
-        auto* text = new wxTextCtrl(parent, id, Translated(companion.text), wxDefaultPosition, kCompanionSize, 0,
-                                    wxDefaultValidator, name);
+        auto* text =
+            new wxTextCtrl(parent, id, companion.text, wxDefaultPosition, kCompanionSize, 0, wxDefaultValidator, name);
         if (companion.maxLength)
             text->SetMaxLength(companion.maxLength);
         // A line of text with a tenth of a line of room above and below it
@@ -163,7 +173,7 @@ wxWindow* NewCompanion(wxWindow* parent, const Companion& companion)
         auto* choice =
             new wxChoice(parent, id, wxDefaultPosition, kCompanionSize, 0, nullptr, 0, wxDefaultValidator, name);
         for (const char* item : companion.items)
-            choice->Append(wxGetTranslation(item));
+            choice->Append(item);
         if (companion.selected != wxNOT_FOUND)
             choice->SetSelection(companion.selected);
         // The toolkit measures a choice by its widest item and its font.
@@ -241,8 +251,12 @@ void OptionsPanel::AddGroup(wxSizer* panelSizer, CommandMode mode, const wxStrin
         }
         m_options.push_back({index, box, companion});
     }
+    // The two boxes are as wide as the wider one, whose labels may be long
+    // in another language; the spare room goes to the labels' column, so the
+    // fields and choices of both boxes end on one line.
+    grid->AddGrowableCol(0);
     groupSizer->Add(grid, 1, wxALL | wxEXPAND, 2);
-    panelSizer->Add(groupSizer, 0, 0, 0);
+    panelSizer->Add(groupSizer, 0, wxEXPAND, 0);
 }
 
 wxButton* OptionsPanel::AddRunButton(wxSizer* runSizer, Control role, const wxString& label)
@@ -282,11 +296,11 @@ void OptionsPanel::Update(const Option& option)
             kind = ArgValue::Split;
             break;
         case Argument::ChoiceValue:
-            entry.emplace(name, choice->GetStringSelection());
+            entry.emplace(name, ItemOf(row, choice->GetSelection()));
             break;
         case Argument::ChoiceName:
             if (choice->GetSelection() != wxNOT_FOUND)
-                entry.emplace(name + choice->GetStringSelection(), wxString());
+                entry.emplace(name + ItemOf(row, choice->GetSelection()), wxString());
             break;
         case Argument::Flag:
             entry.emplace(name, wxString());
@@ -296,7 +310,7 @@ void OptionsPanel::Update(const Option& option)
 
     // A choice that ends the name leaves one possible entry per item.
     if (row.argument == Argument::ChoiceName) {
-        for (const wxString& item : choice->GetStrings())
+        for (const char* item : row.companion.items)
             m_args.RemoveArg(name + item);
     } else {
         m_args.RemoveArg(name);
