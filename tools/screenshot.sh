@@ -3,7 +3,7 @@
 # files listed and an Encode of them in progress, under a virtual display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/deps.sh g++ cmake make pkg-config libwxgtk3.2-dev libgtk-3-dev libgtest-dev xvfb xauth \
+tools/deps.sh g++ cmake make pkg-config libwxgtk3.2-dev libgtk-3-dev libgtest-dev gettext xvfb xauth \
   opus-tools sox imagemagick x11-utils
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENDREL_TESTS=ON >/dev/null
 cmake --build build/test -j"$(nproc)" --target screenshot_scene
