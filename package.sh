@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 out=$(realpath -m "${1:-build/package}")
-tools/deps.sh dpkg-dev debhelper file lintian g++ cmake make pkgconf libwxgtk3.2-dev libgtk-3-dev
+tools/deps.sh dpkg-dev debhelper file lintian g++ cmake make pkgconf gettext libwxgtk3.2-dev libgtk-3-dev
 dpkg-checkbuilddeps
 
 # dpkg-buildpackage writes its results beside the source folder and its

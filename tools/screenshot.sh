@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
 # Takes the README's screenshot (docs/screenshot.png): the window with a few
 # files listed and an Encode of them in progress, under a virtual display.
+# With a language of po/LINGUAS (tools/screenshot.sh de), the window speaks
+# it and the picture is docs/screenshot-<language>.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/deps.sh g++ cmake make pkg-config libwxgtk3.2-dev libgtk-3-dev libgtest-dev xvfb xauth \
+tools/deps.sh g++ cmake make pkg-config libwxgtk3.2-dev libgtk-3-dev libgtest-dev gettext xvfb xauth \
   opus-tools sox imagemagick x11-utils
+language=${1:-}
+picture=docs/screenshot${language:+-$language}.png
+locale=C.UTF-8
+if [ -n "$language" ]; then
+  tools/make-locales.sh
+  locale=$(locale -a | grep -m 1 -i "^${language}_.*\.utf-\?8$") || { echo "no UTF-8 locale for $language"; exit 1; }
+fi
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENDREL_TESTS=ON >/dev/null
 cmake --build build/test -j"$(nproc)" --target screenshot_scene
 
@@ -22,11 +31,11 @@ mkdir "$scene/bin"
 printf '#!/bin/sh\ncase "$*" in *Interlude*) sleep 30;; esac\nexec /usr/bin/opusenc "$@"\n' > "$scene/bin/opusenc"
 chmod +x "$scene/bin/opusenc"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+LC_ALL=$locale LANGUAGE=$language xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   build/test/tests/screenshot_scene "$1" "$1/ready" "$1/bin/opusenc" &
   for _ in $(seq 200); do [ -f "$1/ready" ] && break; sleep 0.05; done
   id=$(xwininfo -name " Zendrel" | awk "/Window id:/ {print \$4}")
-  import -window "$id" docs/screenshot.png
+  import -window "$id" "$2"
   kill %1
-' _ "$scene"
-echo "docs/screenshot.png"
+' _ "$scene" "$picture"
+echo "$picture"

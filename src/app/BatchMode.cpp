@@ -21,6 +21,7 @@
 #include <wx/app.h>
 #include <wx/apptrait.h>
 #include <wx/evtloop.h>
+#include <wx/intl.h>
 #include <wx/utils.h>
 
 namespace
@@ -71,7 +72,7 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
     const ExpandedPaths expanded = ExpandPaths(names);
     int status = 0;
     for (const wxString& missing : expanded.missing) {
-        Print(stderr, "zendrel: " + DisplayFileName(missing) + ": no such file or folder\n");
+        Print(stderr, "zendrel: " + wxString::Format(_("%s: no such file or folder"), DisplayFileName(missing)) + "\n");
         status = 1;
     }
     std::vector<BatchRun::File> files;
@@ -99,7 +100,7 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
         }
         if (notFound.insert(key).second) {
             progress.Clear();
-            Print(stderr, "zendrel: " + tool + " is not on PATH; its files are skipped\n");
+            Print(stderr, "zendrel: " + wxString::Format(_("%s is not on PATH; its files are skipped"), tool) + "\n");
         }
         return false;
     };

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <getopt.h>
 #include <iterator>
+#include <wx/intl.h>
+#include <wx/string.h>
 
 #ifndef ZENDREL_VERSION
 #error "ZENDREL_VERSION is set by the build"
@@ -45,6 +47,18 @@ int JobsValue(const std::string& text)
         return 0;
     const long value = std::strtol(text.c_str(), nullptr, 10);
     return value >= 1 && value <= kMaxJobs ? static_cast<int>(value) : 0;
+}
+
+// A translated message as UTF-8 with value, as the bytes it was given, in
+// the place of its "%s": an argument need not be text.
+std::string Message(const wxString& translated, const std::string& value = std::string())
+{
+    const wxScopedCharBuffer utf8 = translated.utf8_str();
+    std::string message(utf8.data(), utf8.length());
+    const size_t mark = message.find("%s");
+    if (mark != std::string::npos)
+        message.replace(mark, 2, value);
+    return message;
 }
 
 CommandLine Refused(const std::string& error)
@@ -119,8 +133,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         case kJobs:
             line.jobs = JobsValue(optarg);
             if (line.jobs == 0)
-                return Refused("--jobs takes a whole number from 1 to " + std::to_string(kMaxJobs) + ", not '" +
-                               optarg + "'");
+                // The number goes in first; the argument, which may be
+                // any bytes, after it in the "%s" kept.
+                return Refused(Message(
+                    wxString::Format(_("--jobs takes a whole number from 1 to %d, not '%s'"), kMaxJobs, "%s"), optarg));
             break;
         case kEncode:
         case kDecode:
@@ -129,14 +145,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
                                         : code == kDecode ? Operation::Decode
                                                           : Operation::Info;
             if (operationGiven && operation != line.operation)
-                return Refused("only one of --encode, --decode and --info may be given");
+                return Refused(Message(_("only one of --encode, --decode and --info may be given")));
             operationGiven = true;
             line.operation = operation;
             break;
         }
         case kOutputFolder:
             if (!*optarg)
-                return Refused("--output-folder needs a folder");
+                return Refused(Message(_("--output-folder needs a folder")));
             line.outputFolder = optarg;
             break;
         case kKeepSubfolders:
@@ -145,19 +161,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         case kIfExists: {
             IfExists ifExists;
             if (!IfExistsFromName(wxString::FromUTF8(optarg), &ifExists))
-                return Refused(std::string("--if-exists takes skip or number, not '") + optarg + "'");
+                return Refused(Message(_("--if-exists takes skip or number, not '%s'"), optarg));
             line.ifExists = ifExists;
             break;
         }
         case ':':
-            return Refused("option '" + std::string(argv[optind - 1]) + "' needs " +
-                           (optopt == kJobs ? "a number" : "a value"));
+            return Refused(Message(optopt == kJobs ? _("option '%s' needs a number") : _("option '%s' needs a value"),
+                                   argv[optind - 1]));
         case '?': {
             // A long option is named by its argument, a short one by itself.
             const std::string last = argv[optind - 1];
             const bool isLong = last.rfind("--", 0) == 0;
-            return Refused("unrecognized option '" + (isLong ? last : std::string("-") + static_cast<char>(optopt)) +
-                           "'");
+            return Refused(
+                Message(_("unrecognized option '%s'"), isLong ? last : std::string("-") + static_cast<char>(optopt)));
         }
         default: {
             const auto& toolkit = kToolkitOptions[code - kToolkit];
@@ -172,10 +188,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         line.files.push_back(argv[static_cast<size_t>(i)]);
     const bool outputRulesGiven = line.outputFolder || line.keepSubfolders || line.ifExists;
     if (outputRulesGiven && (!operationGiven || line.operation == Operation::Info))
-        return Refused("--output-folder, --keep-subfolders and --if-exists go with --encode or --decode");
+        return Refused(Message(_("--output-folder, --keep-subfolders and --if-exists go with --encode or --decode")));
     if (operationGiven) {
         if (line.files.empty())
-            return Refused(std::string(OptionOf(line.operation)) + " needs files or folders");
+            return Refused(Message(_("%s needs files or folders"), OptionOf(line.operation)));
         line.action = CommandLine::Action::RunWithoutWindow;
     }
     return line;
@@ -183,33 +199,36 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
 
 std::string UsageText()
 {
-    return "Usage: zendrel [--jobs N] [FILE...]\n"
-           "       zendrel --encode|--decode|--info [--jobs N] [OUTPUT OPTIONS] FILE|FOLDER...\n"
-           "Opens the Zendrel window with the given files in its list. A folder adds\n"
-           "the audio files inside it (.wav, .aif, .aiff, .flac, .opus), sorted by path.\n"
-           "With --encode, --decode or --info the operation runs over the files without\n"
-           "a window: the rows go to standard output, the summary to standard error.\n"
-           "\n"
-           "  --encode    encode the files with opusenc, no window\n"
-           "  --decode    decode the Opus files with opusdec, no window\n"
-           "  --info      show the files' information (opusinfo, soxi), no window\n"
-           "  --jobs N    run up to N tools at once (1 to " +
-           std::to_string(kMaxJobs) +
-           "); without it the \"Jobs\"\n"
-           "              setting, else the number of processor cores\n"
-           "  --output-folder DIR\n"
-           "              write the outputs into DIR (made as needed), not beside\n"
-           "              each file\n"
-           "  --keep-subfolders\n"
-           "              with --output-folder, rebuild the files' subfolders below\n"
-           "              the deepest folder they share\n"
-           "  --if-exists skip|number\n"
-           "              an output that exists already: skip the file, or write\n"
-           "              \"name (1).opus\" with the first free number; nothing is\n"
-           "              ever overwritten\n"
-           "              Without these, the output choices of the window are used.\n"
-           "  -h, --help  show this help and exit\n"
-           "  --version   show the version and exit\n";
+    // TRANSLATORS: the options and the names of the tools stay as they are;
+    // FILE and FOLDER may be translated. %d is the most --jobs takes.
+    return Message(wxString::Format(_("Usage: zendrel [--jobs N] [FILE...]\n"
+                                      "       zendrel --encode|--decode|--info [--jobs N] FILE|FOLDER...\n"
+                                      "Opens the Zendrel window with the given files in its list. A folder adds\n"
+                                      "the audio files inside it (.wav, .aif, .aiff, .flac, .opus), sorted by path.\n"
+                                      "With --encode, --decode or --info the operation runs over the files without\n"
+                                      "a window: the rows go to standard output, the summary to standard error.\n"
+                                      "\n"
+                                      "  --encode    encode the files with opusenc, no window\n"
+                                      "  --decode    decode the Opus files with opusdec, no window\n"
+                                      "  --info      show the files' information (opusinfo, soxi), no window\n"
+                                      "  --jobs N    run up to N tools at once (1 to %d); without it the \"Jobs\"\n"
+                                      "              setting, else the number of processor cores\n"
+                                      "  -h, --help  show this help and exit\n"
+                                      "  --version   show the version and exit\n"),
+                                    kMaxJobs)) +
+           // TRANSLATORS: the options, DIR and "skip|number" stay as they are;
+           // "name (1).opus" shows how a numbered output is named.
+           Message(_("\nWhere --encode and --decode write; without these, as the window's Output box says:\n"
+                     "  --output-folder DIR\n"
+                     "              write the outputs into DIR (made as needed), not beside\n"
+                     "              each file\n"
+                     "  --keep-subfolders\n"
+                     "              with an output folder, rebuild the files' subfolders\n"
+                     "              below the deepest folder they share\n"
+                     "  --if-exists skip|number\n"
+                     "              an output that exists already: skip the file, or write\n"
+                     "              \"name (1).opus\" with the first free number; nothing\n"
+                     "              is ever overwritten\n"));
 }
 
 std::string VersionText()

@@ -4,6 +4,7 @@
 #include "app/CloseOnSignals.h"
 #include "app/CommandLine.h"
 #include "app/InheritedState.h"
+#include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/ToolkitMessages.h"
 #include "base/FileNameBytes.h"
@@ -11,8 +12,10 @@
 #include "run/ToolProcess.h"
 #include "ui/ZendrelFrame.h"
 
+#include <climits>
 #include <csignal>
 #include <iostream>
+#include <unistd.h>
 
 wxIMPLEMENT_APP_NO_MAIN(ZendrelApp);
 
@@ -21,6 +24,14 @@ namespace
 // The names given on the command line, kept as bytes until the toolkit has
 // chosen its conversion for file names.
 std::vector<std::string> namesToAdd;
+
+// The program's own file, for the catalogues beside it or under its prefix.
+wxString ProgramFile()
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    return length > 0 ? FileNameFromBytes(std::string(path, static_cast<size_t>(length))) : wxString();
+}
 } // namespace
 
 // The command line is read before the toolkit starts, so that --help and
@@ -33,6 +44,7 @@ int main(int argc, char** argv)
     ResetInheritedSignals();
     WriteToolkitMessagesWithoutWaiting();
     wxDISABLE_DEBUG_SUPPORT();
+    SetUpLanguage(CatalogueFolders(ProgramFile()));
     const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (const std::optional<int> status = AnswerWithoutWindow(line, std::cout, std::cerr))
         return *status;

@@ -2,6 +2,7 @@
 
 #include "base/SettingsKeys.h"
 #include "command/BuildCommand.h"
+#include "command/WarningRow.h"
 
 #include <wx/intl.h>
 
@@ -13,10 +14,15 @@ struct OperationTexts
     const char* verb; // "Encoding", for the progress
 };
 
+// The verbs' own context: "Encoding" is also the label of an option.
+const char kProgressContext[] = "progress";
+
 const OperationTexts& TextsOf(Operation operation)
 {
     // In the order of Operation.
-    static const OperationTexts texts[] = {{"Info", "Inspecting"}, {"Encode", "Encoding"}, {"Decode", "Decoding"}};
+    static const OperationTexts texts[] = {{wxTRANSLATE("Info"), wxTRANSLATE_IN_CONTEXT("progress", "Inspecting")},
+                                           {wxTRANSLATE("Encode"), wxTRANSLATE_IN_CONTEXT("progress", "Encoding")},
+                                           {wxTRANSLATE("Decode"), wxTRANSLATE_IN_CONTEXT("progress", "Decoding")}};
     return texts[static_cast<size_t>(operation)];
 }
 } // namespace
@@ -47,12 +53,12 @@ FilePlan PlanFile(Operation operation, FileType type, const wxString& path)
         return plan;
     case Operation::Encode:
         if (isOpus)
-            plan.refusal = wxGetTranslation("     Warning : Can't Opus encode an Opus file");
+            plan.refusal = WarningRow(_("Can't Opus encode an Opus file"));
         plan.toolKey = kOpusEncKey;
         break;
     case Operation::Decode:
         if (!isOpus)
-            plan.refusal = wxGetTranslation("     Warning : Can't Opus decode a non-Opus file");
+            plan.refusal = WarningRow(_("Can't Opus decode a non-Opus file"));
         plan.toolKey = kOpusDecKey;
         break;
     }
@@ -66,7 +72,7 @@ FilePlan PlanFile(Operation operation, FileType type, const wxString& path)
 
 void RefuseOverwrite(FilePlan& plan)
 {
-    plan.refusal = wxGetTranslation("     Warning : Won't overwrite ") + plan.output;
+    plan.refusal = WarningRow(wxString::Format(_("Won't overwrite %s"), plan.output));
     plan.toolKey.clear();
 }
 
@@ -77,5 +83,5 @@ wxString OperationName(Operation operation)
 
 wxString OperationVerb(Operation operation)
 {
-    return wxGetTranslation(TextsOf(operation).verb);
+    return wxGetTranslation(TextsOf(operation).verb, wxString(), kProgressContext);
 }

@@ -22,10 +22,10 @@ struct ToolPrompt
 };
 
 const ToolPrompt kPrompts[] = {
-    {kOpusInfoKey, "opusinfo", "Opus Info"},
-    {kSoxiInfoKey, "soxi", "Sox Info"},
-    {kOpusDecKey, "opusdec", "Opus Decoder"},
-    {kOpusEncKey, "opusenc", "Opus Encoder"},
+    {kOpusInfoKey, "opusinfo", wxTRANSLATE("Opus Info")},
+    {kSoxiInfoKey, "soxi", wxTRANSLATE("Sox Info")},
+    {kOpusDecKey, "opusdec", wxTRANSLATE("Opus Decoder")},
+    {kOpusEncKey, "opusenc", wxTRANSLATE("Opus Encoder")},
 };
 
 // Stores the tool and its folder. A path that the settings cannot keep (one
@@ -84,8 +84,11 @@ bool VerifyPath::Verify(const wxString& key, const User& user)
 #endif
 
     ToolQuestion question;
-    question.message = wxGetTranslation("Location of " + file);
-    question.wildcard = wxGetTranslation(wxString(prompt->description) + " ( " + file + " )|" + file);
+    // TRANSLATORS: the title of the dialog that asks where a tool is; %s is
+    // its file name, "opusenc" and the like.
+    question.message = wxString::Format(_("Location of %s"), file);
+    // The filter's name is translated; its pattern is the file name itself.
+    question.wildcard = wxString::Format("%s ( %s )|%s", wxGetTranslation(prompt->description), file, file);
     question.defaultDir = m_settings.GetValue(kExeDirKey);
     const ToolAnswer answer = user.locate ? user.locate(question) : ToolAnswer();
     if (answer.path.empty())

@@ -2,6 +2,7 @@
 
 #include "base/FileNameBytes.h"
 #include "command/BuildCommand.h"
+#include "command/WarningRow.h"
 #include "run/RunCommand.h"
 #include "settings/IniHandler.h"
 
@@ -35,11 +36,12 @@ long long RegularFileSize(const wxString& path)
 
 wxString FailureText(const wxString& tool, const ToolOutcome& outcome, bool stopped)
 {
+    // TRANSLATORS: %s is the tool's file name, "opusenc" and the like.
     if (stopped)
-        return wxString::Format(wxGetTranslation("     Warning : %s was stopped"), tool);
+        return wxString::Format(_("%s was stopped"), tool);
     if (outcome.signal != 0)
-        return wxString::Format(wxGetTranslation("     Warning : %s failed (signal %d)"), tool, outcome.signal);
-    return wxString::Format(wxGetTranslation("     Warning : %s failed (exit status %d)"), tool, outcome.exitStatus);
+        return wxString::Format(_("%s failed (signal %d)"), tool, outcome.signal);
+    return wxString::Format(_("%s failed (exit status %d)"), tool, outcome.exitStatus);
 }
 } // namespace
 
@@ -191,8 +193,8 @@ void BatchRun::Begin(size_t index)
             Refuse(item, State::Refused);
             return;
         case OutputClaim::Result::Failed:
-            plan.refusal =
-                wxString::Format(wxGetTranslation("     Warning : Can't create %s (%s)"), plan.output, error);
+            // TRANSLATORS: the output file, then the system's reason.
+            plan.refusal = WarningRow(wxString::Format(_("Can't create %s (%s)"), plan.output, error));
             Refuse(item, State::Failed);
             return;
         }
@@ -234,15 +236,17 @@ void BatchRun::OnToolFinished(size_t index)
             // the failed tool's partial work.
             const bool partial = item.claim.Size() > 0;
             if (item.claim.Remove() && partial)
-                warning << wxGetTranslation(", removed the partial ") << DisplayFileName(output);
-            item.rows.Add(warning);
+                // TRANSLATORS: the first %s is the warning before it
+                // ("opusenc was stopped"), the second the file removed.
+                warning = wxString::Format(_("%s, removed the partial %s"), warning, DisplayFileName(output));
+            item.rows.Add(WarningRow(warning));
         }
         item.claim.Remove();
     } else if (!output.empty() && RegularFileSize(output) <= 0) {
         // Claimed success on a full disk leaves nothing, or an empty file.
         SetState(item, State::Failed);
         item.claim.Remove();
-        item.rows.Add(wxString::Format(wxGetTranslation("     Warning : %s was not written"), DisplayFileName(output)));
+        item.rows.Add(WarningRow(wxString::Format(_("%s was not written"), DisplayFileName(output))));
     } else {
         SetState(item, State::Done);
     }
@@ -342,10 +346,13 @@ wxString BatchRun::ProgressText() const
                 shown = i;
                 break;
             }
+    // TRANSLATORS: "Encoding (3 of 40 done)": the operation under way, then
+    // the files finished and all files.
     if (m_next == 0)
-        return wxString::Format(wxGetTranslation("%s (%zu of %zu done)"), OperationVerb(m_operation), FinishedCount(),
-                                m_items.size());
-    return wxString::Format(wxGetTranslation("%s %s (%zu of %zu done)"), OperationVerb(m_operation),
+        return wxString::Format(_("%s (%zu of %zu done)"), OperationVerb(m_operation), FinishedCount(), m_items.size());
+    // TRANSLATORS: "Encoding track04.wav (3 of 40 done)": the operation under
+    // way, the file being worked on, the files finished and all files.
+    return wxString::Format(_("%s %s (%zu of %zu done)"), OperationVerb(m_operation),
                             DisplayFileName(wxFileName(m_items[shown].file.path).GetFullName()), FinishedCount(),
                             m_items.size());
 }
@@ -358,14 +365,31 @@ double BatchRun::Seconds() const
 
 wxString BatchRun::SummaryText() const
 {
-    wxString text = wxString::Format(wxGetTranslation("%s: %zu done"), OperationName(m_operation), Count(State::Done));
-    const std::pair<State, const char*> counts[] = {{State::Refused, ", %zu refused"},
-                                                    {State::Failed, ", %zu failed"},
-                                                    {State::Stopped, ", %zu stopped"},
-                                                    {State::Skipped, ", %zu skipped"}};
-    for (const auto& [state, format] : counts)
-        if (const size_t count = Count(state))
-            text << wxString::Format(wxGetTranslation(format), count);
-    text << wxString::Format(wxGetTranslation(" in %.1f s"), Seconds());
+    // "Encode: 38 done, 2 refused, 1 failed in 12.4 s". Each count has the
+    // plural forms of its language.
+    const size_t done = Count(State::Done);
+    // TRANSLATORS: the operation ("Encode"), then the files done.
+    wxString text = wxString::Format(wxPLURAL("%s: %zu done", "%s: %zu done", done), OperationName(m_operation), done);
+    for (const State state : {State::Refused, State::Failed, State::Stopped, State::Skipped}) {
+        const size_t count = Count(state);
+        if (!count)
+            continue;
+        switch (state) {
+        case State::Refused:
+            text << wxString::Format(wxPLURAL(", %zu refused", ", %zu refused", count), count);
+            break;
+        case State::Failed:
+            text << wxString::Format(wxPLURAL(", %zu failed", ", %zu failed", count), count);
+            break;
+        case State::Stopped:
+            text << wxString::Format(wxPLURAL(", %zu stopped", ", %zu stopped", count), count);
+            break;
+        default:
+            text << wxString::Format(wxPLURAL(", %zu skipped", ", %zu skipped", count), count);
+            break;
+        }
+    }
+    // TRANSLATORS: the seconds the operation took, ending the summary.
+    text << wxString::Format(_(" in %.1f s"), Seconds());
     return text;
 }

@@ -1,6 +1,7 @@
 #include "run/OutputClaim.h"
 
 #include "base/FileNameBytes.h"
+#include "command/WarningRow.h"
 
 #include <cerrno>
 #include <cstring>
@@ -56,19 +57,18 @@ OutputClaim::Result OutputClaim::MakeFolders(const wxString& base, const wxStrin
     struct stat st;
     if (stat(top.c_str(), &st) != 0 && !wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL)) {
         if (problem)
-            *problem = wxString::Format(wxGetTranslation("     Warning : Can't create %s (%s)"),
-                                        DisplayFileName(folder), wxString::FromUTF8(std::strerror(errno)));
+            *problem = WarningRow(wxString::Format(_("Can't create %s (%s)"), DisplayFileName(folder),
+                                                   wxString::FromUTF8(std::strerror(errno))));
         return Result::Failed;
     }
     int dir = open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) {
         const int cause = errno;
         if (problem)
-            *problem =
-                cause == ENOTDIR
-                    ? wxString::Format(wxGetTranslation("     Warning : %s is not a folder"), DisplayFileName(folder))
-                    : wxString::Format(wxGetTranslation("     Warning : Can't create %s (%s)"), DisplayFileName(folder),
-                                       wxString::FromUTF8(std::strerror(cause)));
+            *problem = cause == ENOTDIR
+                           ? WarningRow(wxString::Format(_("%s is not a folder"), DisplayFileName(folder)))
+                           : WarningRow(wxString::Format(_("Can't create %s (%s)"), DisplayFileName(folder),
+                                                         wxString::FromUTF8(std::strerror(cause))));
         return cause == ENOTDIR ? Result::Exists : Result::Failed;
     }
     // The folders below it, up to the output's own, are made one by one and
@@ -91,17 +91,17 @@ OutputClaim::Result OutputClaim::MakeFolders(const wxString& base, const wxStrin
         done += "/" + part;
         if (mkdirat(dir, part.c_str(), 0777) != 0 && errno != EEXIST) {
             if (problem)
-                *problem = wxString::Format(wxGetTranslation("     Warning : Can't create %s (%s)"),
-                                            DisplayFileName(FileNameFromBytes(done)),
-                                            wxString::FromUTF8(std::strerror(errno)));
+                *problem =
+                    WarningRow(wxString::Format(_("Can't create %s (%s)"), DisplayFileName(FileNameFromBytes(done)),
+                                                wxString::FromUTF8(std::strerror(errno))));
             result = Result::Failed;
             break;
         }
         const int next = openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0) {
             if (problem)
-                *problem = wxString::Format(wxGetTranslation("     Warning : %s is not a folder"),
-                                            DisplayFileName(FileNameFromBytes(done)));
+                *problem =
+                    WarningRow(wxString::Format(_("%s is not a folder"), DisplayFileName(FileNameFromBytes(done))));
             result = Result::Exists;
             break;
         }
@@ -184,8 +184,8 @@ OutputClaim::Result OutputClaim::MakeFolders(const wxString&, const wxString& pa
     if (wxFileName::DirExists(folder) || wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL))
         return Result::Claimed;
     if (problem)
-        *problem = wxString::Format(wxGetTranslation("     Warning : Can't create %s (%s)"), DisplayFileName(folder),
-                                    wxString::FromUTF8(std::strerror(errno)));
+        *problem = WarningRow(wxString::Format(_("Can't create %s (%s)"), DisplayFileName(folder),
+                                               wxString::FromUTF8(std::strerror(errno))));
     return Result::Failed;
 }
 

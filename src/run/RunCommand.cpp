@@ -2,6 +2,7 @@
 
 #include "base/FileNameBytes.h"
 #include "command/ToolFile.h"
+#include "command/WarningRow.h"
 #include "run/ToolOutput.h"
 
 #include <memory>
@@ -32,12 +33,12 @@ wxArrayString RunCommand::Rows(const ToolCommand& command, const ToolOutcome& ou
     rows.Add(wxString());
     rows.Add(DisplayFileName(command.Text()));
     if (!outcome.started) {
-        rows.Add(wxGetTranslation("     Warning : Can't start ") + DisplayFileName(command.program));
+        rows.Add(WarningRow(wxString::Format(_("Can't start %s"), DisplayFileName(command.program))));
         return rows;
     }
     if (AppendToolLines(rows, outcome.output) || outcome.outputCut)
-        rows.Add(wxString::Format(wxGetTranslation("     Warning : %s printed more than is shown"),
-                                  DisplayFileName(wxFileName(command.program).GetFullName())));
+        rows.Add(WarningRow(wxString::Format(_("%s printed more than is shown"),
+                                             DisplayFileName(wxFileName(command.program).GetFullName()))));
     return rows;
 }
 

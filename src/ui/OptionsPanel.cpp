@@ -44,29 +44,37 @@ const int kFieldFrame = 1;
 const int kCheckBoxFlags = wxALL | wxALIGN_CENTER_VERTICAL;
 const int kCompanionFlags = wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL;
 
+// Labels and tips are translated as they are shown (wxTRANSLATE only marks
+// them).
 const OptionView kOptions[] = {
-    {Control::BitrateBox, "Bitrate", "Default for >=44.1kHz input is 64kbps per mono stream, 96kbps per coupled pair.",
-     Control::BitrateText, "Encoding bitrate in kbit/sec (6-256 per channel)"},
-    {Control::EncodingBox, "Encoding", "VBR ( variable bitrate ) is the default", Control::EncodingChoice,
-     "Variable Bit Rate\nConstrained Variable Bit Rate\nHard Constant Bit Rate"},
-    {Control::ComplexityBox, "Complexity", "Encoding computational complexity (0-10, default: 10).",
-     Control::ComplexityChoice,
-     "Zero gives the fastest encodes but lower quality, while 10 gives the highest quality but slower "
-     "encoding."},
-    {Control::FramesizeBox, "Framesize", "Maximum frame size in milliseconds\ndefault: 20", Control::FramesizeChoice,
-     "Smaller framesizes achieve lower latency but less quality at a given bitrate"},
-    {Control::DownmixBox, "Downmix", "Downmix to mono or to stereo (for more than 2 input channels)",
-     Control::DownmixChoice, ""},
-    {Control::ArtistBox, "Artist", "Set the artist comment field for Vorbis container", Control::ArtistText, ""},
-    {Control::TitleBox, "Title", "Set the title comment field for Vorbis container", Control::TitleText, ""},
-    {Control::ExtraBox, "Extra", "Add other commands,\n such as --comment tag=value\n or raw file information",
-     Control::ExtraText, ""},
-    {Control::RateBox, "Rate", "Force decoding at sampling rate n Hz\n48000 is default", Control::RateText,
-     "Sample frequency in Hz ( not KHz )"},
-    {Control::GainBox, "Gain", "Adjust the output volume by n dB", Control::GainText,
-     "Negative values make the signal quieter"},
-    {Control::NoDitherBox, "No Dither", "Do not dither 16-bit output", Control::OptionsPanel, "", Gap::Before},
-    {Control::ForceWavBox, "Force WAV", "", Control::OptionsPanel, ""},
+    {Control::BitrateBox, wxTRANSLATE("Bitrate"),
+     wxTRANSLATE("Default for >=44.1kHz input is 64kbps per mono stream, 96kbps per coupled pair."),
+     Control::BitrateText, wxTRANSLATE("Encoding bitrate in kbit/sec (6-256 per channel)")},
+    {Control::EncodingBox, wxTRANSLATE("Encoding"), wxTRANSLATE("VBR ( variable bitrate ) is the default"),
+     Control::EncodingChoice, wxTRANSLATE("Variable Bit Rate\nConstrained Variable Bit Rate\nHard Constant Bit Rate")},
+    {Control::ComplexityBox, wxTRANSLATE("Complexity"),
+     wxTRANSLATE("Encoding computational complexity (0-10, default: 10)."), Control::ComplexityChoice,
+     wxTRANSLATE("Zero gives the fastest encodes but lower quality, while 10 gives the highest quality but slower "
+                 "encoding.")},
+    {Control::FramesizeBox, wxTRANSLATE("Framesize"), wxTRANSLATE("Maximum frame size in milliseconds\ndefault: 20"),
+     Control::FramesizeChoice,
+     wxTRANSLATE("Smaller framesizes achieve lower latency but less quality at a given bitrate")},
+    {Control::DownmixBox, wxTRANSLATE("Downmix"),
+     wxTRANSLATE("Downmix to mono or to stereo (for more than 2 input channels)"), Control::DownmixChoice, ""},
+    {Control::ArtistBox, wxTRANSLATE("Artist"), wxTRANSLATE("Set the artist comment field for Vorbis container"),
+     Control::ArtistText, ""},
+    {Control::TitleBox, wxTRANSLATE("Title"), wxTRANSLATE("Set the title comment field for Vorbis container"),
+     Control::TitleText, ""},
+    {Control::ExtraBox, wxTRANSLATE("Extra"),
+     wxTRANSLATE("Add other commands,\n such as --comment tag=value\n or raw file information"), Control::ExtraText,
+     ""},
+    {Control::RateBox, wxTRANSLATE("Rate"), wxTRANSLATE("Force decoding at sampling rate n Hz\n48000 is default"),
+     Control::RateText, wxTRANSLATE("Sample frequency in Hz ( not KHz )")},
+    {Control::GainBox, wxTRANSLATE("Gain"), wxTRANSLATE("Adjust the output volume by n dB"), Control::GainText,
+     wxTRANSLATE("Negative values make the signal quieter")},
+    {Control::NoDitherBox, wxTRANSLATE("No Dither"), wxTRANSLATE("Do not dither 16-bit output"), Control::OptionsPanel,
+     "", Gap::Before},
+    {Control::ForceWavBox, wxTRANSLATE("Force WAV"), "", Control::OptionsPanel, ""},
 };
 static_assert(std::size(kOptions) == kOptionCount, "the window shows every option");
 
@@ -97,7 +105,7 @@ wxWindow* NewCompanion(wxWindow* parent, const OptionSpec& spec, const OptionVie
         auto* choice =
             new wxChoice(parent, id, wxDefaultPosition, kCompanionSize, 0, nullptr, 0, wxDefaultValidator, name);
         for (const char* item : spec.items)
-            choice->Append(wxGetTranslation(item));
+            choice->Append(item); // the tool's own values, in every language
         // The toolkit measures a choice by its widest item and its font.
         const wxSize best = choice->GetBestSize();
         choice->SetMinSize(wxSize(std::max(kCompanionSize.GetWidth(), best.GetWidth()),
@@ -173,8 +181,12 @@ void OptionsPanel::AddGroup(wxSizer* panelSizer, CommandMode mode, const wxStrin
         m_options.push_back({index, box, companion, OptionState()});
         SetState(m_options.back(), DefaultOptionState(spec));
     }
+    // The two boxes are as wide as the wider one, whose labels may be long
+    // in another language; the spare room goes to the labels' column, so the
+    // fields and choices of both boxes end on one line.
+    grid->AddGrowableCol(0);
     groupSizer->Add(grid, 1, wxALL | wxEXPAND, 2);
-    panelSizer->Add(groupSizer, 0, 0, 0);
+    panelSizer->Add(groupSizer, 0, wxEXPAND, 0);
 }
 
 wxButton* OptionsPanel::AddRunButton(wxSizer* runSizer, Control role, const wxString& label)

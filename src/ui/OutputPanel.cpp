@@ -43,7 +43,7 @@ OutputPanel::OutputPanel(wxWindow* parent)
 
     auto* folderRow = new wxBoxSizer(wxHORIZONTAL);
     m_folderButton =
-        new wxButton(this, ControlId(Control::OutputFolderButton), _(wxS("F&older\u2026")), wxDefaultPosition,
+        new wxButton(this, ControlId(Control::OutputFolderButton), _("F&older") + wxS("\u2026"), wxDefaultPosition,
                      wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator, ControlName(Control::OutputFolderButton));
     m_folderButton->SetToolTip(_("Choose the folder the outputs are written to"));
     folderRow->Add(m_folderButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);

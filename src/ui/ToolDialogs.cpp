@@ -24,6 +24,6 @@ VerifyPath::User ToolDialogs()
         }
         return chosen;
     };
-    user.warn = [](const wxString& message) { wxMessageBox(message, _("Zendrel"), wxOK | wxICON_WARNING); };
+    user.warn = [](const wxString& message) { wxMessageBox(message, wxS("Zendrel"), wxOK | wxICON_WARNING); };
     return user;
 }

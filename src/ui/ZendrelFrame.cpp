@@ -119,7 +119,8 @@ void FinishPanel(wxPanel* panel, wxSizer* sizer)
 
 ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
 {
-    Create(parent, wxID_ANY, _(" Zendrel"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, wxS("wxID_ANY"));
+    // The program's name, in every language.
+    Create(parent, wxID_ANY, wxS(" Zendrel"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, wxS("wxID_ANY"));
     auto* frameSizer = new wxBoxSizer(wxVERTICAL);
     wxPanel* mainPanel = NewPanel(this, Control::MainPanel);
     auto* mainSizer = new wxBoxSizer(wxHORIZONTAL);
@@ -177,10 +178,15 @@ wxPanel* ZendrelFrame::BuildFilesPanel(wxWindow* parent)
     auto* buttonSizer = new wxBoxSizer(wxHORIZONTAL);
     const int border = panel->ConvertDialogToPixels(wxSize(4, 0)).GetWidth();
     // Alt + the marked letter presses a button; S is kept for Stop, F and H
-    // open the menus, E and D are Encode and Decode.
+    // open the menus, E and D are Encode and Decode. Each language marks
+    // letters of its own, none twice in the window.
     const std::pair<Control, const char*> buttons[] = {
-        {Control::AddFiles, "&Add File(s)"}, {Control::SelectAll, "Select A&ll"}, {Control::Info, "&Info"},
-        {Control::Clear, "&Clear"},          {Control::Remove, "&Remove"},        {Control::RemoveAll, "Remo&ve All"},
+        {Control::AddFiles, wxTRANSLATE("&Add File(s)")},
+        {Control::SelectAll, wxTRANSLATE("Select A&ll")},
+        {Control::Info, wxTRANSLATE("&Info")},
+        {Control::Clear, wxTRANSLATE("&Clear")},
+        {Control::Remove, wxTRANSLATE("&Remove")},
+        {Control::RemoveAll, wxTRANSLATE("Remo&ve All")},
     };
     for (const auto& [role, label] : buttons) {
         auto* button = new wxButton(panel, ControlId(role), wxGetTranslation(label), wxDefaultPosition, wxDefaultSize,
@@ -209,21 +215,23 @@ void ZendrelFrame::BuildMenuAndStatusBar()
 {
     auto* menuBar = new wxMenuBar();
     auto* fileMenu = new wxMenu();
-    fileMenu->Append(new wxMenuItem(fileMenu, ID_MENU_ADD_FOLDER, _(wxS("Add &Folder\u2026\tCtrl+Shift+O")),
+    // The ellipsis (a dialog follows) and the keys are the same in every
+    // language.
+    fileMenu->Append(new wxMenuItem(fileMenu, ID_MENU_ADD_FOLDER, _("Add &Folder") + wxS("\u2026\tCtrl+Shift+O"),
                                     _("Add the audio files inside a folder"), wxITEM_NORMAL));
     // Escape stops a run wherever the keyboard focus is, or when no control
     // has it.
-    fileMenu->Append(ID_MENU_STOP, _("&Stop\tEsc"), _("Stop the running operation"));
+    fileMenu->Append(ID_MENU_STOP, _("&Stop") + wxS("\tEsc"), _("Stop the running operation"));
     fileMenu->Enable(ID_MENU_STOP, false);
     // Enabled while a run goes, as the options themselves are.
     fileMenu->Append(ID_MENU_RESET_OPTIONS, _("&Reset Options"), _("Bring every option back to its default"));
     fileMenu->AppendSeparator();
     fileMenu->Append(
-        new wxMenuItem(fileMenu, ID_MENU_QUIT, _("&Quit\tAlt-F4"), _("Quit the application"), wxITEM_NORMAL));
+        new wxMenuItem(fileMenu, ID_MENU_QUIT, _("&Quit") + wxS("\tAlt-F4"), _("Quit the application"), wxITEM_NORMAL));
     menuBar->Append(fileMenu, _("&File"));
     auto* helpMenu = new wxMenu();
-    helpMenu->Append(
-        new wxMenuItem(helpMenu, ID_MENU_ABOUT, _("&About\tF1"), _("Show info about this application"), wxITEM_NORMAL));
+    helpMenu->Append(new wxMenuItem(helpMenu, ID_MENU_ABOUT, _("&About") + wxS("\tF1"),
+                                    _("Show info about this application"), wxITEM_NORMAL));
     menuBar->Append(helpMenu, _("&Help"));
     SetMenuBar(menuBar);
 
@@ -387,8 +395,10 @@ void ZendrelFrame::AddPaths(const wxArrayString& paths)
     for (size_t i = 0; i < expanded.missing.size() && i < kShown; ++i)
         message << "\n" << expanded.missing[i];
     if (expanded.missing.size() > kShown)
-        message << "\n" << wxString::Format(_("and %d more"), static_cast<int>(expanded.missing.size() - kShown));
-    wxMessageBox(message, _("Zendrel"), wxOK | wxICON_WARNING, this);
+        message << "\n"
+                << wxString::Format(wxPLURAL("and %zu more", "and %zu more", expanded.missing.size() - kShown),
+                                    expanded.missing.size() - kShown);
+    wxMessageBox(message, wxS("Zendrel"), wxOK | wxICON_WARNING, this);
 }
 
 void ZendrelFrame::OnSelectAllClick(wxCommandEvent&)
@@ -547,7 +557,7 @@ void ZendrelFrame::OnRunFinished(Operation operation)
     m_filesList->SetFocus();
     // A long run ends unseen when the person works in another window.
     if (seconds >= s_notifyAfterSeconds && !IsActive())
-        Notify(this, _("Zendrel"), summary);
+        Notify(this, wxS("Zendrel"), summary);
     if (close)
         Close();
 }
@@ -613,6 +623,6 @@ void ZendrelFrame::OnQuit(wxCommandEvent&)
 
 void ZendrelFrame::OnAbout(wxCommandEvent&)
 {
-    wxMessageBox(_("Zendrel v1.0.1  Encodes, decodes and inspects audio files with the Opus tools and SoX."),
-                 _("Zendrel"));
+    wxMessageBox(wxS("Zendrel v1.0.1  ") + _("Encodes, decodes and inspects audio files with the Opus tools and SoX."),
+                 wxS("Zendrel"));
 }

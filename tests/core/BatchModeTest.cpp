@@ -22,7 +22,8 @@ struct Result
 };
 
 // Runs the program as a person runs it from a terminal without a display.
-// A wrapper such as setpriv may run it as another user.
+// The words before it may set the environment ("LANGUAGE=de") or run it
+// as another user (setpriv).
 Result RunProgram(const TempDir& dir, const std::string& args, const std::string& wrapper = "")
 {
     const int status = Shell("cd " + ShellQuote(dir.Path()) + " && env -u DISPLAY -u WAYLAND_DISPLAY " + wrapper +
@@ -151,6 +152,34 @@ TEST(BatchMode, TheRealEncoderTakesEveryPickOfEachChoice)
             EXPECT_EQ(result.status, 0) << choice.key << " " << item << "\n" << result.out;
         }
     }
+}
+
+// In German the program's own messages, warnings and summary are German; the
+// command rows and what the tool prints are as in any language.
+TEST(BatchMode, SpeaksTheLanguageOfTheLocale)
+{
+    TempDir dir;
+    MakeAudio(dir / "a.wav");
+    MakeAudio(dir / "b.opus");
+    const std::string german = "LC_ALL=de_DE.UTF-8 LANGUAGE=de";
+
+    const Result encode = RunProgram(dir, "--encode a.wav b.opus none.wav", german);
+    EXPECT_EQ(encode.status, 1) << encode.err;
+    const auto rows = Lines(encode.out);
+    ASSERT_GE(rows.size(), 5u) << encode.out;
+    EXPECT_EQ(rows[1], "\"/usr/bin/opusenc\"  \"" + (dir / "a.wav") + "\" \"" + (dir / "a.opus") + "\"");
+    EXPECT_TRUE(Has(rows, "Encoding complete")) << "the encoder's own line";
+    EXPECT_EQ(rows[rows.size() - 2], dir / "b.opus");
+    EXPECT_EQ(rows.back(), "     Warnung: Eine Opus-Datei wird nicht erneut nach Opus kodiert");
+    EXPECT_NE(encode.err.find("zendrel: none.wav: Datei oder Ordner nicht gefunden\n"), std::string::npos)
+        << encode.err;
+    EXPECT_TRUE(std::regex_search(encode.err, std::regex("Kodieren: 1 erledigt, 1 abgelehnt in [0-9]+,[0-9] s\n$")))
+        << encode.err;
+
+    const Result usage = RunProgram(dir, "--jobs 0 a.wav", german);
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_EQ(usage.err.rfind("zendrel: --jobs erwartet eine ganze Zahl von 1 bis 256, nicht »0«\nAufruf: ", 0), 0u)
+        << usage.err;
 }
 
 // A signal stops the run as Escape does: the tools and what they started

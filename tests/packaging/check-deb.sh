@@ -49,6 +49,14 @@ version=$(dpkg-deb -f "$deb" Version)
 newest=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p;T;q' "$root/usr/share/metainfo/org.zendrel.zendrel.metainfo.xml")
 [ "$newest" = "$version" ] || fail "package $version, newest AppStream release $newest"
 
+# The catalogues are in the package, where the program finds them.
+languages=$(grep -E '^[a-zA-Z_@]+$' "$source/po/LINGUAS")
+for language in $languages; do
+  [ -f "$root/usr/share/locale/$language/LC_MESSAGES/zendrel.mo" ] || fail "no $language catalogue in the package"
+done
+usage=$(LC_ALL=fr_FR.UTF-8 LANGUAGE=fr "$program" --help | head -n 1)
+[ "$usage" = "Utilisation : zendrel [--jobs N] [FICHIER...]" ] || fail "--help in French begins: $usage"
+
 # Debian's hardening flags reached the program: PIE, full RELRO, stack protector.
 # (Read whole before grep: an early grep -q would fail the pipe.)
 grep -q 'Flags: NOW PIE' <<<"$(readelf -d "$program")" || fail "not PIE with BIND_NOW"

@@ -2,7 +2,8 @@
 # Installs a build into temporary folders and checks that every file lands in
 # its place for two prefixes, that the desktop entry and the AppStream
 # metadata pass their validators and agree, that the icons are the renderings
-# of the SVG, and that the menu launcher passes its arguments on.
+# of the SVG, that the program finds its catalogues under either prefix and
+# that the menu launcher passes its arguments on.
 set -euo pipefail
 build=$1
 source=$2
@@ -11,6 +12,7 @@ trap 'rm -rf "$stage"' EXIT
 fail() { echo "$*"; exit 1; }
 
 sizes=(16 24 32 48 64 128 256)
+languages=$(grep -E '^[a-zA-Z_@]+$' "$source/po/LINGUAS")
 for prefix in /usr /opt/zendrel; do
   DESTDIR="$stage/$prefix-root" cmake --install "$build" --prefix "$prefix" >/dev/null
   root="$stage/$prefix-root$prefix"
@@ -22,10 +24,16 @@ for prefix in /usr /opt/zendrel; do
   for size in "${sizes[@]}"; do
     files+=("share/icons/hicolor/${size}x$size/apps/org.zendrel.zendrel.png")
   done
+  for language in $languages; do
+    files+=("share/locale/$language/LC_MESSAGES/zendrel.mo")
+  done
   for file in "${files[@]}"; do
     [ -f "$root/$file" ] || fail "missing: $prefix/$file"
   done
   [ -x "$root/bin/zendrel" ] && [ -x "$root/bin/zendrel-desktop" ] || fail "not executable under $prefix"
+  # The installed program reads the catalogue under its own prefix.
+  usage=$(LC_ALL=de_DE.UTF-8 LANGUAGE=de "$root/bin/zendrel" --help | head -n 1)
+  [ "$usage" = "Aufruf: zendrel [--jobs N] [DATEI...]" ] || fail "under $prefix, --help in German begins: $usage"
 done
 
 root="$stage/usr-root/usr"
@@ -53,6 +61,16 @@ appstream_types=$(sed -n 's:.*<mediatype>\(.*\)</mediatype>.*:\1:p' "$metainfo" 
 [ "$desktop_types" = "$(printf '%s\n' audio/flac audio/x-aiff audio/x-opus+ogg audio/x-wav)" ] ||
   fail "MimeType=$(key MimeType)"
 grep -q '<binary>zendrel</binary>' "$metainfo" || fail "no <binary>zendrel</binary>"
+# Each language of the program names and describes it in the menu and in
+# software centres.
+for language in $languages; do
+  for field in Name GenericName Comment Keywords; do
+    [ -n "$(key "$field\[$language\]")" ] || fail "the desktop entry has no $field[$language]"
+  done
+  for element in name summary; do
+    grep -q "<$element xml:lang=\"$language\">[^<]" "$metainfo" || fail "the metainfo has no <$element> in $language"
+  done
+done
 grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "no project licence"
 
 # The launcher, with a stand-in program that prints its folder and arguments.

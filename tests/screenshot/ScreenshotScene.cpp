@@ -2,8 +2,10 @@
 // progress, for the README's screenshot: the encoder named by the third
 // argument takes its time over the last file. Writes "ready" to the file
 // named by the second argument once the window shows the first files' rows
-// and the progress, then waits to be closed.
+// and the progress, then waits to be closed. It speaks the language of its
+// environment, as the program does.
 #include "app/AppIcon.h"
+#include "app/Language.h"
 #include "app/MainWindow.h"
 #include "files/FileList.h"
 #include "settings/IniHandler.h"
@@ -32,6 +34,7 @@ public:
         const std::string folder = argv[1].ToStdString();
         m_readyFile = argv[2].ToStdString();
         wxInitAllImageHandlers();
+        SetUpLanguage({ZENDREL_CATALOGUES});
         if (chdir(folder.c_str()) != 0)
             return false;
 

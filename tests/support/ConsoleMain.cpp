@@ -1,10 +1,12 @@
 #include "support/FailOnAssert.h"
+#include "support/TestLanguage.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>
 
 int main(int argc, char** argv)
 {
+    KeepTestsInEnglish();
     testing::InitGoogleTest(&argc, argv);
     wxInitializer initializer;
     if (!initializer.IsOk())

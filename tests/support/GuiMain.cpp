@@ -1,4 +1,5 @@
 #include "support/FailOnAssert.h"
+#include "support/TestLanguage.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    KeepTestsInEnglish();
     testing::InitGoogleTest(&argc, argv);
     // Listing the tests needs no display.
     if (GTEST_FLAG_GET(list_tests))

@@ -36,7 +36,10 @@ TestChild::TestChild(const std::string& testName, const std::vector<std::string>
     m_outputPath = pattern;
 
     std::vector<std::string> args = {ThisProgram(), "--gtest_filter=" + testName};
-    std::vector<std::string> environment = ChangedEnvironment(env);
+    // The child keeps the locale it is given (support/TestLanguage.h).
+    std::vector<std::string> childEnv = {"ZENDREL_TEST_CHILD=1"};
+    childEnv.insert(childEnv.end(), env.begin(), env.end());
+    std::vector<std::string> environment = ChangedEnvironment(childEnv);
     std::vector<char*> argv = Pointers(args);
     std::vector<char*> envp = Pointers(environment);
     gid_t group = 0;

@@ -100,19 +100,22 @@ def press(*keys):
 
 
 class Zendrel:
-    """The program started in folder with args; end() ends it by its pid."""
+    """The program started in folder with args; end() ends it by its pid.
+    It speaks English unless env names another locale (LC_ALL, LANGUAGE)."""
 
-    def __init__(self, folder, args=(), settings=None):
+    def __init__(self, folder, args=(), settings=None, env=None):
         if settings is not None:
             with open(os.path.join(folder, "zendrel.ini"), "w", encoding="utf-8", newline="") as ini:
                 ini.write("".join(f"{key} = {value}\r\n" for key, value in settings.items()))
-        env = dict(os.environ, GTK_MODULES="gail:atk-bridge")
-        env.pop("NO_AT_BRIDGE", None)
+        environment = dict(os.environ, GTK_MODULES="gail:atk-bridge", LC_ALL="C.UTF-8")
+        environment.pop("NO_AT_BRIDGE", None)
+        environment.pop("LANGUAGE", None)
+        environment.update(env or {})
         # The accessibility bus and its registry run before the program
         # starts, as in a desktop session: when this side brought them up
         # while the program's own bridge did, GTK's start failed now and then.
         pyatspi.Registry.getDesktop(0).childCount
-        self.process = subprocess.Popen([PROGRAM, *args], cwd=folder, env=env)
+        self.process = subprocess.Popen([PROGRAM, *args], cwd=folder, env=environment)
         self.app = wait_until(self._application, "the program on AT-SPI", 30)
         self.frame = wait_until(lambda: self.window(FRAME_TITLE), "the main window")
         self.give_keyboard(FRAME_TITLE)
@@ -189,8 +192,8 @@ class WindowTest(unittest.TestCase):
     def path(self, *parts):
         return os.path.join(self.folder, *parts)
 
-    def start(self, args=(), settings=None):
-        program = Zendrel(self.folder, args, settings)
+    def start(self, args=(), settings=None, env=None):
+        program = Zendrel(self.folder, args, settings, env)
         self.addCleanup(program.end)
         return program
 
