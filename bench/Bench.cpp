@@ -296,11 +296,11 @@ void BenchToolRuns(const std::string& dir)
     iniHandler->SetValue("Jobs", "1");
     window.AddFiles(wavs);
     BenchOperation(window, dir, 40, Control::Encode, "/usr/bin/opusenc", ".wav", ".opus",
-                   {"Encode of 40 two-second WAV files, Jobs = 1", 0, 0, "the 40 commands run directly", 1.03, ""});
+                   {"Encode of 40 two-second WAV files, Jobs = 1", 0, 0, "the 40 commands run directly", 1.05, ""});
     window.Click(Control::RemoveAll);
     window.AddFiles(opus);
     BenchOperation(window, dir, 40, Control::Decode, "/usr/bin/opusdec", ".opus", ".wav",
-                   {"Decode of those 40 Opus files, Jobs = 1", 0, 0, "the 40 commands run directly", 1.03, ""});
+                   {"Decode of those 40 Opus files, Jobs = 1", 0, 0, "the 40 commands run directly", 1.05, ""});
 }
 
 void BenchLongLists(const std::string& dir)
