@@ -61,6 +61,8 @@ private:
 int RunWithoutWindow(const CommandLine& line, int* signal)
 {
     *signal = 0;
+    // Names are read as the window reads them, undecodable bytes included.
+    UseToolkitFileNameRule();
     CreateServices();
     iniHandler->Load(kIniFile);
     // The options the window would open with.

@@ -169,9 +169,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             return Refused(Message(optopt == kJobs ? _("option '%s' needs a number") : _("option '%s' needs a value"),
                                    argv[optind - 1]));
         case '?': {
-            // A long option is named by its argument, a short one by itself.
+            // A long option is named by its argument, which getopt_long has
+            // passed; a short one, which it may not have passed yet when
+            // more letters follow it ("-x.wav"), by its letter.
             const std::string last = argv[optind - 1];
-            const bool isLong = last.rfind("--", 0) == 0;
+            const std::string next = optind < argc ? argv[optind] : "";
+            const bool inShortCluster = optopt != 0 && next.size() > 1 && next[0] == '-' && next[1] != '-' &&
+                                        next.find(static_cast<char>(optopt)) != std::string::npos;
+            const bool isLong = last.rfind("--", 0) == 0 && !inShortCluster;
             return Refused(
                 Message(_("unrecognized option '%s'"), isLong ? last : std::string("-") + static_cast<char>(optopt)));
         }

@@ -2,7 +2,9 @@
 
 #include "base/Utf8.h"
 
+#include <wx/intl.h>
 #include <wx/strconv.h>
+#include <wx/utils.h>
 
 namespace
 {
@@ -129,4 +131,26 @@ wxString DisplayFileName(const wxString& name)
         }
     }
     return shown;
+}
+
+void UseToolkitFileNameRule()
+{
+#if defined(__UNIX__) && !defined(__DARWIN__)
+    // G_FILENAME_ENCODING's first entry, unless it asks for the locale's;
+    // else the locale's character set when it is more than ASCII; else
+    // UTF-8: the order in which GLib, and the GTK port after it, read names.
+    wxString encoding = wxString(wxGetenv(wxS("G_FILENAME_ENCODING"))).BeforeFirst(',');
+    if (encoding.CmpNoCase(wxS("@locale")) == 0)
+        encoding.clear();
+    encoding.MakeUpper();
+    if (encoding.empty()) {
+        encoding = wxLocale::GetSystemEncodingName().Upper();
+        if (encoding == wxS("US-ASCII") || encoding == wxS("ANSI_X3.4-1968"))
+            encoding.clear();
+    }
+    if (encoding.empty() || encoding == wxS("UTF8"))
+        encoding = wxS("UTF-8");
+    static wxConvBrokenFileNames rule(encoding);
+    wxConvFileName = &rule;
+#endif
 }

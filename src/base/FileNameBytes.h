@@ -14,6 +14,11 @@
 // it again unchanged, whatever the locale.
 wxString FileNameFromBytes(const std::string& bytes);
 
+// Sets the rule without the GTK port, as the port sets it when it starts:
+// for the program without a window, so that it reads and writes every name
+// as the window does. Unix only; elsewhere it does nothing.
+void UseToolkitFileNameRule();
+
 // The bytes a name stands for. Text that the rule cannot encode (typed, or
 // read from a UTF-8 source, under a narrower character set) is written in
 // UTF-8, GLib's default for names.

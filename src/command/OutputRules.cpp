@@ -80,7 +80,11 @@ wxString PlaceOutput(const wxString& besideInput, const OutputRules& rules, cons
     if (rules.folder.empty())
         return besideInput;
     const wxFileName beside = Absolute(wxFileName(besideInput));
-    wxFileName placed = Absolute(wxFileName::DirName(rules.folder));
+    // "~" is the home folder here as in a shell, so that the output shown
+    // is the one written.
+    wxFileName folder = wxFileName::DirName(rules.folder);
+    folder.Normalize(wxPATH_NORM_TILDE);
+    wxFileName placed = Absolute(folder);
     placed.SetFullName(beside.GetFullName());
     if (rules.keepSubfolders) {
         // The input's folders below the root, in order.

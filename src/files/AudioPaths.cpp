@@ -62,6 +62,12 @@ ExpandedPaths ExpandPaths(const wxArrayString& names)
     wxLogNull quiet;
     ExpandedPaths expanded;
     for (const wxString& name : names) {
+        // An empty name is no name: as a folder it would stand for the
+        // working folder and all below it (a script's unset variable).
+        if (name.empty()) {
+            expanded.missing.Add(name);
+            continue;
+        }
         const wxString path = Absolute(name);
         if (wxDirExists(path)) {
             wxArrayString inside;

@@ -47,29 +47,42 @@ std::string OutputClaim::KeyOf(const wxString& path)
 
 OutputClaim::Result OutputClaim::MakeFolders(const wxString& base, const wxString& path, wxString* problem)
 {
-    // Spelled as the output is: absolute, without "." and "..".
+    // Spelled as the output is: absolute, "~" taken as the home folder,
+    // without "." and "..".
     wxFileName baseName = wxFileName::DirName(base);
-    baseName.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    baseName.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE);
     const wxString folder = baseName.GetPath();
     const std::string top = FileNameBytes(folder);
     const std::string native = FileNameBytes(path);
-    // The chosen folder itself is made as it is named, with its parents.
-    struct stat st;
-    if (stat(top.c_str(), &st) != 0 && !wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL)) {
+    const auto notAFolder = [problem](const std::string& bytes) {
         if (problem)
-            *problem = WarningRow(wxString::Format(_("Can't create %s (%s)"), DisplayFileName(folder),
-                                                   wxString::FromUTF8(std::strerror(errno))));
+            *problem = WarningRow(wxString::Format(_("%s is not a folder"), DisplayFileName(FileNameFromBytes(bytes))));
+        return Result::Exists;
+    };
+    const auto cannotMake = [problem](const std::string& bytes, int cause) {
+        if (problem)
+            *problem = WarningRow(wxString::Format(_("Can't create %s (%s)"), DisplayFileName(FileNameFromBytes(bytes)),
+                                                   wxString::FromUTF8(std::strerror(cause))));
         return Result::Failed;
+    };
+    // The chosen folder itself is made as it is named, with its parents,
+    // following the links the user named.
+    for (size_t slash = top.find('/', 1);; slash = top.find('/', slash + 1)) {
+        const std::string prefix = slash == std::string::npos ? top : top.substr(0, slash);
+        if (mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) {
+            if (errno == ENOTDIR)
+                return notAFolder(prefix.substr(0, prefix.rfind('/')));
+            return cannotMake(prefix, errno);
+        }
+        if (slash == std::string::npos)
+            break;
     }
     int dir = open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) {
         const int cause = errno;
-        if (problem)
-            *problem = cause == ENOTDIR
-                           ? WarningRow(wxString::Format(_("%s is not a folder"), DisplayFileName(folder)))
-                           : WarningRow(wxString::Format(_("Can't create %s (%s)"), DisplayFileName(folder),
-                                                         wxString::FromUTF8(std::strerror(cause))));
-        return cause == ENOTDIR ? Result::Exists : Result::Failed;
+        if (cause == ENOTDIR || cause == ENOENT || cause == ELOOP)
+            return notAFolder(top);
+        return cannotMake(top, cause);
     }
     // The folders below it, up to the output's own, are made one by one and
     // entered without following a link.

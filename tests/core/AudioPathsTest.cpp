@@ -37,8 +37,11 @@ TEST(AudioPaths, NamesBecomeFilesInTheOrderGiven)
     mkdir((dir / "lib/folder.wav").c_str(), 0755);
 
     wxArrayString names;
-    for (const std::string& name : {dir / "single.txt", dir / "lib/", std::string("rel.wav"), dir / "missing.wav",
-                                    std::string("./other/../other"), std::string("gone/too.opus"), std::string("docs")})
+    // An empty name (a script's unset variable) is missing, not the working
+    // folder.
+    for (const std::string& name :
+         {dir / "single.txt", dir / "lib/", std::string("rel.wav"), dir / "missing.wav",
+          std::string("./other/../other"), std::string("gone/too.opus"), std::string("docs"), std::string()})
         names.Add(U(name));
     const ExpandedPaths expanded = ExpandPaths(names);
 
@@ -51,6 +54,7 @@ TEST(AudioPaths, NamesBecomeFilesInTheOrderGiven)
     wxArrayString missing;
     missing.Add(U(dir / "missing.wav"));
     missing.Add("gone/too.opus");
+    missing.Add(wxString());
     EXPECT_EQ(expanded.missing, missing);
     // Only a folder given that holds no audio file is named, as given.
     EXPECT_EQ(expanded.withoutAudio, wxArrayString(1, "docs"));

@@ -296,3 +296,67 @@ TEST(BatchMode, OutputOptionsAreChecked)
         EXPECT_FALSE(PathExists(dir / "a.opus")) << c.args;
     }
 }
+
+// Where an output folder cannot be, the row says why and nothing is
+// written; "~" is the home folder, as the row shows it.
+TEST(BatchMode, OutputFoldersAreTakenAsTheRowsShowThem)
+{
+    const struct
+    {
+        const char* name;
+        const char* folder;
+        const char* row;     // the last row, below the folder; empty for none
+        const char* written; // below the folder; empty for none
+    } cases[] = {
+        {"a dangling link", "dangling", "     Warning : {}/dangling is not a folder", ""},
+        {"below a file", "afile/sub", "     Warning : {}/afile is not a folder", ""},
+        {"the home folder", "~", "", "home/a.opus"},
+        {"below the home folder", "~/phone", "", "home/phone/a.opus"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        MakeAudio(dir / "a.wav");
+        mkdir((dir / "home").c_str(), 0755);
+        WriteFile(dir / "afile", "kept");
+        symlink((dir / "nowhere").c_str(), (dir / "dangling").c_str());
+        WriteFile(dir / "zendrel.ini", "OpusEnc = /usr/bin/opusenc\r\n");
+        const Result result =
+            RunProgram(dir, std::string("--encode --output-folder ") + ShellQuote(c.folder) + " a.wav",
+                       "HOME=" + ShellQuote(dir / "home"));
+        const auto rows = Lines(result.out);
+        ASSERT_FALSE(rows.empty()) << result.err;
+        if (*c.row) {
+            std::string row = c.row;
+            row.replace(row.find("{}"), 2, dir.Path());
+            EXPECT_EQ(rows.back(), row) << result.out;
+            EXPECT_FALSE(PathExists(dir / "nowhere"));
+        }
+        if (*c.written) {
+            EXPECT_EQ(result.status, 0) << result.out << result.err;
+            EXPECT_EQ(rows[1], "\"/usr/bin/opusenc\"  \"" + (dir / "a.wav") + "\" \"" + (dir / c.written) + "\"");
+            EXPECT_EQ(Shell("opusinfo " + ShellQuote(dir / c.written) + " >/dev/null 2>&1"), 0);
+        }
+        EXPECT_EQ(result.err.find("Error:"), std::string::npos) << result.err;
+        EXPECT_EQ(ReadFile(dir / "afile"), "kept");
+    }
+}
+
+// Names that are no valid UTF-8 are encoded like any other, from a folder
+// and given alone.
+TEST(BatchMode, NamesInAnyBytesAreConverted)
+{
+    TempDir dir;
+    mkdir((dir / "in").c_str(), 0755);
+    MakeAudio(dir / "in/Caf\xE9.wav");
+    MakeAudio(dir / "solo \xFF.wav");
+    WriteFile(dir / "zendrel.ini", "OpusEnc = /usr/bin/opusenc\r\n");
+    const Result result = RunProgram(dir, "--encode in " + ShellQuote("solo \xFF.wav"));
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(std::regex_search(result.err, std::regex("Encode: 2 done in"))) << result.err;
+    EXPECT_TRUE(Has(Lines(result.out), "\"/usr/bin/opusenc\"  \"" + (dir / "in/Caf\\xE9.wav") + "\" \"" +
+                                           (dir / "in/Caf\\xE9.opus") + "\""))
+        << result.out;
+    for (const char* made : {"in/Caf\xE9.opus", "solo \xFF.opus"})
+        EXPECT_EQ(Shell("opusinfo " + ShellQuote(dir / made) + " >/dev/null 2>&1"), 0) << made;
+}

@@ -74,6 +74,10 @@ TEST(CommandLine, RefusalsSayWhy)
     EXPECT_EQ(ParseCommandLine({"--jobs"}).error, "option '--jobs' needs a number");
     EXPECT_EQ(ParseCommandLine({"--jobs=x"}).error, "--jobs takes a whole number from 1 to 256, not 'x'");
     EXPECT_EQ(ParseCommandLine({"-x"}).error, "unrecognized option '-x'");
+    // A name that starts with a dash is read as short options: the letter
+    // is named, not the option before it.
+    EXPECT_EQ(ParseCommandLine({"--encode", "-x.wav"}).error, "unrecognized option '-x'");
+    EXPECT_EQ(ParseCommandLine({"--jobs=2", "-hx"}).action, CommandLine::Action::ShowHelp);
     EXPECT_EQ(ParseCommandLine({"--help=yes"}).error, "unrecognized option '--help=yes'");
     EXPECT_EQ(ParseCommandLine({"--info"}).error, "--info needs files or folders");
     EXPECT_EQ(ParseCommandLine({"--info", "--encode", "a"}).error,
