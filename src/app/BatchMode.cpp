@@ -14,7 +14,9 @@
 #include "run/Jobs.h"
 #include "settings/IniHandler.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <unistd.h>
@@ -77,11 +79,19 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
         Print(stderr, "zendrel: " + wxString::Format(_("%s: no such file or folder"), DisplayFileName(missing)) + "\n");
         status = 1;
     }
+    // What a folder holds that cannot be read is not converted: said, and
+    // counted as a failure.
+    for (const wxString& folder : expanded.unreadable) {
+        Print(stderr,
+              "zendrel: " + wxString::Format(_("%s: the folder cannot be read"), DisplayFileName(folder)) + "\n");
+        status = 1;
+    }
     std::vector<BatchRun::File> files;
     for (const wxString& path : expanded.files)
         files.push_back({path, FileList::TypeOf(path)});
 
     ProgressLine progress;
+    int writeError = 0; // why the rows could not be written, the first time
     std::set<wxString> notFound;
     bool foundOnPath = false;
     bool finished = false;
@@ -112,7 +122,8 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
             text << row << '\n';
         progress.Clear();
         Print(stdout, text);
-        std::fflush(stdout);
+        if (std::fflush(stdout) != 0 && writeError == 0)
+            writeError = errno != 0 ? errno : EIO;
     };
     BatchRun* running = nullptr;
     hooks.changed = [&] {
@@ -148,6 +159,18 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
     Print(stderr, batch.SummaryText() + "\n");
     if (!batch.AllDoneOrRefused())
         status = 1;
+    // Rows that did not reach their reader (a full disk, a closed pipe) are
+    // a failure too.
+    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && writeError == 0)
+        writeError = errno != 0 ? errno : EIO;
+    if (writeError != 0) {
+        const int cause = writeError;
+        Print(stderr,
+              "zendrel: " +
+                  wxString::Format(_("the rows could not be written (%s)"), wxString::FromUTF8(std::strerror(cause))) +
+                  "\n");
+        status = 1;
+    }
 
     signalPipe.reset();
     if (foundOnPath)

@@ -13,17 +13,19 @@ wxString Child(const wxString& folder, const wxString& name)
     return folder.EndsWith(wxS("/")) ? folder + name : folder + wxS("/") + name;
 }
 
-void CollectAudio(const wxString& folder, wxArrayString& files)
+void CollectAudio(const wxString& folder, wxArrayString& files, wxArrayString& unreadable)
 {
     wxDir dir;
-    if (!dir.Open(folder))
+    if (!dir.Open(folder)) {
+        unreadable.Add(folder);
         return;
+    }
     wxString name;
     for (bool more = dir.GetFirst(&name, wxString(), wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN); more;
          more = dir.GetNext(&name)) {
         const wxString path = Child(folder, name);
         if (wxFileName::Exists(path, wxFILE_EXISTS_DIR | wxFILE_EXISTS_NO_FOLLOW))
-            CollectAudio(path, files);
+            CollectAudio(path, files, unreadable);
         else if (IsAudioFileName(name) && wxFileName::FileExists(path))
             files.Add(path);
     }
@@ -71,8 +73,9 @@ ExpandedPaths ExpandPaths(const wxArrayString& names)
         const wxString path = Absolute(name);
         if (wxDirExists(path)) {
             wxArrayString inside;
-            CollectAudio(WithoutTrailingSlashes(path), inside);
-            if (inside.empty())
+            const size_t unreadableBefore = expanded.unreadable.size();
+            CollectAudio(WithoutTrailingSlashes(path), inside, expanded.unreadable);
+            if (inside.empty() && expanded.unreadable.size() == unreadableBefore)
                 expanded.withoutAudio.Add(name);
             inside.Sort();
             for (const wxString& file : inside)

@@ -12,6 +12,7 @@ struct ExpandedPaths
     wxArrayString files;        // full paths, to be listed in this order
     wxArrayString missing;      // names that do not exist, as they were given
     wxArrayString withoutAudio; // folders that hold no audio file, as they were given
+    wxArrayString unreadable;   // folders inside that could not be read: what they hold is not listed
 };
 
 // The files that names given on the command line or dropped on the list

@@ -387,6 +387,12 @@ void ZendrelFrame::AddPaths(const wxArrayString& paths)
             folders << (folders.empty() ? "" : ", ") << DisplayFileName(folder);
         m_statusBar->SetStatusText(wxString::Format(_("No audio files in %s"), folders));
     }
+    if (!expanded.unreadable.empty()) {
+        wxString folders;
+        for (const wxString& folder : expanded.unreadable)
+            folders << (folders.empty() ? "" : ", ") << DisplayFileName(folder);
+        m_statusBar->SetStatusText(wxString::Format(_("Folders that cannot be read: %s"), folders));
+    }
     if (expanded.missing.empty())
         return;
     // One message for all of them; a long list is cut short.

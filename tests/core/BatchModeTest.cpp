@@ -360,3 +360,31 @@ TEST(BatchMode, NamesInAnyBytesAreConverted)
     for (const char* made : {"in/Caf\xE9.opus", "solo \xFF.opus"})
         EXPECT_EQ(Shell("opusinfo " + ShellQuote(dir / made) + " >/dev/null 2>&1"), 0) << made;
 }
+
+// What cannot be read or written is said and counts as a failure: a folder
+// the user may not read, rows that do not reach a full disk.
+TEST(BatchMode, WhatCannotBeReadOrWrittenIsAFailure)
+{
+    TempDir dir;
+    chmod(dir.Path().c_str(), 0755);
+    for (const char* folder : {"in", "in/open", "in/locked"})
+        mkdir((dir / folder).c_str(), 0755);
+    MakeAudio(dir / "in/open/a.wav");
+    MakeAudio(dir / "in/locked/b.wav");
+    chmod((dir / "in/locked").c_str(), 0700);
+    WriteFile(dir / "zendrel.ini", "OpusInfo = /usr/bin/opusinfo\r\nSoxiInfo = /usr/bin/soxi\r\n");
+    chmod((dir / "zendrel.ini").c_str(), 0644);
+    const Result unreadable = RunProgram(dir, "--info in", "setpriv --reuid=nobody --regid=nogroup --clear-groups");
+    EXPECT_EQ(unreadable.status, 1);
+    EXPECT_NE(unreadable.err.find("zendrel: " + (dir / "in/locked") + ": the folder cannot be read\n"),
+              std::string::npos)
+        << unreadable.err;
+    EXPECT_TRUE(Has(Lines(unreadable.out), "\"/usr/bin/soxi\" \"" + (dir / "in/open/a.wav") + "\"")) << unreadable.out;
+
+    const int status = Shell("cd " + ShellQuote(dir.Path()) + " && env -u DISPLAY " + ShellQuote(ZENDREL_PROGRAM) +
+                             " --info in/open >/dev/full 2>" + (dir / "err"));
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(ReadFile(dir / "err").find("zendrel: the rows could not be written (No space left on device)\n"),
+              std::string::npos)
+        << ReadFile(dir / "err");
+}
