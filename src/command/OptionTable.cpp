@@ -7,19 +7,19 @@
 
 namespace
 {
-OptionSpec Field(CommandMode mode, const char* key, const char* name, Argument argument, const char* text,
+OptionRule Field(CommandMode mode, const char* key, const char* name, Argument argument, const char* text,
                  size_t maxLength = 0)
 {
     return {mode, key, name, argument, text, {}, wxNOT_FOUND, maxLength, Pick::Kept};
 }
 
-OptionSpec Choice(CommandMode mode, const char* key, const char* name, Argument argument,
+OptionRule Choice(CommandMode mode, const char* key, const char* name, Argument argument,
                   std::vector<const char*> items, int pick, Pick pickRule = Pick::Kept)
 {
     return {mode, key, name, argument, "", std::move(items), pick, 0, pickRule};
 }
 
-OptionSpec Flag(CommandMode mode, const char* key, const char* name)
+OptionRule Flag(CommandMode mode, const char* key, const char* name)
 {
     return {mode, key, name, Argument::Flag, "", {}, wxNOT_FOUND, 0, Pick::Kept};
 }
@@ -34,18 +34,18 @@ wxString Text(const char* utf8)
     return wxString::FromUTF8(utf8);
 }
 
-wxString Encode(const OptionSpec& spec, const OptionState& state)
+wxString Encode(const OptionRule& rule, const OptionState& state)
 {
     wxString value = state.ticked ? kTicked : kUnticked;
-    if (spec.HasField())
+    if (rule.HasField())
         value << ' ' << state.text;
-    else if (spec.HasChoice() && state.pick != wxNOT_FOUND)
-        value << ' ' << Text(spec.items[static_cast<size_t>(state.pick)]);
+    else if (rule.HasChoice() && state.pick != wxNOT_FOUND)
+        value << ' ' << Text(rule.items[static_cast<size_t>(state.pick)]);
     return value;
 }
 
 // Only a state the window's controls can hold.
-std::optional<OptionState> Decode(const OptionSpec& spec, const wxString& value)
+std::optional<OptionState> Decode(const OptionRule& rule, const wxString& value)
 {
     wxString rest;
     const wxString tick = value.BeforeFirst(' ', &rest);
@@ -56,30 +56,30 @@ std::optional<OptionState> Decode(const OptionSpec& spec, const wxString& value)
     else if (tick != kUnticked)
         return std::nullopt;
 
-    if (spec.HasField()) {
-        if (spec.maxLength && rest.length() > spec.maxLength)
+    if (rule.HasField()) {
+        if (rule.maxLength && rest.length() > rule.maxLength)
             return std::nullopt;
         state.text = rest;
-    } else if (spec.HasChoice()) {
+    } else if (rule.HasChoice()) {
         if (hasRest) {
-            for (size_t i = 0; i < spec.items.size() && state.pick == wxNOT_FOUND; ++i)
-                if (rest == Text(spec.items[i]))
+            for (size_t i = 0; i < rule.items.size() && state.pick == wxNOT_FOUND; ++i)
+                if (rest == Text(rule.items[i]))
                     state.pick = static_cast<int>(i);
             if (state.pick == wxNOT_FOUND)
                 return std::nullopt;
-        } else if (spec.pick != wxNOT_FOUND) {
+        } else if (rule.pick != wxNOT_FOUND) {
             // This choice always has a pick.
             return std::nullopt;
         }
     } else if (hasRest) {
         return std::nullopt;
     }
-    return SettledOptionState(spec, state);
+    return SettledOptionState(rule, state);
 }
 } // namespace
 
 // clang-format off
-const OptionSpec kOptionSpecs[kOptionCount] = {
+const OptionRule kOptionRules[kOptionCount] = {
     Field(CommandMode::Encode, "OptionBitrate", "--bitrate", Argument::Text, "96", 6),
     Choice(CommandMode::Encode, "OptionEncoding", "--", Argument::ChoiceName, {"vbr", "cvbr", "hcbr"}, 0),
     Choice(CommandMode::Encode, "OptionComplexity", "--comp", Argument::ChoiceValue,
@@ -98,54 +98,54 @@ const OptionSpec kOptionSpecs[kOptionCount] = {
 };
 // clang-format on
 
-bool OptionSpec::HasField() const
+bool OptionRule::HasField() const
 {
     return argument == Argument::Text || argument == Argument::QuotedText || argument == Argument::RawText;
 }
 
-bool OptionSpec::HasChoice() const
+bool OptionRule::HasChoice() const
 {
     return argument == Argument::ChoiceValue || argument == Argument::ChoiceName;
 }
 
-OptionState DefaultOptionState(const OptionSpec& spec)
+OptionState DefaultOptionState(const OptionRule& rule)
 {
     OptionState state;
-    if (spec.HasField())
-        state.text = Text(spec.text);
-    if (spec.HasChoice())
-        state.pick = spec.pick;
+    if (rule.HasField())
+        state.text = Text(rule.text);
+    if (rule.HasChoice())
+        state.pick = rule.pick;
     return state;
 }
 
-OptionState SettledOptionState(const OptionSpec& spec, OptionState state)
+OptionState SettledOptionState(const OptionRule& rule, OptionState state)
 {
-    if (!state.ticked && spec.pickRule == Pick::Anew)
+    if (!state.ticked && rule.pickRule == Pick::Anew)
         state.pick = wxNOT_FOUND;
     return state;
 }
 
-OptionState LoadOptionState(const IniHandler& settings, const OptionSpec& spec)
+OptionState LoadOptionState(const IniHandler& settings, const OptionRule& rule)
 {
-    const wxString key = Text(spec.key);
+    const wxString key = Text(rule.key);
     if (settings.HasKey(key))
-        if (const std::optional<OptionState> state = Decode(spec, settings.GetValue(key)))
+        if (const std::optional<OptionState> state = Decode(rule, settings.GetValue(key)))
             return *state;
-    return DefaultOptionState(spec);
+    return DefaultOptionState(rule);
 }
 
-bool SaveOptionState(IniHandler& settings, const OptionSpec& spec, const OptionState& state)
+bool SaveOptionState(IniHandler& settings, const OptionRule& rule, const OptionState& state)
 {
     // What another window sharing the file saved meanwhile stays, unless
     // this window changed the option itself.
-    if (state == LoadOptionState(settings, spec))
+    if (state == LoadOptionState(settings, rule))
         return true;
-    const wxString key = Text(spec.key);
-    if (state == DefaultOptionState(spec)) {
+    const wxString key = Text(rule.key);
+    if (state == DefaultOptionState(rule)) {
         settings.RemoveKey(key);
         return true;
     }
-    if (settings.SetValue(key, Encode(spec, state)))
+    if (settings.SetValue(key, Encode(rule, state)))
         return true;
     if (settings.HasKey(key))
         settings.RemoveKey(key);
@@ -163,48 +163,48 @@ wxString ItemArgument(const wxString& item)
 }
 } // namespace
 
-void ApplyOptionState(CommandArgs& args, const OptionSpec& spec, const OptionState& state)
+void ApplyOptionState(CommandArgs& args, const OptionRule& rule, const OptionState& state)
 {
-    const wxString name = Text(spec.name);
+    const wxString name = Text(rule.name);
     // A choice that ends the name leaves one possible entry per item.
-    if (spec.argument == Argument::ChoiceName) {
-        for (const char* item : spec.items)
+    if (rule.argument == Argument::ChoiceName) {
+        for (const char* item : rule.items)
             args.RemoveArg(name + ItemArgument(Text(item)));
     } else {
         args.RemoveArg(name);
     }
     if (!state.ticked)
         return;
-    const bool picked = state.pick >= 0 && static_cast<size_t>(state.pick) < spec.items.size();
-    const wxString item = picked ? Text(spec.items[static_cast<size_t>(state.pick)]) : wxString();
-    switch (spec.argument) {
+    const bool picked = state.pick >= 0 && static_cast<size_t>(state.pick) < rule.items.size();
+    const wxString item = picked ? Text(rule.items[static_cast<size_t>(state.pick)]) : wxString();
+    switch (rule.argument) {
     case Argument::Text:
         if (!state.text.empty())
-            args.SetArg(name, spec.mode, state.text);
+            args.SetArg(name, rule.mode, state.text);
         break;
     case Argument::QuotedText:
         if (!state.text.empty())
-            args.SetArg(name, spec.mode, state.text, ArgValue::Quoted);
+            args.SetArg(name, rule.mode, state.text, ArgValue::Quoted);
         break;
     case Argument::RawText:
-        args.SetArg(name, spec.mode, state.text, ArgValue::Split);
+        args.SetArg(name, rule.mode, state.text, ArgValue::Split);
         break;
     case Argument::ChoiceValue:
         if (picked)
-            args.SetArg(name, spec.mode, item);
+            args.SetArg(name, rule.mode, item);
         break;
     case Argument::ChoiceName:
         if (picked)
-            args.SetArg(name + ItemArgument(item), spec.mode, wxString());
+            args.SetArg(name + ItemArgument(item), rule.mode, wxString());
         break;
     case Argument::Flag:
-        args.SetArg(name, spec.mode, wxString());
+        args.SetArg(name, rule.mode, wxString());
         break;
     }
 }
 
 void ApplyStoredOptions(const IniHandler& settings, CommandArgs& args)
 {
-    for (const OptionSpec& spec : kOptionSpecs)
-        ApplyOptionState(args, spec, LoadOptionState(settings, spec));
+    for (const OptionRule& rule : kOptionRules)
+        ApplyOptionState(args, rule, LoadOptionState(settings, rule));
 }

@@ -28,7 +28,7 @@ enum class Pick
 
 // One encoder or decoder option: a tick, with a field or a choice or
 // neither, as the window shows it and the settings keep it.
-struct OptionSpec
+struct OptionRule
 {
     CommandMode mode;
     const char* key;  // in the settings file
@@ -46,7 +46,7 @@ struct OptionSpec
 
 inline constexpr size_t kOptionCount = 12;
 // In the order the window shows them.
-extern const OptionSpec kOptionSpecs[kOptionCount];
+extern const OptionRule kOptionRules[kOptionCount];
 
 // What an option's controls hold.
 struct OptionState
@@ -62,21 +62,21 @@ struct OptionState
     bool operator!=(const OptionState& other) const { return !(*this == other); }
 };
 
-OptionState DefaultOptionState(const OptionSpec& spec);
+OptionState DefaultOptionState(const OptionRule& rule);
 // The state the controls settle in: an untick clears a Pick::Anew choice.
-OptionState SettledOptionState(const OptionSpec& spec, OptionState state);
+OptionState SettledOptionState(const OptionRule& rule, OptionState state);
 
 // The state the settings hold for the option: its default when they hold no
 // key for it or a value the window could not have made (an unknown item, a
 // text over the field's limit, anything else).
-OptionState LoadOptionState(const IniHandler& settings, const OptionSpec& spec);
+OptionState LoadOptionState(const IniHandler& settings, const OptionRule& rule);
 // Sets the option's key when the state differs from what the settings hold,
 // or removes it when the state is the default. False when the state cannot
 // be kept (a text with a line break): the key is removed then, so that the
 // option starts at its default next time.
-bool SaveOptionState(IniHandler& settings, const OptionSpec& spec, const OptionState& state);
+bool SaveOptionState(IniHandler& settings, const OptionRule& rule, const OptionState& state);
 // Replaces the option's argument entry by the one the state stands for.
-void ApplyOptionState(CommandArgs& args, const OptionSpec& spec, const OptionState& state);
+void ApplyOptionState(CommandArgs& args, const OptionRule& rule, const OptionState& state);
 // Every option as the settings hold it, into args: the window's options at
 // its start.
 void ApplyStoredOptions(const IniHandler& settings, CommandArgs& args);

@@ -23,7 +23,7 @@ enum class Gap
     Before // an empty row above the option
 };
 
-// What the window shows of an option: row i shows kOptionSpecs[i], which
+// What the window shows of an option: row i shows kOptionRules[i], which
 // holds what the option does.
 struct OptionView
 {
@@ -84,16 +84,16 @@ void SetTip(wxWindow* window, const char* tip)
         window->SetToolTip(wxGetTranslation(tip));
 }
 
-wxWindow* NewCompanion(wxWindow* parent, const OptionSpec& spec, const OptionView& view)
+wxWindow* NewCompanion(wxWindow* parent, const OptionRule& rule, const OptionView& view)
 {
     const long id = ControlId(view.companion);
     const char* name = ControlName(view.companion);
     wxWindow* window = nullptr;
-    if (spec.HasField()) {
+    if (rule.HasField()) {
         auto* text =
             new wxTextCtrl(parent, id, wxString(), wxDefaultPosition, kCompanionSize, 0, wxDefaultValidator, name);
-        if (spec.maxLength)
-            text->SetMaxLength(spec.maxLength);
+        if (rule.maxLength)
+            text->SetMaxLength(rule.maxLength);
         // A line of text with a tenth of a line of room above and below it
         // inside the frame. The toolkit's own measure of a field's height
         // goes by its theme's least height, not by the font.
@@ -104,7 +104,7 @@ wxWindow* NewCompanion(wxWindow* parent, const OptionSpec& spec, const OptionVie
     } else {
         auto* choice =
             new wxChoice(parent, id, wxDefaultPosition, kCompanionSize, 0, nullptr, 0, wxDefaultValidator, name);
-        for (const char* item : spec.items)
+        for (const char* item : rule.items)
             choice->Append(item); // the tool's own values, in every language
         // The toolkit measures a choice by its widest item and its font.
         const wxSize best = choice->GetBestSize();
@@ -158,9 +158,9 @@ void OptionsPanel::AddGroup(wxSizer* panelSizer, CommandMode mode, const wxStrin
     auto* groupSizer = new wxStaticBoxSizer(wxVERTICAL, this, title);
     auto* grid = new wxFlexGridSizer(0, 2, 0, columnGap);
     for (size_t index = 0; index < kOptionCount; ++index) {
-        const OptionSpec& spec = kOptionSpecs[index];
+        const OptionRule& rule = kOptionRules[index];
         const OptionView& view = kOptions[index];
-        if (spec.mode != mode)
+        if (rule.mode != mode)
             continue;
         if (view.gap == Gap::Before) {
             grid->Add(20, 3, 0, wxALIGN_CENTER, 0);
@@ -173,13 +173,13 @@ void OptionsPanel::AddGroup(wxSizer* panelSizer, CommandMode mode, const wxStrin
         SetTip(box, view.tip);
         grid->Add(box, 1, kCheckBoxFlags, inCompanionColumn ? 1 : 3);
         wxWindow* companion = nullptr;
-        if (spec.HasField() || spec.HasChoice()) {
-            companion = NewCompanion(this, spec, view);
+        if (rule.HasField() || rule.HasChoice()) {
+            companion = NewCompanion(this, rule, view);
             SetLabelledBy(companion, box);
             grid->Add(companion, 1, kCompanionFlags, 1);
         }
         m_options.push_back({index, box, companion, OptionState()});
-        SetState(m_options.back(), DefaultOptionState(spec));
+        SetState(m_options.back(), DefaultOptionState(rule));
     }
     // The two boxes are as wide as the wider one, whose labels may be long
     // in another language; the spare room goes to the labels' column, so the
@@ -200,8 +200,8 @@ wxButton* OptionsPanel::AddRunButton(wxSizer* runSizer, Control role, const wxSt
 void OptionsPanel::Restore(const IniHandler& settings)
 {
     for (Option& option : m_options) {
-        SetState(option, LoadOptionState(settings, kOptionSpecs[option.row]));
-        ApplyOptionState(m_args, kOptionSpecs[option.row], option.state);
+        SetState(option, LoadOptionState(settings, kOptionRules[option.row]));
+        ApplyOptionState(m_args, kOptionRules[option.row], option.state);
     }
     // The encoder's arguments, unless only the decoder has any.
     const bool decoderOnly =
@@ -212,8 +212,8 @@ void OptionsPanel::Restore(const IniHandler& settings)
 void OptionsPanel::Reset()
 {
     for (Option& option : m_options) {
-        SetState(option, DefaultOptionState(kOptionSpecs[option.row]));
-        ApplyOptionState(m_args, kOptionSpecs[option.row], option.state);
+        SetState(option, DefaultOptionState(kOptionRules[option.row]));
+        ApplyOptionState(m_args, kOptionRules[option.row], option.state);
     }
     m_changed(CommandMode::Encode);
 }
@@ -221,7 +221,7 @@ void OptionsPanel::Reset()
 void OptionsPanel::Remember(IniHandler& settings) const
 {
     for (const Option& option : m_options)
-        if (!SaveOptionState(settings, kOptionSpecs[option.row], option.state))
+        if (!SaveOptionState(settings, kOptionRules[option.row], option.state))
             wxLogWarning(_("The option \"%s\" is not remembered for the next start: its text holds a line break, "
                            "which the settings file cannot keep."),
                          wxGetTranslation(kOptions[option.row].label));
@@ -241,7 +241,7 @@ void OptionsPanel::SetState(Option& option, const OptionState& state)
 
 void OptionsPanel::Update(Option& option)
 {
-    const OptionSpec& spec = kOptionSpecs[option.row];
+    const OptionRule& rule = kOptionRules[option.row];
     OptionState state;
     state.ticked = option.box->IsChecked();
     auto* text = dynamic_cast<wxTextCtrl*>(option.companion);
@@ -250,13 +250,13 @@ void OptionsPanel::Update(Option& option)
         state.text = text->GetValue();
     if (choice)
         state.pick = choice->GetSelection();
-    option.state = SettledOptionState(spec, state);
+    option.state = SettledOptionState(rule, state);
 
     // The field is left alone: setting its text anew would move the cursor.
     if (option.companion)
         option.companion->Enable(option.state.ticked);
     if (choice && choice->GetSelection() != option.state.pick)
         choice->SetSelection(option.state.pick);
-    ApplyOptionState(m_args, spec, option.state);
-    m_changed(spec.mode);
+    ApplyOptionState(m_args, rule, option.state);
+    m_changed(rule.mode);
 }

@@ -7,13 +7,13 @@
 namespace
 {
 // The option of that settings key.
-const OptionSpec& Spec(const char* key)
+const OptionRule& RuleOf(const char* key)
 {
-    for (const OptionSpec& spec : kOptionSpecs)
-        if (std::string(spec.key) == key)
-            return spec;
+    for (const OptionRule& rule : kOptionRules)
+        if (std::string(rule.key) == key)
+            return rule;
     ADD_FAILURE() << "no option " << key;
-    return kOptionSpecs[0];
+    return kOptionRules[0];
 }
 
 OptionState State(bool ticked, const char* text, int pick = wxNOT_FOUND)
@@ -27,11 +27,11 @@ std::string Describe(const OptionState& state)
            std::to_string(state.pick);
 }
 
-std::string ArgsOf(const OptionSpec& spec, const OptionState& state)
+std::string ArgsOf(const OptionRule& rule, const OptionState& state)
 {
     CommandArgs args;
-    ApplyOptionState(args, spec, state);
-    return Utf8(args.GetArgs(spec.mode));
+    ApplyOptionState(args, rule, state);
+    return Utf8(args.GetArgs(rule.mode));
 }
 } // namespace
 
@@ -72,19 +72,19 @@ TEST(OptionTable, EachKindIsStoredLoadedAndApplied)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + ": " + Describe(c.state));
-        const OptionSpec& spec = Spec(c.key);
+        const OptionRule& rule = RuleOf(c.key);
         IniHandler settings;
-        EXPECT_TRUE(SaveOptionState(settings, spec, c.state));
+        EXPECT_TRUE(SaveOptionState(settings, rule, c.state));
         if (c.stored)
             EXPECT_EQ(Utf8(settings.GetValue(c.key)), c.stored);
         else
             EXPECT_FALSE(settings.HasKey(c.key));
-        EXPECT_EQ(Describe(LoadOptionState(settings, spec)), Describe(c.state));
-        EXPECT_EQ(ArgsOf(spec, c.state), c.args);
+        EXPECT_EQ(Describe(LoadOptionState(settings, rule)), Describe(c.state));
+        EXPECT_EQ(ArgsOf(rule, c.state), c.args);
 
         CommandArgs all;
         ApplyStoredOptions(settings, all);
-        EXPECT_EQ(Utf8(all.GetArgs(spec.mode)), c.args);
+        EXPECT_EQ(Utf8(all.GetArgs(rule.mode)), c.args);
     }
 }
 
@@ -110,10 +110,10 @@ TEST(OptionTable, AnInvalidStoredValueGivesTheDefault)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.value);
-        const OptionSpec& spec = Spec(c.key);
+        const OptionRule& rule = RuleOf(c.key);
         IniHandler settings;
         ASSERT_TRUE(settings.SetValue(c.key, U(c.value)));
-        EXPECT_EQ(Describe(LoadOptionState(settings, spec)), Describe(DefaultOptionState(spec)));
+        EXPECT_EQ(Describe(LoadOptionState(settings, rule)), Describe(DefaultOptionState(rule)));
         CommandArgs args;
         ApplyStoredOptions(settings, args);
         EXPECT_EQ(Utf8(args.GetArgs(CommandMode::Encode)), "");
@@ -122,15 +122,15 @@ TEST(OptionTable, AnInvalidStoredValueGivesTheDefault)
     // Six characters are within the bitrate field's limit.
     IniHandler settings;
     settings.SetValue("OptionBitrate", "on 123456");
-    EXPECT_EQ(Describe(LoadOptionState(settings, Spec("OptionBitrate"))), Describe(State(true, "123456")));
+    EXPECT_EQ(Describe(LoadOptionState(settings, RuleOf("OptionBitrate"))), Describe(State(true, "123456")));
 }
 
 TEST(OptionTable, UntickingDownmixClearsItsPick)
 {
-    const OptionSpec& downmix = Spec("OptionDownmix");
+    const OptionRule& downmix = RuleOf("OptionDownmix");
     EXPECT_EQ(SettledOptionState(downmix, State(false, "", 1)).pick, wxNOT_FOUND);
     EXPECT_EQ(SettledOptionState(downmix, State(true, "", 1)).pick, 1);
-    EXPECT_EQ(SettledOptionState(Spec("OptionEncoding"), State(false, "", 2)).pick, 2);
+    EXPECT_EQ(SettledOptionState(RuleOf("OptionEncoding"), State(false, "", 2)).pick, 2);
     EXPECT_EQ(DefaultOptionState(downmix).pick, wxNOT_FOUND);
 }
 
@@ -141,8 +141,8 @@ TEST(OptionTable, SavingWritesOnlyTheOptionsThatChanged)
     TempDir dir;
     const std::string path = dir / "zendrel.ini";
     const auto defaults = [](IniHandler& settings) {
-        for (const OptionSpec& spec : kOptionSpecs)
-            EXPECT_TRUE(SaveOptionState(settings, spec, DefaultOptionState(spec)));
+        for (const OptionRule& rule : kOptionRules)
+            EXPECT_TRUE(SaveOptionState(settings, rule, DefaultOptionState(rule)));
     };
 
     // Options left at their default: the file comes back byte for byte,
@@ -164,9 +164,9 @@ TEST(OptionTable, SavingWritesOnlyTheOptionsThatChanged)
     {
         IniHandler settings;
         settings.Load(U(path));
-        EXPECT_TRUE(SaveOptionState(settings, Spec("OptionBitrate"), DefaultOptionState(Spec("OptionBitrate"))));
-        EXPECT_TRUE(SaveOptionState(settings, Spec("OptionRate"), State(true, "44100")));
-        EXPECT_TRUE(SaveOptionState(settings, Spec("OptionArtist"), State(false, "A")));
+        EXPECT_TRUE(SaveOptionState(settings, RuleOf("OptionBitrate"), DefaultOptionState(RuleOf("OptionBitrate"))));
+        EXPECT_TRUE(SaveOptionState(settings, RuleOf("OptionRate"), State(true, "44100")));
+        EXPECT_TRUE(SaveOptionState(settings, RuleOf("OptionArtist"), State(false, "A")));
         settings.Save(U(path));
     }
     EXPECT_EQ(ReadFile(path), "OptionArtist = off A\r\nOptionRate = on 44100\r\n");
@@ -177,7 +177,7 @@ TEST(OptionTable, SavingWritesOnlyTheOptionsThatChanged)
     IniHandler first, second;
     first.Load(U(path));
     second.Load(U(path));
-    EXPECT_TRUE(SaveOptionState(second, Spec("OptionBitrate"), State(true, "128")));
+    EXPECT_TRUE(SaveOptionState(second, RuleOf("OptionBitrate"), State(true, "128")));
     second.Save(U(path));
     defaults(first);
     first.Save(U(path));
@@ -196,10 +196,10 @@ TEST(OptionTable, ATextWithALineBreakIsNotStored)
         IniHandler settings;
         settings.Load(U(path));
         const OptionState broken = State(true, (std::string("x") + lineBreak + "OpusEnc = /evil").c_str());
-        EXPECT_FALSE(SaveOptionState(settings, Spec("OptionArtist"), broken));
-        EXPECT_FALSE(SaveOptionState(settings, Spec("OptionExtra"), broken));
-        EXPECT_EQ(Describe(LoadOptionState(settings, Spec("OptionArtist"))),
-                  Describe(DefaultOptionState(Spec("OptionArtist"))));
+        EXPECT_FALSE(SaveOptionState(settings, RuleOf("OptionArtist"), broken));
+        EXPECT_FALSE(SaveOptionState(settings, RuleOf("OptionExtra"), broken));
+        EXPECT_EQ(Describe(LoadOptionState(settings, RuleOf("OptionArtist"))),
+                  Describe(DefaultOptionState(RuleOf("OptionArtist"))));
         settings.Save(U(path));
         EXPECT_EQ(ReadFile(path), "OptionTitle = on T\r\n");
     }

@@ -40,7 +40,7 @@ root="$stage/usr-root/usr"
 desktop="$root/share/applications/org.zendrel.zendrel.desktop"
 metainfo="$root/share/metainfo/org.zendrel.zendrel.metainfo.xml"
 desktop-file-validate "$desktop"
-# Clean also of pedantic remarks: any issue line fails.
+# Clean also of pedantic remarks: any remark line fails.
 report=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || fail "$report"
 ! grep -E '^[EWIP]: ' <<<"$report" || fail "appstreamcli has remarks"
 
