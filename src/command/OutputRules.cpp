@@ -75,16 +75,23 @@ wxString CommonFolder(const std::vector<wxString>& paths)
     return folder.empty() ? wxString(wxFILE_SEP_PATH) : folder;
 }
 
+wxString AbsoluteOutputFolder(const wxString& folder)
+{
+    if (folder.empty())
+        return folder;
+    // "~" is the home folder here as in a shell, so that the output shown
+    // is the one written.
+    wxFileName name = wxFileName::DirName(folder);
+    name.Normalize(wxPATH_NORM_TILDE);
+    return Absolute(name).GetPath();
+}
+
 wxString PlaceOutput(const wxString& besideInput, const OutputRules& rules, const wxString& root)
 {
     if (rules.folder.empty())
         return besideInput;
     const wxFileName beside = Absolute(wxFileName(besideInput));
-    // "~" is the home folder here as in a shell, so that the output shown
-    // is the one written.
-    wxFileName folder = wxFileName::DirName(rules.folder);
-    folder.Normalize(wxPATH_NORM_TILDE);
-    wxFileName placed = Absolute(folder);
+    wxFileName placed = wxFileName::DirName(AbsoluteOutputFolder(rules.folder));
     placed.SetFullName(beside.GetFullName());
     if (rules.keepSubfolders) {
         // The input's folders below the root, in order.

@@ -46,6 +46,10 @@ bool IfExistsFromName(const wxString& name, IfExists* ifExists);
 // least, empty for no path.
 wxString CommonFolder(const std::vector<wxString>& paths);
 
+// The output folder as outputs are placed in it: absolute, "~" the home
+// folder as in a shell, without "." and ".."; empty for none.
+wxString AbsoluteOutputFolder(const wxString& folder);
+
 // Where an output goes under the rules: besideInput is the output beside its
 // input (BuildCommand::OutputPath), root the CommonFolder of the run's
 // inputs. With no folder in the rules it is besideInput itself.

@@ -61,6 +61,8 @@ BatchRun::~BatchRun() = default;
 void BatchRun::SetOutputRules(const OutputRules& rules)
 {
     m_rules = rules;
+    // Spelled once as every output and folder of the run spells it.
+    m_rules.folder = AbsoluteOutputFolder(rules.folder);
     std::vector<wxString> inputs;
     inputs.reserve(m_items.size());
     for (const Item& item : m_items)

@@ -47,12 +47,7 @@ std::string OutputClaim::KeyOf(const wxString& path)
 
 OutputClaim::Result OutputClaim::MakeFolders(const wxString& base, const wxString& path, wxString* problem)
 {
-    // Spelled as the output is: absolute, "~" taken as the home folder,
-    // without "." and "..".
-    wxFileName baseName = wxFileName::DirName(base);
-    baseName.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE);
-    const wxString folder = baseName.GetPath();
-    const std::string top = FileNameBytes(folder);
+    const std::string top = FileNameBytes(base);
     const std::string native = FileNameBytes(path);
     const auto notAFolder = [problem](const std::string& bytes) {
         if (problem)
@@ -103,19 +98,12 @@ OutputClaim::Result OutputClaim::MakeFolders(const wxString& base, const wxStrin
             continue;
         done += "/" + part;
         if (mkdirat(dir, part.c_str(), 0777) != 0 && errno != EEXIST) {
-            if (problem)
-                *problem =
-                    WarningRow(wxString::Format(_("Can't create %s (%s)"), DisplayFileName(FileNameFromBytes(done)),
-                                                wxString::FromUTF8(std::strerror(errno))));
-            result = Result::Failed;
+            result = cannotMake(done, errno);
             break;
         }
         const int next = openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0) {
-            if (problem)
-                *problem =
-                    WarningRow(wxString::Format(_("%s is not a folder"), DisplayFileName(FileNameFromBytes(done))));
-            result = Result::Exists;
+            result = notAFolder(done);
             break;
         }
         close(dir);

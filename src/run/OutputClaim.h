@@ -28,7 +28,8 @@ public:
     // "." or ".."): the folder's identity on disk and the file's name.
     static std::string KeyOf(const wxString& path);
 
-    // Makes the folders of the output path below base (an output folder),
+    // Makes the folders of the output path below base (an output folder,
+    // spelled as the path spells it: AbsoluteOutputFolder),
     // and base itself when it is missing. The folders below base are made
     // and entered one by one, never through a link. Claimed when they are
     // there; Exists when a part of the way is no folder (a file, a link);

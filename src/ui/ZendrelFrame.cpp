@@ -108,6 +108,15 @@ wxString AddFilesWildcard()
            AnyCasePattern("opus") + "|" + _("Any ( *.*  * )") + "|*.*;*";
 }
 
+// The names as a status text lists them: "a, b, c".
+wxString NameList(const wxArrayString& names)
+{
+    wxString list;
+    for (const wxString& name : names)
+        list << (list.empty() ? "" : ", ") << DisplayFileName(name);
+    return list;
+}
+
 // Panels take their sizer once their content is complete.
 void FinishPanel(wxPanel* panel, wxSizer* sizer)
 {
@@ -381,18 +390,11 @@ void ZendrelFrame::AddPaths(const wxArrayString& paths)
     for (const wxString& file : expanded.files)
         fileList->AddFile(file);
     RefillList();
-    if (!expanded.withoutAudio.empty()) {
-        wxString folders;
-        for (const wxString& folder : expanded.withoutAudio)
-            folders << (folders.empty() ? "" : ", ") << DisplayFileName(folder);
-        m_statusBar->SetStatusText(wxString::Format(_("No audio files in %s"), folders));
-    }
-    if (!expanded.unreadable.empty()) {
-        wxString folders;
-        for (const wxString& folder : expanded.unreadable)
-            folders << (folders.empty() ? "" : ", ") << DisplayFileName(folder);
-        m_statusBar->SetStatusText(wxString::Format(_("Folders that cannot be read: %s"), folders));
-    }
+    if (!expanded.withoutAudio.empty())
+        m_statusBar->SetStatusText(wxString::Format(_("No audio files in %s"), NameList(expanded.withoutAudio)));
+    if (!expanded.unreadable.empty())
+        m_statusBar->SetStatusText(
+            wxString::Format(_("Folders that cannot be read: %s"), NameList(expanded.unreadable)));
     if (expanded.missing.empty())
         return;
     // One message for all of them; a long list is cut short.

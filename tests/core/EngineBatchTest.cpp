@@ -86,14 +86,7 @@ protected:
         return rows;
     }
 
-    std::vector<long> LoggedPids()
-    {
-        std::vector<long> pids;
-        std::istringstream in(ReadFile(dir / "pids"));
-        for (long pid; in >> pid;)
-            pids.push_back(pid);
-        return pids;
-    }
+    std::vector<long> LoggedPids() { return ::LoggedPids(dir / "pids"); }
 
     TempDir dir;
     IniHandler m_settings;

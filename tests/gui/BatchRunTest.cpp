@@ -25,16 +25,6 @@ namespace
 {
 const auto kKeyRetry = std::chrono::milliseconds(500);
 
-// The pids a stand-in tool logged, one per line.
-std::vector<long> LoggedPids(const std::string& log)
-{
-    std::vector<long> pids;
-    std::istringstream in(ReadFile(log));
-    for (long pid; in >> pid;)
-        pids.push_back(pid);
-    return pids;
-}
-
 // Drops what depends on the clock: the encoder's progress and run time.
 wxArrayString WithoutClockReadings(const wxArrayString& rows)
 {

@@ -1,5 +1,7 @@
 #include "support/Processes.h"
 
+#include "support/TestFiles.h"
+
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -52,4 +54,13 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
         pointers.push_back(text.data());
     pointers.push_back(nullptr);
     return pointers;
+}
+
+std::vector<long> LoggedPids(const std::string& log)
+{
+    std::vector<long> pids;
+    std::istringstream in(ReadFile(log));
+    for (long pid; in >> pid;)
+        pids.push_back(pid);
+    return pids;
 }

@@ -9,6 +9,9 @@
 // of this process still counts as there: it has not been reaped.
 bool ProcessGone(long pid);
 
+// The pids a stand-in tool logged to a file, one per line.
+std::vector<long> LoggedPids(const std::string& log);
+
 // The signals of one line of /proc/<pid>/status ("SigIgn", "SigBlk",
 // "SigCgt"), as a mask with bit n-1 for signal n; 0 when unreadable.
 uint64_t SignalMask(long pid, const std::string& line);
