@@ -1,6 +1,7 @@
 #include "ui/OutputPanel.h"
 
 #include "base/FileNameBytes.h"
+#include "files/AudioPaths.h"
 #include "ui/Accessible.h"
 #include "ui/Controls.h"
 #include "ui/FileDialog.h"
@@ -120,7 +121,9 @@ bool OutputPanel::ChooseFolder()
     FolderDialogRequest request;
     request.parent = this;
     request.message = _("Folder for the outputs");
-    request.defaultPath = m_folder;
+    // Without a folder yet, the chooser opens where Add Folder does without
+    // one remembered.
+    request.defaultPath = m_folder.empty() ? UserMusicFolder() : m_folder;
     const FolderDialogAnswer answer = AskForFolder(request);
     if (!answer.confirmed || answer.path.empty())
         return false;

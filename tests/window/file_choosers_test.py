@@ -1,9 +1,9 @@
-"""Add File(s) and Add Folder through GTK's real file chooser, chosen with the
-mouse and the keyboard as a person does."""
+"""Add File(s), Add Folder and the output folder through GTK's real file
+chooser, chosen with the mouse and the keyboard as a person does."""
 
 import unittest
 
-from zendrel_window import WindowTest, click, cell_names, find, press, wait_until
+from zendrel_window import WindowTest, click, cell_names, find, press, wait_until, xdotool
 
 INVALID = "\ufffd"  # how GTK shows a byte that is no UTF-8
 
@@ -56,6 +56,24 @@ class FileChooserTest(WindowTest):
                 wait_until(lambda: (sorted(zendrel.rows()), zendrel.status()) == (rows, status),
                            f"the rows {rows} and the status {status!r}")
                 zendrel.end()
+
+    def test_output_folder_is_chosen_in_the_chooser_shown_and_kept(self):
+        self.make_files([b"phone/.keep"])
+        zendrel = self.start(settings={"OpusEnc": "/usr/bin/opusenc"})
+        click(find(zendrel.frame, "push button", "Folder\u2026"))
+        dialog = zendrel.open_dialog("Folder for the outputs")
+        # The folder's path typed into the chooser's location field.
+        press("ctrl+l")
+        xdotool("type", "--delay", "20", self.path("phone") + "/")
+        click(find(dialog, "push button", "Open"))
+        wait_until(lambda: zendrel.window("Folder for the outputs") is None, "the chooser to close")
+
+        phone = self.path("phone")
+        wait_until(lambda: find(zendrel.frame, "label", phone), "the folder shown beside the button")
+        # The key is kept only while the outputs go into the folder.
+        zendrel.end()
+        with open(self.path("zendrel.ini"), encoding="utf-8", newline="") as ini:
+            self.assertIn(f"OutputFolder = {phone}\r\n", ini.read())
 
 
 if __name__ == "__main__":
