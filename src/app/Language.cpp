@@ -1,14 +1,22 @@
 #include "app/Language.h"
 
+#include "base/FileNameBytes.h"
+
 #include <algorithm>
+#include <climits>
 #include <clocale>
 #include <cstdlib>
 #include <memory>
+#include <unistd.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/tokenzr.h>
 #include <wx/translation.h>
 #include <wx/uilocale.h>
+
+#ifndef ZENDREL_LOCALE_FROM_PROGRAMS
+#error "ZENDREL_LOCALE_FROM_PROGRAMS is set by the build"
+#endif
 
 namespace
 {
@@ -90,12 +98,21 @@ std::vector<wxString> WantedLanguages(const wxString& messagesLocale, const wxSt
     return wanted;
 }
 
-std::vector<wxString> CatalogueFolders(const wxString& programFile)
+std::vector<wxString> CatalogueFolders(const wxString& programFile, const wxString& installedFolder)
 {
     const wxFileName program(programFile);
-    wxFileName prefix(program.GetPath(), wxString());
-    prefix.RemoveLastDir();
-    return {program.GetPath() + "/locale", prefix.GetPath() + "/share/locale"};
+    wxFileName installed(installedFolder, wxString());
+    installed.MakeAbsolute(program.GetPath());
+    return {program.GetPath() + "/locale", installed.GetPath()};
+}
+
+std::vector<wxString> OwnCatalogueFolders()
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    const wxString program =
+        length > 0 ? FileNameFromBytes(std::string(path, static_cast<size_t>(length))) : wxString();
+    return CatalogueFolders(program, ZENDREL_LOCALE_FROM_PROGRAMS);
 }
 
 wxString SetUpLanguage(const std::vector<wxString>& folders)

@@ -16,8 +16,12 @@ std::vector<wxString> WantedLanguages(const wxString& messagesLocale, const wxSt
 
 // The folders that may hold the program's catalogues, as
 // <folder>/<lang>/LC_MESSAGES/zendrel.mo: locale/ beside the program in a
-// build tree, and share/locale under the prefix it is installed in.
-std::vector<wxString> CatalogueFolders(const wxString& programFile);
+// build tree, and installedFolder, relative to the program's folder: where
+// the catalogues are installed as seen from there.
+std::vector<wxString> CatalogueFolders(const wxString& programFile, const wxString& installedFolder);
+
+// Those folders for the running program as it is built and installed.
+std::vector<wxString> OwnCatalogueFolders();
 
 // Sets the locale of the process from the environment, telling the toolkit,
 // and loads the catalogue of the first wanted language that one of the

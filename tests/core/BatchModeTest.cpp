@@ -1,3 +1,4 @@
+#include "app/Programs.h"
 #include "support/AudioFixtures.h"
 #include "support/Processes.h"
 #include "support/ProgramProcess.h"
@@ -387,4 +388,61 @@ TEST(BatchMode, WhatCannotBeReadOrWrittenIsAFailure)
     EXPECT_NE(ReadFile(dir / "err").find("zendrel: the rows could not be written (No space left on device)\n"),
               std::string::npos)
         << ReadFile(dir / "err");
+}
+
+// The command line without a window runs on the toolkit's base library: no
+// GUI library is loaded while it converts, so it starts as quickly as a
+// small tool.
+TEST(BatchMode, LoadsNoGuiLibrary)
+{
+    TempDir dir;
+    MakeAudio(dir / "a.wav");
+    WriteScript(dir / "enc", "echo $$ > " + (dir / "pid") + "; exec sleep 60");
+    WriteFile(dir / "zendrel.ini", "OpusEnc = " + (dir / "enc") + "\r\n");
+    ProgramProcess::Start start;
+    start.argv = {ZENDREL_PROGRAM, "--encode", "a.wav"};
+    start.folder = dir.Path();
+    start.env = {"DISPLAY", "WAYLAND_DISPLAY"};
+    ProgramProcess program(start);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ReadFile(dir / "pid").empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(ReadFile(dir / "pid").empty()) << "the tool did not start";
+    const std::string maps = ReadFile("/proc/" + std::to_string(program.Pid()) + "/maps");
+    EXPECT_NE(maps.find("libwx_baseu"), std::string::npos) << maps;
+    for (const char* library : {"libgtk-3", "libgdk-3", "libwx_gtk3u_core", "libX11"})
+        EXPECT_EQ(maps.find(library), std::string::npos) << library << " is loaded";
+    EXPECT_TRUE(EndedBy(program.EndBy(SIGTERM), SIGTERM)) << program.Output();
+}
+
+// The launcher starts the window directly only for a line without options;
+// any option goes to the program without a window, which answers it or
+// starts the window in turn.
+TEST(Launcher, StartsTheWindowDirectlyOnlyWithoutOptions)
+{
+    const struct
+    {
+        std::vector<const char*> args;
+        bool window;
+    } cases[] = {
+        {{}, true},
+        {{"a.wav", "b folder"}, true},
+        {{"-"}, true},                       // a name
+        {{"a.wav", "--", "--encode"}, true}, // names after "--"
+        {{"--encode", "a.wav"}, false},
+        {{"a.wav", "--info"}, false},
+        {{"--enc", "a.wav"}, false}, // an abbreviation of --encode
+        {{"-h"}, false},
+        {{"--jobs", "2", "a.wav"}, false},
+        {{"--display=:1", "a.wav"}, false},
+        {{"--"}, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("zendrel")};
+        for (const char* arg : c.args)
+            argv.push_back(const_cast<char*>(arg));
+        argv.push_back(nullptr);
+        EXPECT_EQ(SurelyOpensWindow(static_cast<int>(argv.size()) - 1, argv.data()), c.window)
+            << (c.args.empty() ? "(none)" : c.args[0]);
+    }
 }

@@ -40,11 +40,23 @@ TEST(WantedLanguages, FollowGettextsRules)
         EXPECT_EQ(WantedLanguages(c.locale, c.language), c.wanted) << c.locale << " " << c.language;
 }
 
-TEST(CatalogueFolders, BesideTheProgramAndUnderItsPrefix)
+TEST(CatalogueFolders, BesideTheProgramAndWhereItIsInstalled)
 {
-    EXPECT_EQ(CatalogueFolders("/usr/bin/zendrel"), (std::vector<wxString>{"/usr/bin/locale", "/usr/share/locale"}));
-    EXPECT_EQ(CatalogueFolders("/home/me/zendrel/build/zendrel"),
-              (std::vector<wxString>{"/home/me/zendrel/build/locale", "/home/me/zendrel/share/locale"}));
+    const struct
+    {
+        wxString program, installed;
+        std::vector<wxString> folders;
+    } cases[] = {
+        {"/usr/libexec/zendrel/zendrel-window",
+         "../../share/locale",
+         {"/usr/libexec/zendrel/locale", "/usr/share/locale"}},
+        {"/opt/z/bin/zendrel-batch", "../share/locale", {"/opt/z/bin/locale", "/opt/z/share/locale"}},
+        {"/home/me/zendrel/build/zendrel-window",
+         "../../share/locale",
+         {"/home/me/zendrel/build/locale", "/home/me/share/locale"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CatalogueFolders(c.program, c.installed), c.folders) << c.program;
 }
 
 // The window in a language of the program's catalogues: the locale and the

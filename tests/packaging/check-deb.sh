@@ -26,6 +26,7 @@ deb=$("$source/package.sh" "$work/out" | tail -n 1)
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 program="$root/usr/bin/zendrel"
+programs=("$program" "$root/usr/libexec/zendrel/zendrel-window" "$root/usr/libexec/zendrel/zendrel-batch")
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
@@ -33,13 +34,15 @@ names=$(tr ',' '\n' <<<"$depends" | sed 's/(.*)//; s/|.*//; s/ //g')
 for needed in opus-tools sox libwxgtk3.2-1 libwxbase3.2-1 libgtk-3-0; do
   grep -qx "$needed" <<<"$names" || fail "missing dependency $needed"
 done
-# Each library the program links directly belongs to a listed package.
-for lib in $(objdump -p "$program" | awk '$1 == "NEEDED" {print $2}'); do
-  path=$(ldd "$program" | awk -v lib="$lib" '$1 == lib {print $3}')
-  [ -n "$path" ] || fail "$lib is not found on this system"
-  owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(realpath "$path")" 2>/dev/null || dpkg -S "${path#/usr}" 2>/dev/null) ||
-    fail "no package owns $path"
-  grep -qx "${owner%%:*}" <<<"$names" || fail "$lib comes from ${owner%%:*}, which is not a dependency"
+# Each library the programs link directly belongs to a listed package.
+for file in "${programs[@]}"; do
+  for lib in $(objdump -p "$file" | awk '$1 == "NEEDED" {print $2}'); do
+    path=$(ldd "$file" | awk -v lib="$lib" '$1 == lib {print $3}')
+    [ -n "$path" ] || fail "$lib is not found on this system"
+    owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(realpath "$path")" 2>/dev/null || dpkg -S "${path#/usr}" 2>/dev/null) ||
+      fail "no package owns $path"
+    grep -qx "${owner%%:*}" <<<"$names" || fail "$lib comes from ${owner%%:*}, which is not a dependency"
+  done
 done
 
 # One version everywhere: the package (debian/changelog), the program (the
@@ -57,11 +60,13 @@ done
 usage=$(LC_ALL=fr_FR.UTF-8 LANGUAGE=fr "$program" --help | head -n 1)
 [ "$usage" = "Utilisation : zendrel [--jobs N] [FICHIER...]" ] || fail "--help in French begins: $usage"
 
-# Debian's hardening flags reached the program: PIE, full RELRO, stack protector.
-# (Read whole before grep: an early grep -q would fail the pipe.)
-grep -q 'Flags: NOW PIE' <<<"$(readelf -d "$program")" || fail "not PIE with BIND_NOW"
-grep -q GNU_RELRO <<<"$(readelf -l "$program")" || fail "no RELRO"
-grep -q __stack_chk_fail <<<"$(nm -D "$program")" || fail "no stack protector"
+# Debian's hardening flags reached the programs: PIE, full RELRO, stack
+# protector. (Read whole before grep: an early grep -q would fail the pipe.)
+for file in "${programs[@]}"; do
+  grep -q 'Flags: NOW PIE' <<<"$(readelf -d "$file")" || fail "$file is not PIE with BIND_NOW"
+  grep -q GNU_RELRO <<<"$(readelf -l "$file")" || fail "$file has no RELRO"
+  grep -q __stack_chk_fail <<<"$(nm -D "$file")" || fail "$file has no stack protector"
+done
 
 # Started the way the desktop menu starts it, in a fresh home.
 home="$work/home"
@@ -77,7 +82,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$window" ] || { cat "$work/log"; fail "the unpacked program showed no window"; }
-[ "$(readlink "/proc/$pid/exe")" = "$program" ] || fail "the program that ran is $(readlink "/proc/$pid/exe")"
+[ "$(readlink "/proc/$pid/exe")" = "${programs[1]}" ] || fail "the program that ran is $(readlink "/proc/$pid/exe")"
 [ "$(readlink "/proc/$pid/cwd")" = "$home/.config/zendrel" ] || fail "started in $(readlink "/proc/$pid/cwd")"
 wm_class=$(xprop -id "$window" WM_CLASS | sed 's/.*", "\(.*\)"$/\1/')
 startup_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/org.zendrel.zendrel.desktop")

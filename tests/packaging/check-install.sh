@@ -16,7 +16,7 @@ languages=$(grep -E '^[a-zA-Z_@]+$' "$source/po/LINGUAS")
 for prefix in /usr /opt/zendrel; do
   DESTDIR="$stage/$prefix-root" cmake --install "$build" --prefix "$prefix" >/dev/null
   root="$stage/$prefix-root$prefix"
-  files=(bin/zendrel bin/zendrel-desktop
+  files=(bin/zendrel bin/zendrel-desktop libexec/zendrel/zendrel-window libexec/zendrel/zendrel-batch
          share/applications/org.zendrel.zendrel.desktop
          share/metainfo/org.zendrel.zendrel.metainfo.xml
          share/icons/hicolor/scalable/apps/org.zendrel.zendrel.svg
@@ -30,8 +30,11 @@ for prefix in /usr /opt/zendrel; do
   for file in "${files[@]}"; do
     [ -f "$root/$file" ] || fail "missing: $prefix/$file"
   done
-  [ -x "$root/bin/zendrel" ] && [ -x "$root/bin/zendrel-desktop" ] || fail "not executable under $prefix"
-  # The installed program reads the catalogue under its own prefix.
+  for program in bin/zendrel bin/zendrel-desktop libexec/zendrel/zendrel-window libexec/zendrel/zendrel-batch; do
+    [ -x "$root/$program" ] || fail "$program is not executable under $prefix"
+  done
+  # The installed program reads the catalogue under its own prefix, and the
+  # launcher finds the program it starts there.
   usage=$(LC_ALL=de_DE.UTF-8 LANGUAGE=de "$root/bin/zendrel" --help | head -n 1)
   [ "$usage" = "Aufruf: zendrel [--jobs N] [DATEI...]" ] || fail "under $prefix, --help in German begins: $usage"
 done

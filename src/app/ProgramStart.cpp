@@ -1,0 +1,40 @@
+#include "app/ProgramStart.h"
+
+#include "app/BatchMode.h"
+#include "app/InheritedState.h"
+#include "app/Language.h"
+#include "run/Jobs.h"
+
+#include <csignal>
+#include <wx/app.h>
+#include <wx/init.h>
+
+CommandLine StartProgram(int argc, char** argv)
+{
+    // Before anything opens a descriptor, starts a process or writes a
+    // message.
+    OpenClosedStandardDescriptors();
+    ResetInheritedSignals();
+    wxDISABLE_DEBUG_SUPPORT();
+    SetUpLanguage(OwnCatalogueFolders());
+    CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    SetJobsOverride(line.jobs);
+    return line;
+}
+
+int RunBatchToTheEnd(const CommandLine& line, char* programName)
+{
+    wxApp::SetInstance(new wxAppConsole);
+    int consoleArgc = 1;
+    char* consoleArgv[] = {programName, nullptr};
+    if (!wxEntryStart(consoleArgc, consoleArgv))
+        return 2;
+    int signal = 0;
+    const int status = RunWithoutWindow(line, &signal);
+    wxEntryCleanup();
+    if (signal) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+    return status;
+}
