@@ -208,7 +208,8 @@ void BatchRun::Begin(size_t index)
     ++m_running;
     if (!RunCommand::Start(*item.process, item.command, plan.channel, [this, index] { OnToolFinished(index); })) {
         SetState(item, State::Failed);
-        item.rows = RunCommand::Rows(item.command, ToolOutcome());
+        wxArrayString rows = RunCommand::Rows(item.command, ToolOutcome());
+        item.rows.swap(rows);
         item.claim.Remove();
         --m_running;
     }
@@ -226,7 +227,9 @@ void BatchRun::OnToolFinished(size_t index)
 {
     Item& item = m_items[index];
     const ToolOutcome& outcome = item.process->Outcome();
-    item.rows = RunCommand::Rows(item.command, outcome);
+    // Taken, not copied: a tool's rows may be many thousands.
+    wxArrayString rows = RunCommand::Rows(item.command, outcome);
+    item.rows.swap(rows);
     const wxString& output = item.plan.output;
     if (outcome.Failed()) {
         // A tool that fails once it was asked to stop was stopped.

@@ -36,8 +36,9 @@ public:
         // True when the tool stored under the key is known, after asking the
         // user if need be.
         std::function<bool(const wxString& key)> locateTool;
-        // The rows of the file at that position of the run.
-        std::function<void(size_t file, const wxArrayString& rows)> appendRows;
+        // The rows of the file at that position of the run. They are not
+        // used after the call: the hook may take them (swap).
+        std::function<void(size_t file, wxArrayString& rows)> appendRows;
         // Progress was made.
         std::function<void()> changed;
         // The run is done: called once, from the event loop or from Start.

@@ -1,5 +1,6 @@
 #include "run/ToolOutput.h"
 
+#include <algorithm>
 #include <wx/convauto.h>
 #include <wx/strconv.h>
 
@@ -111,6 +112,11 @@ bool AppendToolLines(wxArrayString& rows, const std::string& bytes)
             return !(sink.Full() && sink.Cut());
         });
     } else {
+        // Room for every row at once: grown step by step, the array would
+        // copy its rows again and again.
+        const size_t breaks = static_cast<size_t>(
+            std::count_if(bytes.begin(), bytes.end(), [](char c) { return c == '\n' || c == '\r'; }));
+        rows.Alloc(rows.size() + std::min(breaks + 1, kMaxToolRows));
         // Each line is decoded alone, and only as much of it as a row shows.
         ForEachLine(bytes.data(), bytes.size(), [&sink](const char* line, size_t n) {
             const size_t prefix = RowPrefix(line, n);

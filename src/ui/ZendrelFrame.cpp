@@ -506,9 +506,14 @@ void ZendrelFrame::RunOperation(Operation operation)
     // Rows and progress reach the window once per pass of the event loop,
     // however many files finished in it: every list update costs time in
     // proportion to the rows already there.
-    hooks.appendRows = [this, positions](size_t file, const wxArrayString& rows) {
-        WX_APPEND_ARRAY(m_pendingRows, rows);
+    hooks.appendRows = [this, positions](size_t file, wxArrayString& rows) {
         m_rowFiles.insert(m_rowFiles.end(), rows.size(), positions[file]);
+        if (m_pendingRows.empty()) {
+            m_pendingRows.swap(rows);
+        } else {
+            m_pendingRows.Alloc(m_pendingRows.size() + rows.size());
+            WX_APPEND_ARRAY(m_pendingRows, rows);
+        }
         ShowLater();
     };
     hooks.changed = [this] { ShowLater(); };
