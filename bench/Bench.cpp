@@ -405,29 +405,45 @@ void BenchManyFiles(const std::string& binDir, const std::string& dir)
                std::to_string(wxThread::GetCPUCount()) + " -n1 " + tool + " >/dev/null 2>&1";
     };
     const int runs = 3;
-    double info2000 = 0;
-    for (const int count : {2000, 4000}) {
+    // The 2,000 and 4,000 files are measured in turn in one window, the
+    // 2,000 as the first half of its rows selected, so that the machine's
+    // drift over the minutes this takes weighs on both alike.
+    {
         Window window;
         iniHandler->SetValue("SoxiInfo", "/usr/bin/soxi");
         iniHandler->SetValue("Jobs", "");
-        window.AddFiles(paths(count));
-        std::vector<double> ours, reference;
+        window.AddFiles(paths(4000));
+        GtkTreeSelection* selection = gtk_tree_view_get_selection(window.List()->m_treeview);
+        std::vector<double> ours[2], reference[2];
         ResetPeakMemory();
         for (int run = 0; run < runs; ++run) {
-            window.Click(Control::Clear);
-            window.Click(Control::SelectAll);
-            ours.push_back(MillisecondsOf([&] { window.Click(Control::Info); }));
-            reference.push_back(ShellMilliseconds(xargs(count, "soxi")));
+            for (const int half : {0, 1}) {
+                const int count = half ? 4000 : 2000;
+                window.Click(Control::Clear);
+                if (count == 4000) {
+                    window.Click(Control::SelectAll);
+                } else {
+                    GtkTreePath* first = gtk_tree_path_new_from_indices(0, -1);
+                    GtkTreePath* last = gtk_tree_path_new_from_indices(count - 1, -1);
+                    gtk_tree_selection_select_range(selection, first, last);
+                    gtk_tree_path_free(first);
+                    gtk_tree_path_free(last);
+                }
+                wxArrayInt selected;
+                if (window.List()->GetSelections(selected) != count)
+                    std::abort();
+                ours[half].push_back(MillisecondsOf([&] { window.Click(Control::Info); }));
+                reference[half].push_back(ShellMilliseconds(xargs(count, "soxi")));
+            }
         }
         char extra[128];
         std::snprintf(extra, sizeof extra, "peak memory %ld KiB", PeakKiBOfSelf());
-        const std::string figure = "Info over " + std::to_string(count) + " small WAV files, default Jobs";
-        Report({figure, Median(ours), Median(reference), "xargs -P<cores> soxi on the same files", 1.3, extra});
-        if (count == 2000) {
-            info2000 = Median(ours);
-        } else {
-            Report({"Info over 4,000 files against 2,000", Median(ours), info2000, "Info over 2,000 files", 2.1, ""});
-        }
+        Report({"Info over 2000 small WAV files, default Jobs", Median(ours[0]), Median(reference[0]),
+                "xargs -P<cores> soxi on the same files", 1.3, ""});
+        Report({"Info over 4000 small WAV files, default Jobs", Median(ours[1]), Median(reference[1]),
+                "xargs -P<cores> soxi on the same files", 1.3, extra});
+        Report({"Info over 4,000 files against 2,000", Median(ours[1]), Median(ours[0]), "Info over 2,000 files", 2.1,
+                ""});
     }
 
     // A stand-in tool that exits at once: what the program adds per file.
