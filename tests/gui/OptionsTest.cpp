@@ -54,20 +54,8 @@ Step PickStep(Control choice, int item, const char* args)
     return {Act::Pick, choice, "", item, args};
 }
 
-const std::pair<Control, Control> kPairs[] = {
-    {Control::BitrateBox, Control::BitrateText},
-    {Control::EncodingBox, Control::EncodingChoice},
-    {Control::ComplexityBox, Control::ComplexityChoice},
-    {Control::FramesizeBox, Control::FramesizeChoice},
-    {Control::DownmixBox, Control::DownmixChoice},
-    {Control::ArtistBox, Control::ArtistText},
-    {Control::TitleBox, Control::TitleText},
-    {Control::ExtraBox, Control::ExtraText},
-    {Control::RateBox, Control::RateText},
-    {Control::GainBox, Control::GainText},
-};
-
-// Every option: its box and its field or choice, if any.
+// Every option: its box and its field or choice, or the panel for a box
+// that has neither.
 const std::pair<Control, Control> kOptionControls[] = {
     {Control::BitrateBox, Control::BitrateText},
     {Control::EncodingBox, Control::EncodingChoice},
@@ -223,9 +211,12 @@ TEST_F(OptionsTest, EachControlShowsItsToolsArgumentText)
             SCOPED_TRACE(ControlName(step.control));
             Perform(step);
             EXPECT_EQ(Args(), wxString::FromUTF8(step.args));
-            for (const auto& [box, companion] : kPairs)
-                EXPECT_EQ(Find<wxWindow>(companion)->IsEnabled(), Find<wxCheckBox>(box)->IsChecked())
-                    << ControlName(companion);
+            // A field or choice is enabled exactly while its box is ticked.
+            for (const auto& [box, companion] : kOptionControls)
+                if (companion != Control::OptionsPanel) {
+                    EXPECT_EQ(Find<wxWindow>(companion)->IsEnabled(), Find<wxCheckBox>(box)->IsChecked())
+                        << ControlName(companion);
+                }
         }
         EXPECT_EQ(commandArgs->GetArgs(CommandMode::Encode), wxString::FromUTF8(c.encoder));
         EXPECT_EQ(commandArgs->GetArgs(CommandMode::Decode), wxString::FromUTF8(c.decoder));

@@ -1,6 +1,7 @@
 #include "support/FrameFixture.h"
 #include "support/Shell.h"
 
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -52,6 +53,17 @@ struct Typed
     Control field;
     const char* text;
 };
+
+// Text typed into the field of the option with that box, the box ticked.
+Typed Into(Control box, const char* text)
+{
+    static const std::map<Control, Control> fields = {
+        {Control::BitrateBox, Control::BitrateText}, {Control::ArtistBox, Control::ArtistText},
+        {Control::TitleBox, Control::TitleText},     {Control::ExtraBox, Control::ExtraText},
+        {Control::RateBox, Control::RateText},       {Control::GainBox, Control::GainText},
+    };
+    return {box, fields.at(box), text};
+}
 } // namespace
 
 // Whatever is typed into an option's field reaches the tool as that one
@@ -67,40 +79,34 @@ TEST_F(ToolArgumentsTest, TypedValuesReachTheToolAsTyped)
         std::vector<Typed> typed;
         std::vector<std::string> options; // what the tool gets before the input and the output
     } cases[] = {
-        {"a space", Control::Encode, {{Control::BitrateBox, Control::BitrateText, "96 x"}}, {"--bitrate", "96 x"}},
-        {"a double quote", Control::Encode, {{Control::BitrateBox, Control::BitrateText, "9\""}}, {"--bitrate", "9\""}},
-        {"a backslash at the end",
-         Control::Encode,
-         {{Control::BitrateBox, Control::BitrateText, "96\\"}},
-         {"--bitrate", "96\\"}},
-        {"a value that starts with a dash",
-         Control::Encode,
-         {{Control::BitrateBox, Control::BitrateText, "-6"}},
-         {"--bitrate", "-6"}},
+        {"a space", Control::Encode, {Into(Control::BitrateBox, "96 x")}, {"--bitrate", "96 x"}},
+        {"a double quote", Control::Encode, {Into(Control::BitrateBox, "9\"")}, {"--bitrate", "9\""}},
+        {"a backslash at the end", Control::Encode, {Into(Control::BitrateBox, "96\\")}, {"--bitrate", "96\\"}},
+        {"a value that starts with a dash", Control::Encode, {Into(Control::BitrateBox, "-6")}, {"--bitrate", "-6"}},
         {"quotes that would close and reopen a tag",
          Control::Encode,
-         {{Control::ArtistBox, Control::ArtistText, "x\" \"--bitrate\" \"6"}},
+         {Into(Control::ArtistBox, "x\" \"--bitrate\" \"6")},
          {"--artist", "x\" \"--bitrate\" \"6"}},
         {"a tag that ends in a backslash before another option",
          Control::Encode,
-         {{Control::TitleBox, Control::TitleText, "t\\"}, {Control::BitrateBox, Control::BitrateText, "64"}},
+         {Into(Control::TitleBox, "t\\"), Into(Control::BitrateBox, "64")},
          {"--bitrate", "64", "--title", "t\\"}},
         {"a tag that starts with a dash",
          Control::Encode,
-         {{Control::ArtistBox, Control::ArtistText, "--bitrate 6"}},
+         {Into(Control::ArtistBox, "--bitrate 6")},
          {"--artist", "--bitrate 6"}},
-        {"a line break", Control::Decode, {{Control::GainBox, Control::GainText, "1\n--x"}}, {"--gain", "1\n--x"}},
+        {"a line break", Control::Decode, {Into(Control::GainBox, "1\n--x")}, {"--gain", "1\n--x"}},
         {"spaces and quotes in the rate",
          Control::Decode,
-         {{Control::RateBox, Control::RateText, "44100 \"--x"}},
+         {Into(Control::RateBox, "44100 \"--x")},
          {"--rate", "44100 \"--x"}},
         {"Extra is split into arguments",
          Control::Encode,
-         {{Control::ExtraBox, Control::ExtraText, "--comment 'a b' --x"}},
+         {Into(Control::ExtraBox, "--comment 'a b' --x")},
          {"--comment", "a b", "--x"}},
         {"an open quote in Extra ends with Extra",
          Control::Encode,
-         {{Control::ExtraBox, Control::ExtraText, "--comment \"a b"}, {Control::BitrateBox, Control::BitrateText, "8"}},
+         {Into(Control::ExtraBox, "--comment \"a b"), Into(Control::BitrateBox, "8")},
          {"--comment", "a b", "--bitrate", "8"}},
     };
     for (const auto& c : cases) {
