@@ -405,12 +405,18 @@ void BenchManyFiles(const std::string& binDir, const std::string& dir)
                std::to_string(wxThread::GetCPUCount()) + " -n1 " + tool + " >/dev/null 2>&1";
     };
     const int runs = 3;
-    // The 2,000 and 4,000 files are measured in turn in one window, the
-    // 2,000 as the first half of its rows selected, so that the machine's
-    // drift over the minutes this takes weighs on both alike.
+    // Info with the tool given over the first 2,000 and over all 4,000
+    // files, measured in turn in one window (the 2,000 as the first half of
+    // its rows selected), so that the machine's drift over the minutes this
+    // takes weighs on both alike; xargs over the same files after each.
+    struct InTurn
     {
+        double ours[2], reference[2]; // medians for 2,000 and for 4,000 files
+        long peakKiB;
+    };
+    const auto infoInTurn = [&](const std::string& tool) {
         Window window;
-        iniHandler->SetValue("SoxiInfo", "/usr/bin/soxi");
+        iniHandler->SetValue("SoxiInfo", wxString::FromUTF8(tool));
         iniHandler->SetValue("Jobs", "");
         window.AddFiles(paths(4000));
         GtkTreeSelection* selection = gtk_tree_view_get_selection(window.List()->m_treeview);
@@ -433,37 +439,31 @@ void BenchManyFiles(const std::string& binDir, const std::string& dir)
                 if (window.List()->GetSelections(selected) != count)
                     std::abort();
                 ours[half].push_back(MillisecondsOf([&] { window.Click(Control::Info); }));
-                reference[half].push_back(ShellMilliseconds(xargs(count, "soxi")));
+                reference[half].push_back(ShellMilliseconds(xargs(count, ShellQuote(tool))));
             }
         }
-        char extra[128];
-        std::snprintf(extra, sizeof extra, "peak memory %ld KiB", PeakKiBOfSelf());
-        Report({"Info over 2000 small WAV files, default Jobs", Median(ours[0]), Median(reference[0]),
-                "xargs -P<cores> soxi on the same files", 1.3, ""});
-        Report({"Info over 4000 small WAV files, default Jobs", Median(ours[1]), Median(reference[1]),
-                "xargs -P<cores> soxi on the same files", 1.3, extra});
-        Report({"Info over 4,000 files against 2,000", Median(ours[1]), Median(ours[0]), "Info over 2,000 files", 2.1,
-                ""});
-    }
+        return InTurn{
+            {Median(ours[0]), Median(ours[1])}, {Median(reference[0]), Median(reference[1])}, PeakKiBOfSelf()};
+    };
 
-    // A stand-in tool that exits at once: what the program adds per file.
+    const InTurn soxi = infoInTurn("/usr/bin/soxi");
+    char extra[128];
+    std::snprintf(extra, sizeof extra, "peak memory %ld KiB", soxi.peakKiB);
+    Report({"Info over 2000 small WAV files, default Jobs", soxi.ours[0], soxi.reference[0],
+            "xargs -P<cores> soxi on the same files", 1.3, ""});
+    Report({"Info over 4000 small WAV files, default Jobs", soxi.ours[1], soxi.reference[1],
+            "xargs -P<cores> soxi on the same files", 1.3, extra});
+    Report({"Info over 4,000 files against 2,000", soxi.ours[1], soxi.ours[0], "Info over 2,000 files", 2.1, ""});
+
+    // A stand-in tool that exits at once: what the program adds per file,
+    // and how that grows with the files, without soxi and its reading.
     const std::string quick = dir + "/quick";
     Shell("printf '#!/bin/sh\\n' > " + ShellQuote(quick) + " && chmod +x " + ShellQuote(quick));
-    {
-        Window window;
-        iniHandler->SetValue("SoxiInfo", wxString::FromUTF8(quick));
-        iniHandler->SetValue("Jobs", "");
-        window.AddFiles(paths(2000));
-        std::vector<double> ours, reference;
-        for (int run = 0; run < runs; ++run) {
-            window.Click(Control::Clear);
-            window.Click(Control::SelectAll);
-            ours.push_back(MillisecondsOf([&] { window.Click(Control::Info); }));
-            reference.push_back(ShellMilliseconds(xargs(2000, ShellQuote(quick))));
-        }
-        Report({"A tool that exits at once, 2,000 files", Median(ours), Median(reference),
-                "xargs -P<cores> on the same files", 1.3, ""});
-    }
+    const InTurn stand = infoInTurn(quick);
+    Report({"A tool that exits at once, 2,000 files", stand.ours[0], stand.reference[0],
+            "xargs -P<cores> on the same files", 1.3, ""});
+    Report({"A tool that exits at once, 4,000 files against 2,000", stand.ours[1], stand.ours[0],
+            "the same over 2,000 files", 2.1, ""});
 
     // The command line without a window: 16 ten-second files.
     const std::string batch = dir + "/cli";
