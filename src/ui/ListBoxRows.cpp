@@ -22,6 +22,18 @@ void SelectAllRows(wxListBox* listBox)
 #endif
 }
 
+void AppendRows(wxListBox* listBox, const wxArrayString& rows)
+{
+#ifdef __WXGTK__
+    const long style = listBox->GetWindowStyleFlag();
+    listBox->SetWindowStyleFlag(style & ~(wxLB_MULTIPLE | wxLB_EXTENDED));
+    listBox->Append(rows);
+    listBox->SetWindowStyleFlag(style);
+#else
+    listBox->Append(rows);
+#endif
+}
+
 FollowListEnd::FollowListEnd(wxListBox* listBox) : m_listBox(listBox)
 {
 #ifdef __WXGTK__

@@ -1,11 +1,21 @@
 #pragma once
 
 class wxListBox;
+class wxArrayString;
 
 // Selects every row of a multiple-selection list box. wxGTK selects rows
 // one at a time in quadratic time, so there the native list selects them
 // all in one call.
 void SelectAllRows(wxListBox* listBox);
+
+// Adds rows at the end of a list box. wxGTK reads the selection of every row
+// after each insertion into a multiple-selection list, to tell later
+// selection changes apart; rows added a few at a time to a list of
+// thousands would each time cost time in proportion to all of them. Here
+// the rows go in without that reading: the list's selection events may then
+// be told against an older selection, so this is for lists whose selection
+// events nobody handles.
+void AppendRows(wxListBox* listBox, const wxArrayString& rows);
 
 // Keeps the newest rows of a list in view as rows are added, until the user
 // scrolls away from the end; scrolling back to the end follows again.

@@ -550,7 +550,7 @@ void ZendrelFrame::ShowPending()
     m_showPending = false;
     m_lastShown = std::chrono::steady_clock::now();
     if (!m_pendingRows.empty()) {
-        m_filesList->Append(m_pendingRows);
+        AppendRows(m_filesList, m_pendingRows);
         m_pendingRows.clear();
         m_followEnd->RowsAdded();
     }

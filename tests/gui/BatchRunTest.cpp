@@ -717,6 +717,23 @@ TEST_F(BatchRunTest, TheListFollowsTheNewestRowsUntilScrolledAway)
     }
 }
 
+// Rows reach the list without the toolkit reading its whole selection each
+// time; the list still selects several rows once they are in.
+TEST_F(BatchRunTest, RowsAddedDuringARunLeaveTheListMultipleSelection)
+{
+    UseEncoder("seq 3 >&2; echo x > \"$2\"", 2);
+    OpenFrame();
+    SelectFiles({"a.wav", "b.wav", "c.wav"});
+    Click(Control::Encode);
+    ASSERT_EQ(List()->GetCount(), 3u * 5);
+    EXPECT_EQ(List()->GetString(2), "1");
+    EXPECT_TRUE(List()->HasMultipleSelection());
+    List()->SetSelection(2);
+    List()->SetSelection(7);
+    wxArrayInt selected;
+    EXPECT_EQ(List()->GetSelections(selected), 2);
+}
+
 // A run of some length that ends while the window is not the active one
 // ends with a desktop notification of its summary.
 TEST_F(BatchRunTest, ALongRunEndsWithANotificationWhenTheWindowIsNotActive)
