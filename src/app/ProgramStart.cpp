@@ -22,6 +22,14 @@ CommandLine StartProgram(int argc, char** argv)
     return line;
 }
 
+void EndBySignal(int signal)
+{
+    if (signal == 0)
+        return;
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 int RunBatchToTheEnd(const CommandLine& line, char* programName)
 {
     wxApp::SetInstance(new wxAppConsole);
@@ -32,9 +40,6 @@ int RunBatchToTheEnd(const CommandLine& line, char* programName)
     int signal = 0;
     const int status = RunWithoutWindow(line, &signal);
     wxEntryCleanup();
-    if (signal) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-    }
+    EndBySignal(signal);
     return status;
 }

@@ -8,6 +8,10 @@
 // need no display.
 CommandLine StartProgram(int argc, char** argv);
 
+// Ends the process as the signal's default action would end it, when a
+// signal (not 0) ended the program's work.
+void EndBySignal(int signal);
+
 // Runs a line without a window on the console event loop, to its end, and
 // gives the exit status. Ended by a signal, the process ends by it here as
 // that signal's default action would end it.

@@ -8,7 +8,6 @@
 #include "run/ToolProcess.h"
 #include "ui/ZendrelFrame.h"
 
-#include <csignal>
 #include <iostream>
 
 wxIMPLEMENT_APP_NO_MAIN(ZendrelApp);
@@ -43,11 +42,8 @@ int main(int argc, char** argv)
     const int status = wxEntry(toolkitArgc, toolkitArgv.data());
 #ifdef __UNIX__
     // Closed by a signal: the window has saved its settings; the process
-    // ends as that signal's default action would end it.
-    if (const int signal = ReceivedSignal()) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-    }
+    // ends by that signal.
+    EndBySignal(ReceivedSignal());
 #endif
     return status;
 }
