@@ -114,14 +114,24 @@ void BatchRun::BeginWhatMay()
     // meanwhile hand over their rows, but no file begins inside it.
     if (m_pumping || m_done)
         return;
-    m_pumping = true;
-    while (!m_stopped && !m_skipRest && m_next < m_items.size() && m_running < m_jobs)
-        Begin(m_next++);
-    m_pumping = false;
+    BeginFiles();
     Flush();
     CheckDone();
     if (m_hooks.changed && !m_done)
         m_hooks.changed();
+}
+
+bool BatchRun::MoreToBegin() const
+{
+    return !m_stopped && !m_skipRest && m_next < m_items.size();
+}
+
+void BatchRun::BeginFiles()
+{
+    m_pumping = true;
+    while (MoreToBegin() && m_running < m_jobs)
+        Begin(m_next++);
+    m_pumping = false;
 }
 
 void BatchRun::Begin(size_t index)
@@ -208,7 +218,7 @@ void BatchRun::Begin(size_t index)
     ++m_running;
     if (!RunCommand::Start(*item.process, item.command, plan.channel, [this, index] { OnToolFinished(index); })) {
         SetState(item, State::Failed);
-        wxArrayString rows = RunCommand::Rows(item.command, ToolOutcome());
+        wxArrayString rows = RunCommand::Rows(item.command, *item.process);
         item.rows.swap(rows);
         item.claim.Remove();
         --m_running;
@@ -225,10 +235,44 @@ void BatchRun::Refuse(Item& item, State state)
 
 void BatchRun::OnToolFinished(size_t index)
 {
-    Item& item = m_items[index];
+    --m_running;
+    // The next file's tool starts before this one's rows and output are
+    // seen to, so that it runs meanwhile. It begins here when it needs no
+    // dialog; otherwise from the event loop, since a dialog must not run
+    // inside this handler.
+    const bool beginHere = !m_pumping && MoreToBegin() && NextBeginsWithoutDialog();
+    if (beginHere)
+        BeginFiles();
+    SeeToFinished(m_items[index]);
+    Flush();
+    if (beginHere) {
+        if (!m_releaseAsked) {
+            m_releaseAsked = true;
+            CallAfter([this] {
+                m_releaseAsked = false;
+                m_ended.clear();
+            });
+        }
+        CheckDone();
+        if (m_hooks.changed && !m_done)
+            m_hooks.changed();
+        return;
+    }
+    // The last tool of the run ends it at once.
+    if (!MoreToBegin() && m_running == 0 && !m_pumping) {
+        CheckDone();
+        return;
+    }
+    CallAfter(&BatchRun::Pump);
+    if (m_hooks.changed && !m_pumping)
+        m_hooks.changed();
+}
+
+void BatchRun::SeeToFinished(Item& item)
+{
     const ToolOutcome& outcome = item.process->Outcome();
     // Taken, not copied: a tool's rows may be many thousands.
-    wxArrayString rows = RunCommand::Rows(item.command, outcome);
+    wxArrayString rows = RunCommand::Rows(item.command, *item.process);
     item.rows.swap(rows);
     const wxString& output = item.plan.output;
     if (outcome.Failed()) {
@@ -256,32 +300,8 @@ void BatchRun::OnToolFinished(size_t index)
         SetState(item, State::Done);
     }
     item.claim.Release();
-    --m_running;
     // This runs inside the process's own handler: it is deleted later.
     m_ended.push_back(std::move(item.process));
-    Flush();
-    // The last tool of the run ends it at once. The next file begins from
-    // here when it needs no dialog; otherwise from the event loop, since a
-    // dialog must not run inside this handler.
-    const bool nothingToBegin = m_next >= m_items.size() || m_stopped || m_skipRest;
-    if (nothingToBegin && m_running == 0 && !m_pumping) {
-        CheckDone();
-        return;
-    }
-    if (!m_pumping && !nothingToBegin && NextBeginsWithoutDialog()) {
-        if (!m_releaseAsked) {
-            m_releaseAsked = true;
-            CallAfter([this] {
-                m_releaseAsked = false;
-                m_ended.clear();
-            });
-        }
-        BeginWhatMay();
-        return;
-    }
-    CallAfter(&BatchRun::Pump);
-    if (m_hooks.changed && !m_pumping)
-        m_hooks.changed();
 }
 
 bool BatchRun::NextBeginsWithoutDialog()

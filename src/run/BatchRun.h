@@ -102,12 +102,17 @@ private:
 
     void Pump();
     void BeginWhatMay();
+    bool MoreToBegin() const;
+    // Begins files while fewer than the jobs run.
+    void BeginFiles();
     // True when the next file to begin needs no dialog.
     bool NextBeginsWithoutDialog();
     void Begin(size_t index);
     // The file gets its plan's refusal as rows.
     void Refuse(Item& item, State state);
     void OnToolFinished(size_t index);
+    // The finished tool's rows, state and output.
+    void SeeToFinished(Item& item);
     // The first number from number + 1 on whose output is neither on disk
     // nor taken in the run: output and its key, and number, are set to it.
     void NextFreeNumber(const wxString& unnumbered, int& number, wxString& output, std::string& key) const;

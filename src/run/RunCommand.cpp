@@ -14,6 +14,18 @@
 
 RunCommand* runCommand = nullptr;
 
+namespace
+{
+// An empty row, then the command as it is shown.
+wxArrayString HeadRows(const ToolCommand& command)
+{
+    wxArrayString rows;
+    rows.Add(wxString());
+    rows.Add(DisplayFileName(command.Text()));
+    return rows;
+}
+} // namespace
+
 bool RunCommand::Start(ToolProcess& process, const ToolCommand& command, ToolChannel channel,
                        ToolProcess::FinishedFn onFinished)
 {
@@ -23,20 +35,24 @@ bool RunCommand::Start(ToolProcess& process, const ToolCommand& command, ToolCha
     argv.Add(command.program);
     for (const wxString& arg : command.Args())
         argv.Add(arg);
+    wxArrayString head = HeadRows(command);
+    process.RowsFollow(head);
     process.Start(argv, channel, std::move(onFinished));
     return true;
 }
 
-wxArrayString RunCommand::Rows(const ToolCommand& command, const ToolOutcome& outcome)
+wxArrayString RunCommand::Rows(const ToolCommand& command, ToolProcess& process)
 {
-    wxArrayString rows;
-    rows.Add(wxString());
-    rows.Add(DisplayFileName(command.Text()));
+    const ToolOutcome& outcome = process.Outcome();
     if (!outcome.started) {
+        wxArrayString rows = HeadRows(command);
         rows.Add(WarningRow(wxString::Format(_("Can't start %s"), DisplayFileName(command.program))));
         return rows;
     }
-    if (AppendToolLines(rows, outcome.output) || outcome.outputCut)
+    // The head rows given at the start come first.
+    wxArrayString rows;
+    process.TakeRows(rows);
+    if (outcome.rowsCut || outcome.outputCut)
         rows.Add(WarningRow(wxString::Format(_("%s printed more than is shown"),
                                              DisplayFileName(wxFileName(command.program).GetFullName()))));
     return rows;
@@ -46,7 +62,7 @@ wxArrayString RunCommand::Run(ToolChannel channel, const ToolCommand& command) c
 {
     ToolProcess process;
     if (!Start(process, command, channel, {}))
-        return Rows(command, ToolOutcome());
+        return Rows(command, process);
     // Window events keep being handled while the tool runs. The loop
     // dispatches until the tool is done rather than being told to exit, so a
     // modal dialog opened meanwhile is never ended by it.
@@ -54,5 +70,5 @@ wxArrayString RunCommand::Run(ToolChannel channel, const ToolCommand& command) c
     wxEventLoopActivator activate(loop.get());
     while (!process.IsFinished())
         loop->Dispatch();
-    return Rows(command, process.Outcome());
+    return Rows(command, process);
 }

@@ -27,8 +27,9 @@ public:
 
     // The rows of a finished run: an empty row, the command's text, then the
     // kept channel's lines (and a warning when not all of them are shown), or
-    // the warning that the tool could not start.
-    static wxArrayString Rows(const ToolCommand& command, const ToolOutcome& outcome);
+    // the warning that the tool could not start. The process's rows are
+    // taken.
+    static wxArrayString Rows(const ToolCommand& command, ToolProcess& process);
 };
 
 // The program's tool runner, made and deleted by the program

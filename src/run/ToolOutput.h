@@ -17,3 +17,41 @@ constexpr size_t kMaxRowChars = 4096;
 // most kMaxRowChars characters (a longer line is cut and ends in "…"). True
 // when anything was left out or cut.
 bool AppendToolLines(wxArrayString& rows, const std::string& bytes);
+
+// The same rows made while the output arrives, part by part: each line
+// becomes a row once it has ended, and what can no longer become a row is
+// not kept. The parts may end anywhere, inside a line, a line end or a
+// character alike.
+class ToolLines
+{
+public:
+    // The rows made follow these, which are taken (swapped out of rows).
+    void Follow(wxArrayString& rows);
+    void Add(const char* data, size_t size);
+    // The end of the output: its last line becomes a row. True when
+    // anything was left out or cut.
+    bool Finish();
+    // All the rows, handed over by swapping.
+    void TakeRows(wxArrayString& rows);
+
+private:
+    enum class Reading
+    {
+        Undecided,
+        ByLine,
+        Whole
+    };
+
+    void AddLines(const char* data, size_t size);
+    void AddLine(const char* line, size_t size);
+    void KeepPending(const char* data, size_t size);
+    void AddRow(wxString line);
+    bool Done() const;
+
+    wxArrayString m_rows;
+    size_t m_room = 0;     // rows m_rows holds without growing
+    std::string m_pending; // the line not ended yet, or all the output when Whole
+    Reading m_reading = Reading::Undecided;
+    size_t m_added = 0;
+    bool m_cut = false;
+};

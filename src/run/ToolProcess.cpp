@@ -193,6 +193,7 @@ public:
 
     bool m_finished = false;
     ToolOutcome m_outcome;
+    ToolLines m_lines;
 
 private:
     bool Spawn(const wxArrayString& args)
@@ -268,9 +269,10 @@ private:
     {
         if (!Keeps(pipe))
             return;
-        std::string& output = m_outcome.output;
-        const size_t room = kMaxOutputBytes - std::min(output.size(), kMaxOutputBytes);
-        output.append(data, std::min(size, room));
+        const size_t room = kMaxOutputBytes - std::min(m_outcome.outputBytes, kMaxOutputBytes);
+        const size_t kept = std::min(size, room);
+        m_lines.Add(data, kept);
+        m_outcome.outputBytes += kept;
         if (size > room)
             m_outcome.outputCut = true;
     }
@@ -422,6 +424,7 @@ private:
                 LeftoverGroups::Get().Add(m_pid);
             m_reaped = true;
         }
+        m_outcome.rowsCut = m_lines.Finish();
         m_finished = true;
         if (m_onFinished)
             m_onFinished();
@@ -465,10 +468,13 @@ public:
             in->Read(buffer, sizeof buffer);
             if (in->LastRead() == 0)
                 break;
-            const size_t room = kMaxOutputBytes - std::min(m_outcome.output.size(), kMaxOutputBytes);
-            m_outcome.output.append(buffer, std::min(in->LastRead(), room));
+            const size_t room = kMaxOutputBytes - std::min(m_outcome.outputBytes, kMaxOutputBytes);
+            const size_t kept = std::min(in->LastRead(), room);
+            m_lines.Add(buffer, kept);
+            m_outcome.outputBytes += kept;
             m_outcome.outputCut |= in->LastRead() > room;
         }
+        m_outcome.rowsCut = m_lines.Finish();
         m_finished = true;
         if (onFinished)
             onFinished();
@@ -477,6 +483,7 @@ public:
 
     bool m_finished = false;
     ToolOutcome m_outcome;
+    ToolLines m_lines;
 };
 #endif
 
@@ -502,6 +509,16 @@ bool ToolProcess::IsFinished() const
 const ToolOutcome& ToolProcess::Outcome() const
 {
     return m_impl->m_outcome;
+}
+
+void ToolProcess::RowsFollow(wxArrayString& rows)
+{
+    m_impl->m_lines.Follow(rows);
+}
+
+void ToolProcess::TakeRows(wxArrayString& rows)
+{
+    m_impl->m_lines.TakeRows(rows);
 }
 
 void ToolProcess::EndLeftovers()

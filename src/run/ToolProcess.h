@@ -1,6 +1,7 @@
 #pragma once
 
 #include "command/ToolChannel.h"
+#include "run/ToolOutput.h"
 
 #include <functional>
 #include <memory>
@@ -13,8 +14,9 @@ struct ToolOutcome
     bool started = false;
     int exitStatus = 0;     // when it exited
     int signal = 0;         // when a signal ended it, else 0
-    std::string output;     // the bytes of the kept channel, at most kMaxOutputBytes
-    bool outputCut = false; // the tool wrote more on it than output holds
+    size_t outputBytes = 0; // the bytes kept of the kept channel, at most kMaxOutputBytes
+    bool outputCut = false; // the tool wrote more on it than that
+    bool rowsCut = false;   // lines were left out, or cut, when made rows
 
     bool Failed() const { return !started || signal != 0 || exitStatus != 0; }
 };
@@ -51,6 +53,12 @@ public:
 
     bool IsFinished() const;
     const ToolOutcome& Outcome() const;
+
+    // The kept channel is made rows while the tool runs, by the rules of
+    // ToolLines. They follow these rows, which are taken; call before Start.
+    void RowsFollow(wxArrayString& rows);
+    // All the rows, handed over by swapping, once the tool has finished.
+    void TakeRows(wxArrayString& rows);
 
     // Kills what finished tools left in their groups and has not ended yet.
     // For the end of the program.

@@ -170,7 +170,9 @@ TEST(RunCommand, ARunEndsWhenTheSystemReapsTheTool)
     const bool ended = ConsoleWaitUntil([&] { return process.IsFinished(); }, 5000);
     sigaction(SIGCHLD, &old, nullptr);
     ASSERT_TRUE(ended);
-    EXPECT_EQ(process.Outcome().output, "done\n");
+    wxArrayString rows;
+    process.TakeRows(rows);
+    EXPECT_EQ(rows, wxArrayString(1, wxS("done")));
 }
 
 // What a tool prints beyond the kept part is read and dropped: the tool
@@ -183,6 +185,6 @@ TEST(RunCommand, KeptOutputIsBounded)
     process.Start(wxArrayString(1, U(dir / "tool")), kErr, {});
     ASSERT_TRUE(ConsoleWaitUntil([&] { return process.IsFinished(); }, 30000));
     EXPECT_EQ(process.Outcome().exitStatus, 0);
-    EXPECT_EQ(process.Outcome().output.size(), ToolProcess::kMaxOutputBytes);
+    EXPECT_EQ(process.Outcome().outputBytes, ToolProcess::kMaxOutputBytes);
     EXPECT_TRUE(process.Outcome().outputCut);
 }

@@ -97,3 +97,51 @@ TEST(ToolOutput, EndlessOutputIsCutToTheLimits)
         EXPECT_EQ(rows.Last().EndsWith(wxString::FromUTF8("\xE2\x80\xA6")), c.cut && c.rows == 1);
     }
 }
+
+// Output read while the tool runs arrives in parts that end anywhere: in a
+// line, between CR and LF, inside a character or a byte-order mark. The
+// rows, and whether anything was cut, are those of the whole output.
+TEST(ToolOutput, PartsGiveTheRowsOfTheWhole)
+{
+    std::string manyLines;
+    for (size_t i = 0; i < kMaxToolRows; ++i)
+        manyLines += i % 2 ? "y\r\n" : "y\n";
+    const std::string longLine(3 * 4 * (kMaxRowChars + 16), 'z');
+    std::string longUtf8; // longer in bytes than any row is read of
+    for (size_t i = 0; i < 2 * kMaxRowChars; ++i)
+        longUtf8 += "\xE6\x97\xA5";
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"CR LF", "first\r\nsecond\r\nthird"},
+        {"lone CRs", "[1%]\r[50%]\r[100%]\r\ndone\n"},
+        {"blank lines and trailing space", "a \t\n\n  \r\n\nb  "},
+        {"UTF-8 and Latin-1 lines", "\xC3\xA9t\xC3\xA9\ncaf\xE9\n\xE6\x97\xA5\xE6\x9C\xAC"},
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBFhead\r\nbody\r\n"},
+        {"UTF-16 byte-order mark", std::string("\xFF\xFEo\0k\0\r\0\n\0\xE9\0 \0", 14)},
+        {"fewer bytes than a byte-order mark", "a\nb"},
+        {"one short line", "ab\n"},
+        {"a line longer than a row", "before\n" + longLine + "\nafter\n"},
+        {"a long line at the end", "before\n" + longLine},
+        {"a long line of three-byte characters", longUtf8 + "\nafter"},
+        {"more lines than rows", manyLines + "one more\n"},
+    };
+    for (const auto& c : cases) {
+        wxArrayString whole;
+        const bool wholeCut = AppendToolLines(whole, c.bytes);
+        for (size_t part : {size_t(1), size_t(2), size_t(3), size_t(7), size_t(4096), size_t(65536)}) {
+            SCOPED_TRACE(std::string(c.name) + ", parts of " + std::to_string(part));
+            if (part < 4096 && c.bytes.size() > 100000)
+                continue;
+            ToolLines lines;
+            for (size_t at = 0; at < c.bytes.size(); at += part)
+                lines.Add(c.bytes.data() + at, std::min(part, c.bytes.size() - at));
+            EXPECT_EQ(lines.Finish(), wholeCut);
+            wxArrayString rows;
+            lines.TakeRows(rows);
+            EXPECT_EQ(rows, whole);
+        }
+    }
+}
