@@ -89,8 +89,10 @@ double ZendrelFrame::s_notifyAfterSeconds = 10;
 
 namespace
 {
-// How often a run's new rows and progress are shown at most.
-const int kShowEveryMs = 50;
+// How often a run's new rows and progress are shown at most: each time, the
+// list's visible rows are laid out and drawn again, on the processor the
+// running tools need.
+const int kShowEveryMs = 200;
 
 wxPanel* NewPanel(wxWindow* parent, Control role)
 {
