@@ -5,9 +5,6 @@
 StatusBar::StatusBar(wxWindow* parent, wxWindowID id, const wxString& name) : wxStatusBar(parent, id, 0, name)
 {
     SetAccessibleStatus(this, wxString());
-    // Without a font of its own, each paint asks the toolkit's style for
-    // the default one again: a run repaints the bar many times a second.
-    SetFont(GetFont());
 }
 
 void StatusBar::DoUpdateStatusText(int number)

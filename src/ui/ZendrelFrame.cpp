@@ -510,12 +510,8 @@ void ZendrelFrame::RunOperation(Operation operation)
     // proportion to the rows already there.
     hooks.appendRows = [this, positions](size_t file, wxArrayString& rows) {
         m_rowFiles.insert(m_rowFiles.end(), rows.size(), positions[file]);
-        if (m_pendingRows.empty()) {
-            m_pendingRows.swap(rows);
-        } else {
-            m_pendingRows.Alloc(m_pendingRows.size() + rows.size());
-            WX_APPEND_ARRAY(m_pendingRows, rows);
-        }
+        m_pendingRows.emplace_back();
+        m_pendingRows.back().swap(rows);
         ShowLater();
     };
     hooks.changed = [this] { ShowLater(); };
@@ -552,8 +548,20 @@ void ZendrelFrame::ShowPending()
     m_showPending = false;
     m_lastShown = std::chrono::steady_clock::now();
     if (!m_pendingRows.empty()) {
-        AppendRows(m_filesList, m_pendingRows);
+        // One append for all: each one costs the list a little.
+        wxArrayString rows;
+        if (m_pendingRows.size() == 1) {
+            rows.swap(m_pendingRows.front());
+        } else {
+            size_t count = 0;
+            for (const wxArrayString& fileRows : m_pendingRows)
+                count += fileRows.size();
+            rows.Alloc(count);
+            for (const wxArrayString& fileRows : m_pendingRows)
+                WX_APPEND_ARRAY(rows, fileRows);
+        }
         m_pendingRows.clear();
+        AppendRows(m_filesList, rows);
         m_followEnd->RowsAdded();
     }
     ShowProgress();

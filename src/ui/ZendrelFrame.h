@@ -4,6 +4,7 @@
 #include "command/FilePlan.h"
 
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <vector>
 #include <wx/arrstr.h>
@@ -135,7 +136,9 @@ private:
     // For each row of the list, the file list position of the file it
     // stands for: its own row, or a row of its output.
     std::vector<int> m_rowFiles;
-    wxArrayString m_pendingRows; // of the run, not yet in the list
+    // Rows of the run not yet in the list, as the files handed them over:
+    // taken whole, never copied one by one.
+    std::deque<wxArrayString> m_pendingRows;
     bool m_showPending = false;
     wxTimer m_showTimer;
     std::chrono::steady_clock::time_point m_lastShown;

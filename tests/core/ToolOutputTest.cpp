@@ -106,7 +106,9 @@ TEST(ToolOutput, PartsGiveTheRowsOfTheWhole)
     std::string manyLines;
     for (size_t i = 0; i < kMaxToolRows; ++i)
         manyLines += i % 2 ? "y\r\n" : "y\n";
-    const std::string longLine(3 * 4 * (kMaxRowChars + 16), 'z');
+    // The most of a line that is read to make its row.
+    const size_t lineBytes = 4 * (kMaxRowChars + 16);
+    const std::string longLine(3 * lineBytes, 'z');
     std::string longUtf8; // longer in bytes than any row is read of
     for (size_t i = 0; i < 2 * kMaxRowChars; ++i)
         longUtf8 += "\xE6\x97\xA5";
@@ -127,6 +129,14 @@ TEST(ToolOutput, PartsGiveTheRowsOfTheWhole)
         {"a long line at the end", "before\n" + longLine},
         {"a long line of three-byte characters", longUtf8 + "\nafter"},
         {"more lines than rows", manyLines + "one more\n"},
+        {"the most rows, then blank lines", manyLines + "  \n\t\n"},
+        {"the most rows, then a blank line longer than a row is read",
+         manyLines + std::string(lineBytes + 10, ' ') + "\n"},
+        {"a line as long as a row is read", std::string(lineBytes, 'b') + "\nnext"},
+        {"a line a byte longer", std::string(lineBytes + 1, 'b') + "\nnext"},
+        {"a character across the end of what is read", std::string(lineBytes - 1, 'a') + "\xE6\x97\xA5tail\nnext"},
+        {"a byte-order mark alone", "\xEF\xBB\xBF"},
+        {"two bytes", "ab"},
     };
     for (const auto& c : cases) {
         wxArrayString whole;
