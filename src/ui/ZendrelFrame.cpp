@@ -505,9 +505,8 @@ void ZendrelFrame::RunOperation(Operation operation)
     BatchRun::Hooks hooks;
     hooks.locateTool = [](const wxString& key) { return verifyPath->Verify(key, ToolDialogs()); };
     hooks.toolKnown = [](const wxString& key) { return verifyPath->IsKnown(key); };
-    // Rows and progress reach the window once per pass of the event loop,
-    // however many files finished in it: every list update costs time in
-    // proportion to the rows already there.
+    // Rows and progress reach the window together, at most every
+    // kShowEveryMs, however many files finished meanwhile.
     hooks.appendRows = [this, positions](size_t file, wxArrayString& rows) {
         m_rowFiles.insert(m_rowFiles.end(), rows.size(), positions[file]);
         m_pendingRows.emplace_back();
@@ -532,7 +531,7 @@ void ZendrelFrame::ShowLater()
         return;
     m_showPending = true;
     // At most every kShowEveryMs: with thousands of short files, one list
-    // update per file would cost time in proportion to the rows squared.
+    // update per file would redraw the list for each of them.
     const auto since = std::chrono::steady_clock::now() - m_lastShown;
     const int wait =
         kShowEveryMs - static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
