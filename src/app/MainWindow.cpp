@@ -10,6 +10,11 @@
 ZendrelFrame* NewMainFrame()
 {
     CreateServices();
+    // Nothing here handles idle or update-UI events: the toolkit need not
+    // send them to every control after each event it handles, which while
+    // tools run is after each of their exits and outputs.
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     auto* frame = new ZendrelFrame(nullptr, wxID_ANY);
     // Sent by the frame's base once ZendrelFrame's own destructor is done.
     frame->Bind(wxEVT_DESTROY, [frame](wxWindowDestroyEvent& event) {

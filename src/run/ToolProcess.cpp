@@ -40,6 +40,16 @@ const int kExitPollMs = 10;
 // must not keep the window from drawing and taking input.
 const size_t kReadBudget = 1024 * 1024;
 const int kReadPauseMs = 2;
+// A tool that prints a little at a time (a progress line, a counter) is read
+// in batches: after a read of less than this, the channel rests for a
+// moment, so that the window is not woken for every few bytes while the tool
+// works beside it. The rows are shown only every so often anyway, and a
+// tool's exit is noticed at once and its channels read to their end then.
+const size_t kSmallRead = 4096;
+const int kRestMs = 10;
+// The channels hold this much, where the system allows it, so that a tool
+// that prints fast does not wait on a channel at rest.
+const int kChannelBytes = 256 * 1024;
 
 // A process descriptor that becomes readable when the process exits, or -1
 // where the system has none.
@@ -160,6 +170,9 @@ public:
         m_outcome.started = true;
         for (int i = 0; i < 2; ++i) {
             fcntl(m_pipes[i], F_SETFL, fcntl(m_pipes[i], F_GETFL) | O_NONBLOCK);
+#ifdef F_SETPIPE_SZ
+            fcntl(m_pipes[i], F_SETPIPE_SZ, kChannelBytes);
+#endif
             Watch(i);
         }
         m_resumeTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Resume(); });
@@ -258,7 +271,10 @@ private:
         return true;
     }
 
-    bool Keeps(int pipe) const { return (pipe == 0) == (m_keep == ToolChannel::StandardOutput); }
+    bool Keeps(int pipe) const
+    {
+        return (pipe == 0) == (m_keep == ToolChannel::StandardOutput);
+    }
 
     void Watch(int pipe)
     {
@@ -284,7 +300,7 @@ private:
         for (;;) {
             if (budget == 0) {
                 if (FdWatch::CanPause())
-                    Pause(pipe);
+                    Pause(pipe, kReadPauseMs);
                 return;
             }
             const ssize_t n = read(m_pipes[pipe], buffer, std::min(sizeof buffer, budget));
@@ -295,8 +311,11 @@ private:
             }
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                if (kReadBudget - budget < kSmallRead && !m_exited && FdWatch::CanPause())
+                    Pause(pipe, kRestMs);
                 return;
+            }
             ClosePipe(pipe);
             if (m_exited && !Reading(0) && !Reading(1))
                 Finish();
@@ -304,13 +323,13 @@ private:
         }
     }
 
-    // The channel is watched again once the loop has had its turn.
-    void Pause(int pipe)
+    // The channel is watched again after the given time.
+    void Pause(int pipe, int ms)
     {
         m_watches[pipe]->Cancel();
         m_paused[pipe] = true;
         if (!m_resumeTimer.IsRunning())
-            m_resumeTimer.StartOnce(kReadPauseMs);
+            m_resumeTimer.StartOnce(ms);
     }
 
     void Resume()
@@ -322,7 +341,10 @@ private:
         }
     }
 
-    bool Reading(int pipe) const { return m_pipes[pipe] >= 0; }
+    bool Reading(int pipe) const
+    {
+        return m_pipes[pipe] >= 0;
+    }
 
     void ClosePipe(int pipe)
     {

@@ -15,6 +15,7 @@
 #include "ui/FileDialog.h"
 #include "ui/FileDropTarget.h"
 #include "ui/ListBoxRows.h"
+#include "ui/NoFades.h"
 #include "ui/Notification.h"
 #include "ui/OptionsPanel.h"
 #include "ui/OutputPanel.h"
@@ -132,6 +133,7 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
 {
     // The program's name, in every language.
     Create(parent, wxID_ANY, wxS(" Zendrel"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, wxS("wxID_ANY"));
+    LeaveOutFades(this);
     auto* frameSizer = new wxBoxSizer(wxVERTICAL);
     wxPanel* mainPanel = NewPanel(this, Control::MainPanel);
     auto* mainSizer = new wxBoxSizer(wxHORIZONTAL);

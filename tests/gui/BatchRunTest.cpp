@@ -225,6 +225,34 @@ TEST_F(BatchRunTest, AToolThatExitsEndsItsRun)
     }
 }
 
+// A tool that prints a little at a time is read in batches. What it prints
+// then, however it is written and more than its channel holds, reaches the
+// list whole and in order, and the tool is never left waiting to write.
+TEST_F(BatchRunTest, OutputPrintedInPiecesReachesTheListWhole)
+{
+    MakeAudio(dir / "in.wav");
+    const std::string filler(90, 'x');
+    UseEncoder("printf 'sta' >&2; sleep 0.05; printf 'rted\\n' >&2\n"
+               "i=0; while [ $i -lt 200 ]; do printf 'tick %d\\n' $i >&2; i=$((i+1)); sleep 0.001; done\n"
+               "seq -f 'line %g " +
+                   filler + "' 1 5000 >&2\necho x > \"$2\"",
+               1);
+    OpenFrame();
+    SelectFiles({"in.wav"});
+    Click(Control::Encode);
+    wxArrayString expected;
+    expected.Add("started");
+    for (int i = 0; i < 200; ++i)
+        expected.Add(wxString::Format("tick %d", i));
+    for (int i = 1; i <= 5000; ++i)
+        expected.Add(wxString::Format("line %d ", i) + filler);
+    const wxArrayString rows = Rows();
+    ASSERT_EQ(rows.size(), 2 + expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(rows[2 + i], expected[i]) << "row " << 2 + i;
+    EXPECT_TRUE(Status().StartsWith("Encode: 1 done")) << Status();
+}
+
 // Escape stops the run: running tools and what they started are ended,
 // their partial outputs removed, the files not started skipped, and the
 // window is usable at once.
