@@ -40,13 +40,16 @@ const int kExitPollMs = 10;
 // must not keep the window from drawing and taking input.
 const size_t kReadBudget = 1024 * 1024;
 const int kReadPauseMs = 2;
-// A tool that prints a little at a time (a progress line, a counter) is read
-// in batches: after a read of less than this, the channel rests for a
-// moment, so that the window is not woken for every few bytes while the tool
-// works beside it. The rows are shown only every so often anyway, and a
-// tool's exit is noticed at once and its channels read to their end then.
+// Where the loop allows it, a read that found little lets the channel rest
+// a moment: a tool that prints a little at a time (a progress line, a
+// counter) is then read in batches instead of waking the window for every
+// few bytes, on the processors the tools need, and a short tool's channel is
+// mostly read once it has exited. Its rows are shown only every so often
+// anyway; its exit is noticed at once and its channels are read to their end
+// then. A channel that filled up while at rest is read as it comes from then
+// on: the tool prints fast and must not wait on it again.
 const size_t kSmallRead = 4096;
-const int kRestMs = 10;
+const int kRestMs = 100;
 // The channels hold this much, where the system allows it, so that a tool
 // that prints fast does not wait on a channel at rest.
 const int kChannelBytes = 256 * 1024;
@@ -172,10 +175,13 @@ public:
             fcntl(m_pipes[i], F_SETFL, fcntl(m_pipes[i], F_GETFL) | O_NONBLOCK);
 #ifdef F_SETPIPE_SZ
             fcntl(m_pipes[i], F_SETPIPE_SZ, kChannelBytes);
+            const int holds = fcntl(m_pipes[i], F_GETPIPE_SZ);
+            if (holds > 0)
+                m_channelBytes[i] = static_cast<size_t>(holds);
 #endif
+            m_resumeTimers[i].Bind(wxEVT_TIMER, [this, i](wxTimerEvent&) { Resume(i); });
             Watch(i);
         }
-        m_resumeTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Resume(); });
         m_pidfd = OpenProcessDescriptor(m_pid);
         if (m_pidfd >= 0) {
             m_exitWatch = std::make_unique<FdWatch>(m_pidfd, [this] { CheckExit(); });
@@ -307,13 +313,20 @@ private:
             if (n > 0) {
                 Keep(pipe, buffer, static_cast<size_t>(n));
                 budget -= static_cast<size_t>(n);
+                m_sinceRest[pipe] += static_cast<size_t>(n);
                 continue;
             }
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                if (kReadBudget - budget < kSmallRead && !m_exited && FdWatch::CanPause())
-                    Pause(pipe, kRestMs);
+                if (!m_exited && !m_restless[pipe] && FdWatch::CanPause()) {
+                    if (m_sinceRest[pipe] >= m_channelBytes[pipe] / 2) {
+                        m_restless[pipe] = true;
+                    } else if (kReadBudget - budget < kSmallRead) {
+                        m_sinceRest[pipe] = 0;
+                        Pause(pipe, kRestMs);
+                    }
+                }
                 return;
             }
             ClosePipe(pipe);
@@ -326,19 +339,17 @@ private:
     // The channel is watched again after the given time.
     void Pause(int pipe, int ms)
     {
-        m_watches[pipe]->Cancel();
+        if (m_watches[pipe])
+            m_watches[pipe]->Cancel();
         m_paused[pipe] = true;
-        if (!m_resumeTimer.IsRunning())
-            m_resumeTimer.StartOnce(ms);
+        m_resumeTimers[pipe].StartOnce(ms);
     }
 
-    void Resume()
+    void Resume(int pipe)
     {
-        for (int i = 0; i < 2; ++i) {
-            if (m_paused[i] && Reading(i))
-                Watch(i);
-            m_paused[i] = false;
-        }
+        if (m_paused[pipe] && Reading(pipe))
+            Watch(pipe);
+        m_paused[pipe] = false;
     }
 
     bool Reading(int pipe) const
@@ -408,7 +419,8 @@ private:
 
     void StopTimers()
     {
-        m_resumeTimer.Stop();
+        for (wxTimer& timer : m_resumeTimers)
+            timer.Stop();
         m_exitPoll.Stop();
         m_graceTimer.Stop();
         m_killTimer.Stop();
@@ -459,8 +471,12 @@ private:
     std::array<int, 2> m_pipes{{-1, -1}};
     std::array<std::unique_ptr<FdWatch>, 2> m_watches;
     std::array<bool, 2> m_paused{{false, false}};
+    std::array<size_t, 2> m_channelBytes{{64 * 1024, 64 * 1024}}; // what each channel holds
+    std::array<size_t, 2> m_sinceRest{{0, 0}};                    // bytes read since it last rested
+    std::array<bool, 2> m_restless{{false, false}};               // read as it comes, never resting
     std::unique_ptr<FdWatch> m_exitWatch;
-    wxTimer m_exitPoll, m_graceTimer, m_killTimer, m_resumeTimer;
+    std::array<wxTimer, 2> m_resumeTimers;
+    wxTimer m_exitPoll, m_graceTimer, m_killTimer;
     bool m_exited = false;
     bool m_stopping = false;
     bool m_groupKilled = false; // SIGKILL went to the group after the tool exited
