@@ -12,7 +12,9 @@ ZendrelFrame* NewMainFrame()
     CreateServices();
     // Nothing here handles idle or update-UI events: the toolkit need not
     // send them to every control after each event it handles, which while
-    // tools run is after each of their exits and outputs.
+    // tools run is after each of their exits and outputs. A control that
+    // needs them (wxComboCtrl and what is built on it, for one) must then
+    // ask with wxWS_EX_PROCESS_IDLE or wxWS_EX_PROCESS_UI_UPDATES.
     wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
     wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     auto* frame = new ZendrelFrame(nullptr, wxID_ANY);

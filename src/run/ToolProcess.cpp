@@ -46,13 +46,15 @@ const int kReadPauseMs = 2;
 // few bytes, on the processors the tools need, and a short tool's channel is
 // mostly read once it has exited. Its rows are shown only every so often
 // anyway; its exit is noticed at once and its channels are read to their end
-// then. A channel that filled up while at rest is read as it comes from then
-// on: the tool prints fast and must not wait on it again.
+// then. The first rest is short, so that a tool that prints a line and then
+// a great deal waits little on its full channel; a channel found at least
+// half full after a rest is read as it comes from then on.
 const size_t kSmallRead = 4096;
+const int kFirstRestMs = 10;
 const int kRestMs = 100;
-// The channels hold this much, where the system allows it, so that a tool
-// that prints fast does not wait on a channel at rest.
-const int kChannelBytes = 256 * 1024;
+// What something the tool left behind prints while its channel rests is
+// read when the rest ends: within the grace.
+static_assert(kFirstRestMs <= kRestMs && kRestMs < kPipeGraceMs);
 
 // A process descriptor that becomes readable when the process exits, or -1
 // where the system has none.
@@ -173,8 +175,7 @@ public:
         m_outcome.started = true;
         for (int i = 0; i < 2; ++i) {
             fcntl(m_pipes[i], F_SETFL, fcntl(m_pipes[i], F_GETFL) | O_NONBLOCK);
-#ifdef F_SETPIPE_SZ
-            fcntl(m_pipes[i], F_SETPIPE_SZ, kChannelBytes);
+#ifdef F_GETPIPE_SZ
             const int holds = fcntl(m_pipes[i], F_GETPIPE_SZ);
             if (holds > 0)
                 m_channelBytes[i] = static_cast<size_t>(holds);
@@ -303,8 +304,14 @@ private:
     {
         char buffer[64 * 1024];
         size_t budget = kReadBudget;
+        // The first read after a rest tells whether the tool printed a lot
+        // meanwhile.
+        const bool afterRest = m_resumed[pipe];
+        m_resumed[pipe] = false;
         for (;;) {
+            const size_t got = kReadBudget - budget;
             if (budget == 0) {
+                m_restless[pipe] = m_restless[pipe] || afterRest;
                 if (FdWatch::CanPause())
                     Pause(pipe, kReadPauseMs);
                 return;
@@ -313,20 +320,15 @@ private:
             if (n > 0) {
                 Keep(pipe, buffer, static_cast<size_t>(n));
                 budget -= static_cast<size_t>(n);
-                m_sinceRest[pipe] += static_cast<size_t>(n);
                 continue;
             }
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                if (!m_exited && !m_restless[pipe] && FdWatch::CanPause()) {
-                    if (m_sinceRest[pipe] >= m_channelBytes[pipe] / 2) {
-                        m_restless[pipe] = true;
-                    } else if (kReadBudget - budget < kSmallRead) {
-                        m_sinceRest[pipe] = 0;
-                        Pause(pipe, kRestMs);
-                    }
-                }
+                if (afterRest && got >= m_channelBytes[pipe] / 2)
+                    m_restless[pipe] = true;
+                else if (got < kSmallRead && !m_restless[pipe] && !m_exited && FdWatch::CanPause())
+                    Pause(pipe, m_rests[pipe]++ == 0 ? kFirstRestMs : kRestMs);
                 return;
             }
             ClosePipe(pipe);
@@ -347,8 +349,10 @@ private:
 
     void Resume(int pipe)
     {
-        if (m_paused[pipe] && Reading(pipe))
+        if (m_paused[pipe] && Reading(pipe)) {
             Watch(pipe);
+            m_resumed[pipe] = true;
+        }
         m_paused[pipe] = false;
     }
 
@@ -472,7 +476,8 @@ private:
     std::array<std::unique_ptr<FdWatch>, 2> m_watches;
     std::array<bool, 2> m_paused{{false, false}};
     std::array<size_t, 2> m_channelBytes{{64 * 1024, 64 * 1024}}; // what each channel holds
-    std::array<size_t, 2> m_sinceRest{{0, 0}};                    // bytes read since it last rested
+    std::array<int, 2> m_rests{{0, 0}};                           // how often each has rested
+    std::array<bool, 2> m_resumed{{false, false}};                // watched again after a rest
     std::array<bool, 2> m_restless{{false, false}};               // read as it comes, never resting
     std::unique_ptr<FdWatch> m_exitWatch;
     std::array<wxTimer, 2> m_resumeTimers;

@@ -7,6 +7,6 @@ class wxTopLevelWindow;
 // buttons off as it starts and on as it ends, and the list scrolls as rows
 // come; with the fades, each of these redraws the widgets many times a
 // second for a moment, on the processors the running tools need. Other
-// windows (the system's dialogs) keep them, and a user's own style sheet
-// still comes first.
+// windows (the program's dialogs and GTK's own) keep them, and a user's own
+// style sheet still comes first.
 void LeaveOutFades(wxTopLevelWindow* window);

@@ -198,11 +198,16 @@ TEST_F(BatchRunTest, AToolThatExitsEndsItsRun)
     {
         const char* name;
         const char* script;
-        const char* row;
+        std::vector<wxString> rows;
     } cases[] = {
-        {"closes its channels, then keeps running a while", "exec >&- 2>&-; sleep 1; echo x > \"$2\"", nullptr},
+        {"closes its channels, then keeps running a while", "exec >&- 2>&-; sleep 1; echo x > \"$2\"", {}},
         {"leaves a background child holding its channels",
-         "(sleep 30; echo late >&2) & echo $! >> pids; echo done >&2; echo x > \"$2\"", "done"},
+         "(sleep 30; echo late >&2) & echo $! >> pids; echo done >&2; echo x > \"$2\"",
+         {"done"}},
+        {"prints twice, then leaves a background child that prints soon after",
+         "echo a >&2; sleep 0.05; echo b >&2; (sleep 0.05; echo soon >&2; sleep 30) & echo $! >> pids; "
+         "echo x > \"$2\"",
+         {"a", "b", "soon"}},
     };
     MakeAudio(dir / "in.wav");
     for (const auto& c : cases) {
@@ -213,10 +218,9 @@ TEST_F(BatchRunTest, AToolThatExitsEndsItsRun)
         SelectFiles({"in.wav"});
         Click(Control::Encode);
         const wxArrayString rows = Rows();
-        ASSERT_EQ(rows.size(), c.row ? 3u : 2u) << testing::PrintToString(rows);
-        if (c.row) {
-            EXPECT_EQ(rows[2], c.row);
-        }
+        ASSERT_EQ(rows.size(), 2 + c.rows.size()) << testing::PrintToString(rows);
+        for (size_t i = 0; i < c.rows.size(); ++i)
+            EXPECT_EQ(rows[2 + i], c.rows[i]);
         EXPECT_FALSE(frame->IsRunning());
         CloseFrame();
         // What the tool left in its group is ended with the run.
@@ -226,31 +230,49 @@ TEST_F(BatchRunTest, AToolThatExitsEndsItsRun)
 }
 
 // A tool that prints a little at a time is read in batches. What it prints
-// then, however it is written and more than its channel holds, reaches the
-// list whole and in order, and the tool is never left waiting to write.
+// then reaches the list whole and in order, however it is written, and a
+// flood of more than a channel can hold, on either channel, does not keep
+// the run from ending.
 TEST_F(BatchRunTest, OutputPrintedInPiecesReachesTheListWhole)
 {
     MakeAudio(dir / "in.wav");
     const std::string filler(90, 'x');
-    UseEncoder("printf 'sta' >&2; sleep 0.05; printf 'rted\\n' >&2\n"
-               "i=0; while [ $i -lt 200 ]; do printf 'tick %d\\n' $i >&2; i=$((i+1)); sleep 0.001; done\n"
-               "seq -f 'line %g " +
-                   filler + "' 1 5000 >&2\necho x > \"$2\"",
-               1);
-    OpenFrame();
-    SelectFiles({"in.wav"});
-    Click(Control::Encode);
-    wxArrayString expected;
-    expected.Add("started");
-    for (int i = 0; i < 200; ++i)
-        expected.Add(wxString::Format("tick %d", i));
-    for (int i = 1; i <= 5000; ++i)
-        expected.Add(wxString::Format("line %d ", i) + filler);
-    const wxArrayString rows = Rows();
-    ASSERT_EQ(rows.size(), 2 + expected.size());
-    for (size_t i = 0; i < expected.size(); ++i)
-        ASSERT_EQ(rows[2 + i], expected[i]) << "row " << 2 + i;
-    EXPECT_TRUE(Status().StartsWith("Encode: 1 done")) << Status();
+    const std::string pieces =
+        "printf 'sta' >&2; sleep 0.05; printf 'rted\\n' >&2\n"
+        "i=0; while [ $i -lt 200 ]; do printf 'tick %d\\n' $i >&2; i=$((i+1)); sleep 0.001; done\n";
+    // About 1.2 MB, more than the system lets a channel hold.
+    const int floodLines = 12000;
+    const std::string flood = "seq -f 'line %g " + filler + "' 1 " + std::to_string(floodLines);
+    const struct
+    {
+        const char* name;
+        std::string script;
+        bool floodShown;
+    } cases[] = {
+        {"the flood on the channel shown", pieces + flood + " >&2\n", true},
+        {"the flood on the other channel, after a little on it", "printf o; sleep 0.05\n" + pieces + flood + "\n",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink((dir / "in.opus").c_str());
+        UseEncoder(c.script + "echo x > \"$2\"", 1);
+        OpenFrame();
+        SelectFiles({"in.wav"});
+        Click(Control::Encode);
+        wxArrayString expected;
+        expected.Add("started");
+        for (int i = 0; i < 200; ++i)
+            expected.Add(wxString::Format("tick %d", i));
+        for (int i = 1; c.floodShown && i <= floodLines; ++i)
+            expected.Add(wxString::Format("line %d ", i) + filler);
+        const wxArrayString rows = Rows();
+        ASSERT_EQ(rows.size(), 2 + expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(rows[2 + i], expected[i]) << "row " << 2 + i;
+        EXPECT_TRUE(Status().StartsWith("Encode: 1 done")) << Status();
+        CloseFrame();
+    }
 }
 
 // Escape stops the run: running tools and what they started are ended,
