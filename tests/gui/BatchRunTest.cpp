@@ -204,8 +204,10 @@ TEST_F(BatchRunTest, AToolThatExitsEndsItsRun)
         {"leaves a background child holding its channels",
          "(sleep 30; echo late >&2) & echo $! >> pids; echo done >&2; echo x > \"$2\"",
          {"done"}},
+        // The second line is read alone and its channel rests; the tool
+        // exits during the rest, and the child prints before it ends.
         {"prints twice, then leaves a background child that prints soon after",
-         "echo a >&2; sleep 0.05; echo b >&2; (sleep 0.05; echo soon >&2; sleep 30) & echo $! >> pids; "
+         "echo a >&2; sleep 0.05; echo b >&2; sleep 0.05; (sleep 0.02; echo soon >&2; sleep 30) & echo $! >> pids; "
          "echo x > \"$2\"",
          {"a", "b", "soon"}},
     };
