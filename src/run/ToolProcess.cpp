@@ -341,8 +341,7 @@ private:
     // The channel is watched again after the given time.
     void Pause(int pipe, int ms)
     {
-        if (m_watches[pipe])
-            m_watches[pipe]->Cancel();
+        m_watches[pipe]->Cancel();
         m_paused[pipe] = true;
         m_resumeTimers[pipe].StartOnce(ms);
     }
