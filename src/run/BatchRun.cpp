@@ -56,7 +56,17 @@ BatchRun::BatchRun(Operation operation, std::vector<File> files, int jobs, Hooks
     }
 }
 
-BatchRun::~BatchRun() = default;
+BatchRun::~BatchRun()
+{
+    // The thread goes first: nothing is launched from here on.
+    m_launcher.reset();
+    if (m_standby != kNoStandby) {
+        Item& item = m_items[m_standby];
+        // A tool launched for it is killed by its start.
+        item.start.reset();
+        item.claim.Remove();
+    }
+}
 
 void BatchRun::SetOutputRules(const OutputRules& rules)
 {
@@ -81,18 +91,22 @@ void BatchRun::NextFreeNumber(const wxString& unnumbered, int& number, wxString&
 void BatchRun::Start()
 {
     m_startTime = std::chrono::steady_clock::now();
+    if (m_items.size() > m_jobs)
+        m_launcher = StandbyLauncher::Create();
     Pump();
 }
 
 void BatchRun::SkipRest()
 {
     m_skipRest = true;
+    DropStandby();
     CheckDone();
 }
 
 void BatchRun::Stop()
 {
     m_stopped = true;
+    DropStandby();
     for (Item& item : m_items)
         if (item.state == State::Running && item.process)
             item.process->Stop();
@@ -129,15 +143,76 @@ bool BatchRun::MoreToBegin() const
 void BatchRun::BeginFiles()
 {
     m_pumping = true;
-    while (MoreToBegin() && m_running < m_jobs)
-        Begin(m_next++);
+    while (m_running < m_jobs) {
+        if (m_standby != kNoStandby)
+            LaunchStandby();
+        else if (MoreToBegin())
+            Begin(m_next++);
+        else
+            break;
+    }
     m_pumping = false;
+    PrepareStandby();
+}
+
+void BatchRun::PrepareStandby()
+{
+    if (!m_launcher || m_standby != kNoStandby)
+        return;
+    while (m_running >= m_jobs && MoreToBegin() && NextBeginsWithoutDialog()) {
+        const size_t index = m_next;
+        if (Prepare(index, true)) {
+            ++m_next;
+            m_standby = index;
+            if (ToolStart* start = m_items[index].start.get())
+                m_launcher->Arm(*start);
+            return;
+        }
+        // Refused: that comes at its turn.
+        if (m_items[index].state == State::Waiting)
+            return;
+        // Its output could not be made.
+        ++m_next;
+    }
+}
+
+void BatchRun::LaunchStandby()
+{
+    const size_t index = m_standby;
+    m_standby = kNoStandby;
+    m_launcher->Take();
+    Launch(index);
+}
+
+void BatchRun::DropStandby()
+{
+    if (m_standby == kNoStandby)
+        return;
+    m_launcher->Take();
+    Item& item = m_items[m_standby];
+    if (item.start && item.start->Tried()) {
+        const bool pumping = m_pumping;
+        m_pumping = true;
+        LaunchStandby();
+        m_pumping = pumping;
+        return;
+    }
+    // Never started: it is skipped like the files after it.
+    item.start.reset();
+    item.claim.Remove();
+    m_standby = kNoStandby;
 }
 
 void BatchRun::Begin(size_t index)
 {
-    Item& item = m_items[index];
     m_lastBegun = index;
+    if (Prepare(index))
+        Launch(index);
+}
+
+bool BatchRun::Prepare(size_t index, bool standby)
+{
+    Item& item = m_items[index];
     item.plan = PlanFile(m_operation, item.file.type, item.file.path);
     FilePlan& plan = item.plan;
     // The tools replace an existing output without asking, and two files of
@@ -163,12 +238,15 @@ void BatchRun::Begin(size_t index)
         }
     }
     if (plan.Refused()) {
-        Refuse(item, State::Refused);
-        return;
+        // A standby is only made of a file whose tool will run: a refusal
+        // comes at the file's turn.
+        if (!standby)
+            Refuse(item, State::Refused);
+        return false;
     }
     if (!m_hooks.locateTool(plan.toolKey) || m_stopped || m_skipRest) {
         SetState(item, State::Skipped);
-        return;
+        return false;
     }
     if (!plan.output.empty()) {
         // The output is made here before the tool runs, so that whatever
@@ -180,7 +258,7 @@ void BatchRun::Begin(size_t index)
             if (made != OutputClaim::Result::Claimed) {
                 plan.refusal = problem;
                 Refuse(item, made == OutputClaim::Result::Exists ? State::Refused : State::Failed);
-                return;
+                return false;
             }
             // By the identity of the folder that is there now.
             outputKey = OutputClaim::KeyOf(plan.output);
@@ -203,26 +281,41 @@ void BatchRun::Begin(size_t index)
         case OutputClaim::Result::Exists:
             RefuseOverwrite(plan);
             Refuse(item, State::Refused);
-            return;
+            return false;
         case OutputClaim::Result::Failed:
             // TRANSLATORS: the output file, then the system's reason.
             plan.refusal = WarningRow(wxString::Format(_("Can't create %s (%s)"), plan.output, error));
             Refuse(item, State::Failed);
-            return;
+            return false;
         }
     }
     // The tool writes the very output claimed above.
     item.command = buildCommand->Build(plan.inputType, plan.mode, item.file.path, plan.output);
+    item.start = RunCommand::Prepare(item.command);
+    return true;
+}
+
+void BatchRun::Launch(size_t index)
+{
+    Item& item = m_items[index];
+    m_lastBegun = index;
     item.process = std::make_unique<ToolProcess>();
     SetState(item, State::Running);
     ++m_running;
-    if (!RunCommand::Start(*item.process, item.command, plan.channel, [this, index] { OnToolFinished(index); })) {
+    if (!item.start) {
+        // The program is not a runnable file.
         SetState(item, State::Failed);
         wxArrayString rows = RunCommand::Rows(item.command, *item.process);
         item.rows.swap(rows);
         item.claim.Remove();
         --m_running;
+        return;
     }
+    const std::unique_ptr<ToolStart> start = std::move(item.start);
+    RunCommand::Start(*item.process, item.command, *start, item.plan.channel, [this, index] { OnToolFinished(index); });
+    // A tool that could not start has finished already.
+    if (m_launcher && item.state == State::Running)
+        item.exitWatch = m_launcher->WatchExit(item.process->ExitDescriptor());
 }
 
 void BatchRun::Refuse(Item& item, State state)
@@ -236,11 +329,15 @@ void BatchRun::Refuse(Item& item, State state)
 void BatchRun::OnToolFinished(size_t index)
 {
     --m_running;
+    // Its exit is seen to here: only an exit not seen to yet may launch the
+    // standby in its place.
+    if (m_launcher)
+        m_launcher->Forget(m_items[index].exitWatch);
     // The next file's tool starts before this one's rows and output are
     // seen to, so that it runs meanwhile. It begins here when it needs no
     // dialog; otherwise from the event loop, since a dialog must not run
     // inside this handler.
-    const bool beginHere = !m_pumping && MoreToBegin() && NextBeginsWithoutDialog();
+    const bool beginHere = !m_pumping && (m_standby != kNoStandby || (MoreToBegin() && NextBeginsWithoutDialog()));
     if (beginHere)
         BeginFiles();
     SeeToFinished(m_items[index]);
@@ -259,7 +356,7 @@ void BatchRun::OnToolFinished(size_t index)
         return;
     }
     // The last tool of the run ends it at once.
-    if (!MoreToBegin() && m_running == 0 && !m_pumping) {
+    if (!MoreToBegin() && m_standby == kNoStandby && m_running == 0 && !m_pumping) {
         CheckDone();
         return;
     }
@@ -330,7 +427,7 @@ void BatchRun::CheckDone()
 {
     if (m_done || m_pumping || m_running > 0)
         return;
-    if (m_next < m_items.size() && !m_stopped && !m_skipRest)
+    if ((m_next < m_items.size() || m_standby != kNoStandby) && !m_stopped && !m_skipRest)
         return;
     for (Item& item : m_items)
         if (item.state == State::Waiting)

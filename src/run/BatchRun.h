@@ -5,6 +5,7 @@
 #include "command/ToolCommand.h"
 #include "files/FileList.h"
 #include "run/OutputClaim.h"
+#include "run/StandbyLauncher.h"
 #include "run/ToolProcess.h"
 
 #include <array>
@@ -98,6 +99,8 @@ private:
         wxArrayString rows;
         std::unique_ptr<ToolProcess> process;
         OutputClaim claim;
+        std::unique_ptr<ToolStart> start; // made ready, until the tool starts
+        int exitWatch = -1;               // StandbyLauncher::WatchExit
     };
 
     void Pump();
@@ -108,6 +111,19 @@ private:
     // True when the next file to begin needs no dialog.
     bool NextBeginsWithoutDialog();
     void Begin(size_t index);
+    // Plans the file, claims its output and makes its tool's start ready;
+    // false when the file was refused or skipped instead. For a standby, a
+    // refused file is left waiting for its turn.
+    bool Prepare(size_t index, bool standby = false);
+    // Starts the prepared file's tool.
+    void Launch(size_t index);
+    // While all jobs run, the next file that needs no dialog is prepared and
+    // its tool launched as soon as one of the running tools exits.
+    void PrepareStandby();
+    void LaunchStandby();
+    // No more files start: the standby file is skipped, unless its tool was
+    // launched already; it then runs like the others.
+    void DropStandby();
     // The file gets its plan's refusal as rows.
     void Refuse(Item& item, State state);
     void OnToolFinished(size_t index);
@@ -136,6 +152,9 @@ private:
     std::array<size_t, static_cast<size_t>(State::Count)> m_counts{};
     std::unordered_set<std::string> m_reservedOutputs; // OutputClaim::KeyOf
     std::vector<std::unique_ptr<ToolProcess>> m_ended;
+    static constexpr size_t kNoStandby = static_cast<size_t>(-1);
+    size_t m_standby = kNoStandby; // the file prepared to start next
+    std::unique_ptr<StandbyLauncher> m_launcher;
     bool m_pumping = false;
     bool m_releaseAsked = false; // m_ended is cleared from the event loop
     bool m_skipRest = false;

@@ -29,16 +29,30 @@ wxArrayString HeadRows(const ToolCommand& command)
 bool RunCommand::Start(ToolProcess& process, const ToolCommand& command, ToolChannel channel,
                        ToolProcess::FinishedFn onFinished)
 {
-    if (!IsRunnableFile(command.program))
+    const std::unique_ptr<ToolStart> start = Prepare(command);
+    if (!start)
         return false;
+    Start(process, command, *start, channel, std::move(onFinished));
+    return true;
+}
+
+std::unique_ptr<ToolStart> RunCommand::Prepare(const ToolCommand& command)
+{
+    if (!IsRunnableFile(command.program))
+        return nullptr;
     wxArrayString argv;
     argv.Add(command.program);
     for (const wxString& arg : command.Args())
         argv.Add(arg);
+    return std::make_unique<ToolStart>(argv);
+}
+
+void RunCommand::Start(ToolProcess& process, const ToolCommand& command, ToolStart& start, ToolChannel channel,
+                       ToolProcess::FinishedFn onFinished)
+{
     wxArrayString head = HeadRows(command);
     process.RowsFollow(head);
-    process.Start(argv, channel, std::move(onFinished));
-    return true;
+    process.Start(start, channel, std::move(onFinished));
 }
 
 wxArrayString RunCommand::Rows(const ToolCommand& command, ToolProcess& process)

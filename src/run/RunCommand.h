@@ -3,6 +3,7 @@
 #include "command/ToolCommand.h"
 #include "run/ToolProcess.h"
 
+#include <memory>
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -23,6 +24,12 @@ public:
     // Starts the command's program with its arguments, each as it is; false
     // (and no start) when the program is not a runnable file.
     static bool Start(ToolProcess& process, const ToolCommand& command, ToolChannel channel,
+                      ToolProcess::FinishedFn onFinished);
+    // The same in two steps: the start made ready ahead (null when the
+    // program is not a runnable file), then started, or taken over when it
+    // was launched meanwhile.
+    static std::unique_ptr<ToolStart> Prepare(const ToolCommand& command);
+    static void Start(ToolProcess& process, const ToolCommand& command, ToolStart& start, ToolChannel channel,
                       ToolProcess::FinishedFn onFinished);
 
     // The rows of a finished run: an empty row, the command's text, then the

@@ -148,6 +148,102 @@ private:
 
 } // namespace
 
+struct ToolStart::Data
+{
+    std::vector<std::string> args; // as the system takes them
+    // The tool's standard input, output and error; -1 once closed or handed
+    // over.
+    std::array<int, 2> in{{-1, -1}}, out{{-1, -1}}, err{{-1, -1}};
+    bool tried = false;
+    pid_t pid = -1; // launched and not taken over yet
+
+    void Close(int& fd)
+    {
+        if (fd >= 0)
+            close(fd);
+        fd = -1;
+    }
+    void CloseAll()
+    {
+        for (std::array<int, 2>* pipe : {&in, &out, &err})
+            for (int& fd : *pipe)
+                Close(fd);
+    }
+};
+
+ToolStart::ToolStart(const wxArrayString& args) : m_data(std::make_unique<Data>())
+{
+    for (const wxString& arg : args)
+        m_data->args.push_back(FileNameBytes(arg));
+    Data& d = *m_data;
+    if (pipe2(d.in.data(), O_CLOEXEC) != 0 || pipe2(d.out.data(), O_CLOEXEC) != 0 ||
+        pipe2(d.err.data(), O_CLOEXEC) != 0)
+        d.CloseAll();
+}
+
+ToolStart::~ToolStart()
+{
+    m_data->CloseAll();
+    if (m_data->pid > 0) {
+        killpg(m_data->pid, SIGKILL);
+        Reap(m_data->pid);
+    }
+}
+
+bool ToolStart::Tried() const
+{
+    return m_data->tried;
+}
+
+bool ToolStart::Launch()
+{
+    Data& d = *m_data;
+    if (d.tried)
+        return d.pid > 0;
+    d.tried = true;
+    if (d.args.empty() || d.err[1] < 0) {
+        d.CloseAll();
+        return false;
+    }
+    std::vector<char*> argv;
+    for (std::string& arg : d.args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, d.in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, d.out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, d.err[1], 2);
+    // Its own process group, so that stopping it ends whatever it started;
+    // signals as a fresh program expects them.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setpgroup(&attr, 0);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (int sig : {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGCHLD})
+        sigaddset(&defaults, sig);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    // The tool's standard input is a pipe that receives nothing: it reads an
+    // empty input at once instead of waiting.
+    for (int* fd : {&d.in[0], &d.in[1], &d.out[1], &d.err[1]})
+        d.Close(*fd);
+    if (spawned != 0) {
+        d.CloseAll();
+        return false;
+    }
+    d.pid = pid;
+    return true;
+}
+
 class ToolProcess::Impl
 {
 public:
@@ -164,14 +260,21 @@ public:
         }
     }
 
-    void Start(const wxArrayString& args, ToolChannel keep, FinishedFn onFinished)
+    void Start(ToolStart& start, ToolChannel keep, FinishedFn onFinished)
     {
         m_onFinished = std::move(onFinished);
         m_keep = keep;
-        if (!Spawn(args)) {
+        ToolStart::Data& launched = *start.m_data;
+        if (!start.Launch()) {
             Finish();
             return;
         }
+        // Taken over: the start no longer ends the tool or closes its
+        // channels.
+        m_pid = launched.pid;
+        launched.pid = -1;
+        m_pipes = {launched.out[0], launched.err[0]};
+        launched.out[0] = launched.err[0] = -1;
         m_outcome.started = true;
         for (int i = 0; i < 2; ++i) {
             fcntl(m_pipes[i], F_SETFL, fcntl(m_pipes[i], F_GETFL) | O_NONBLOCK);
@@ -211,73 +314,16 @@ public:
         m_killTimer.StartOnce(kStopGraceMs);
     }
 
+    int ExitDescriptor() const
+    {
+        return m_finished || m_exited ? -1 : m_pidfd;
+    }
+
     bool m_finished = false;
     ToolOutcome m_outcome;
     ToolLines m_lines;
 
 private:
-    bool Spawn(const wxArrayString& args)
-    {
-        if (args.empty())
-            return false;
-        int in[2], out[2], err[2];
-        if (pipe2(in, O_CLOEXEC) != 0)
-            return false;
-        if (pipe2(out, O_CLOEXEC) != 0) {
-            close(in[0]);
-            close(in[1]);
-            return false;
-        }
-        if (pipe2(err, O_CLOEXEC) != 0) {
-            for (int fd : {in[0], in[1], out[0], out[1]})
-                close(fd);
-            return false;
-        }
-
-        std::vector<wxCharBuffer> native;
-        std::vector<char*> argv;
-        for (const wxString& arg : args)
-            native.push_back(wxCharBuffer(FileNameBytes(arg).c_str()));
-        for (wxCharBuffer& arg : native)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-        // Its own process group, so that stopping it ends whatever it
-        // started; signals as a fresh program expects them.
-        posix_spawnattr_t attr;
-        posix_spawnattr_init(&attr);
-        posix_spawnattr_setpgroup(&attr, 0);
-        sigset_t none, defaults;
-        sigemptyset(&none);
-        sigemptyset(&defaults);
-        for (int sig : {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGCHLD})
-            sigaddset(&defaults, sig);
-        posix_spawnattr_setsigmask(&attr, &none);
-        posix_spawnattr_setsigdefault(&attr, &defaults);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
-        posix_spawnattr_destroy(&attr);
-        posix_spawn_file_actions_destroy(&actions);
-        // The tool's standard input is a pipe that receives nothing: it reads
-        // an empty input at once instead of waiting.
-        for (int fd : {in[0], in[1], out[1], err[1]})
-            close(fd);
-        if (spawned != 0) {
-            close(out[0]);
-            close(err[0]);
-            return false;
-        }
-        m_pid = pid;
-        m_pipes = {out[0], err[0]};
-        return true;
-    }
-
     bool Keeps(int pipe) const
     {
         return (pipe == 0) == (m_keep == ToolChannel::StandardOutput);
@@ -491,12 +537,36 @@ private:
 #include <wx/stream.h>
 #include <wx/utils.h>
 
-// Elsewhere the toolkit runs the tool to its end before Start returns.
+// Elsewhere the toolkit runs the tool to its end before Start returns; a
+// start made ready ahead only keeps the arguments.
+struct ToolStart::Data
+{
+    wxArrayString args;
+};
+
+ToolStart::ToolStart(const wxArrayString& args) : m_data(std::make_unique<Data>())
+{
+    m_data->args = args;
+}
+
+ToolStart::~ToolStart() = default;
+
+bool ToolStart::Launch()
+{
+    return false;
+}
+
+bool ToolStart::Tried() const
+{
+    return false;
+}
+
 class ToolProcess::Impl
 {
 public:
-    void Start(const wxArrayString& args, ToolChannel keep, FinishedFn onFinished)
+    void Start(ToolStart& start, ToolChannel keep, FinishedFn onFinished)
     {
+        const wxArrayString& args = start.m_data->args;
         wxString command;
         for (const wxString& arg : args)
             command << (command.empty() ? "" : " ") << '"' << arg << '"';
@@ -522,6 +592,7 @@ public:
             onFinished();
     }
     void Stop() {}
+    int ExitDescriptor() const { return -1; }
 
     bool m_finished = false;
     ToolOutcome m_outcome;
@@ -535,7 +606,18 @@ ToolProcess::~ToolProcess() = default;
 
 void ToolProcess::Start(const wxArrayString& args, ToolChannel keep, FinishedFn onFinished)
 {
-    m_impl->Start(args, keep, std::move(onFinished));
+    ToolStart start(args);
+    m_impl->Start(start, keep, std::move(onFinished));
+}
+
+void ToolProcess::Start(ToolStart& start, ToolChannel keep, FinishedFn onFinished)
+{
+    m_impl->Start(start, keep, std::move(onFinished));
+}
+
+int ToolProcess::ExitDescriptor() const
+{
+    return m_impl->ExitDescriptor();
 }
 
 void ToolProcess::Stop()

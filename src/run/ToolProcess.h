@@ -21,6 +21,32 @@ struct ToolOutcome
     bool Failed() const { return !started || signal != 0 || exitStatus != 0; }
 };
 
+// A tool's start made ready ahead of time: its arguments as the system takes
+// them and its channels. Launching it makes only system calls, so that it may
+// happen on another thread than the event loop's; a ToolProcess then takes
+// the tool over. A tool launched but never taken over is killed with its
+// group, and reaped, when its start goes.
+class ToolStart
+{
+public:
+    // args[0] is a path, run as it is.
+    explicit ToolStart(const wxArrayString& args);
+    ~ToolStart();
+    ToolStart(const ToolStart&) = delete;
+    ToolStart& operator=(const ToolStart&) = delete;
+
+    // Starts the tool; true when it runs. Only the first call starts
+    // anything. Safe on any thread, one thread at a time.
+    bool Launch();
+    // True once Launch was called, whatever came of it.
+    bool Tried() const;
+
+private:
+    friend class ToolProcess;
+    struct Data;
+    std::unique_ptr<Data> m_data;
+};
+
 // One outside tool run to its end while the toolkit's event loop goes on.
 // The tool runs in a process group of its own, with an empty standard input;
 // its exit is watched directly, so a tool that closes its channels early, or
@@ -46,12 +72,18 @@ public:
     // called from the event loop once the tool has ended and its channels are
     // done with, or at once (from here) when it could not be started.
     void Start(const wxArrayString& args, ToolChannel keep, FinishedFn onFinished);
+    // The same with a start made ready before, launched here unless it was
+    // already.
+    void Start(ToolStart& start, ToolChannel keep, FinishedFn onFinished);
 
     // Asks the tool's whole group to end (SIGTERM), then kills it (SIGKILL)
     // after a short grace. onFinished follows as usual.
     void Stop();
 
     bool IsFinished() const;
+    // A descriptor that becomes readable once the tool has exited, while the
+    // tool runs; -1 where the system has none. It stays this object's.
+    int ExitDescriptor() const;
     const ToolOutcome& Outcome() const;
 
     // The kept channel is made rows while the tool runs, by the rules of

@@ -10,6 +10,7 @@
 #include "support/TestFiles.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -358,5 +359,75 @@ TEST_F(EngineBatch, OutputsGoWhereTheRulesSay)
             for (const std::string& input : c.inputs)
                 EXPECT_FALSE(PathExists(at(input.substr(0, input.size() - 3) + "opus"))) << input;
         }
+    }
+}
+
+// The file next in line is made ready while the tools run, and its tool
+// starts as soon as one ends, even while this thread is busy. Stop, or no
+// more files, leave it cleanly: skipped with nothing of it left on disk
+// when its tool had not started, else stopped or run like the others.
+TEST_F(EngineBatch, TheNextFileStartsAtOnceAndIsLeftCleanly)
+{
+    const struct
+    {
+        const char* name;
+        bool stop;            // else no more files start
+        size_t launchedPids;  // the pids logged once the next tool runs; 0: act at once
+        const char* nextTool; // the body of b's and c's tool
+        const char* summary;
+        std::vector<const char*> outputs; // what is left on disk
+    } cases[] = {
+        {"no more files while the first runs",
+         false,
+         0,
+         "echo made > \"$2\"",
+         "Encode: 1 done, 2 skipped in ",
+         {"a.opus"}},
+        {"stopped while the first runs", true, 0, "echo made > \"$2\"", "Encode: 0 done, 1 stopped, 2 skipped in ", {}},
+        {"no more files once the next runs",
+         false,
+         2,
+         "sleep 0.2; echo made > \"$2\"",
+         "Encode: 2 done, 1 skipped in ",
+         {"a.opus", "b.opus"}},
+        {"stopped once the next runs",
+         true,
+         3,
+         "echo partial > \"$2\"; sleep 60 & echo $! >> pids; wait",
+         "Encode: 1 done, 1 stopped, 1 skipped in ",
+         {"a.opus"}},
+    };
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        WriteFile(dir / name, "RIFF");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* file : {"pids", "a.opus", "b.opus", "c.opus"})
+            unlink((dir / file).c_str());
+        UseEncoder("cd " + dir.Path() + "\ncase \"$1\" in\n  *a.wav) echo made > \"$2\"; sleep 0.3;;\n  *) " +
+                   c.nextTool + ";;\nesac");
+        bool acted = false;
+        Encode({"a.wav", "b.wav", "c.wav"}, 1, [&](BatchRun& batch) {
+            if (acted)
+                return;
+            acted = true;
+            // This thread does not handle the first tool's end meanwhile:
+            // only the launcher can start the next one.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (LoggedPids().size() < c.launchedPids && std::chrono::steady_clock::now() < end)
+                usleep(5000);
+            EXPECT_EQ(LoggedPids().size(), std::max<size_t>(c.launchedPids, 1));
+            if (c.stop)
+                batch.Stop();
+            else
+                batch.SkipRest();
+        });
+        EXPECT_TRUE(m_batch->SummaryText().StartsWith(c.summary)) << m_batch->SummaryText();
+        std::vector<std::string> left;
+        for (const char* output : {"a.opus", "b.opus", "c.opus"})
+            if (PathExists(dir / output))
+                left.push_back(output);
+        EXPECT_EQ(left, std::vector<std::string>(c.outputs.begin(), c.outputs.end()));
+        for (long pid : LoggedPids())
+            EXPECT_TRUE(ConsoleWaitUntil([pid] { return ProcessGone(pid); }, 3000)) << "process " << pid << " is left";
     }
 }
