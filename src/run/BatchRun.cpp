@@ -157,22 +157,14 @@ void BatchRun::BeginFiles()
 
 void BatchRun::PrepareStandby()
 {
-    if (!m_launcher || m_standby != kNoStandby)
+    if (!m_launcher || m_standby != kNoStandby || m_running < m_jobs || !MoreToBegin())
         return;
-    while (m_running >= m_jobs && MoreToBegin() && NextBeginsWithoutDialog()) {
-        const size_t index = m_next;
-        if (Prepare(index, true)) {
-            ++m_next;
-            m_standby = index;
-            if (ToolStart* start = m_items[index].start.get())
-                m_launcher->Arm(*start);
-            return;
-        }
-        // Refused: that comes at its turn.
-        if (m_items[index].state == State::Waiting)
-            return;
-        // Its output could not be made.
-        ++m_next;
+    // Otherwise the file is refused, or not to be decided yet: that comes
+    // at its turn.
+    if (Prepare(m_next, true)) {
+        m_standby = m_next++;
+        if (ToolStart* start = m_items[m_standby].start.get())
+            m_launcher->Arm(*start);
     }
 }
 
@@ -237,14 +229,21 @@ bool BatchRun::Prepare(size_t index, bool standby)
             }
         }
     }
+    // A standby is only made of a file whose tool will run, and nothing of
+    // it is made on disk but its output: whatever else becomes of a file
+    // comes at its turn.
     if (plan.Refused()) {
-        // A standby is only made of a file whose tool will run: a refusal
-        // comes at the file's turn.
         if (!standby)
             Refuse(item, State::Refused);
         return false;
     }
-    if (!m_hooks.locateTool(plan.toolKey) || m_stopped || m_skipRest) {
+    if (standby) {
+        if (!m_hooks.toolKnown || !m_hooks.toolKnown(plan.toolKey))
+            return false;
+        if (!m_rules.folder.empty() && !plan.output.empty() &&
+            !wxFileName::DirExists(wxFileName(plan.output).GetPath()))
+            return false;
+    } else if (!m_hooks.locateTool(plan.toolKey) || m_stopped || m_skipRest) {
         SetState(item, State::Skipped);
         return false;
     }
@@ -256,6 +255,8 @@ bool BatchRun::Prepare(size_t index, bool standby)
             wxString problem;
             const OutputClaim::Result made = OutputClaim::MakeFolders(m_rules.folder, plan.output, &problem);
             if (made != OutputClaim::Result::Claimed) {
+                if (standby)
+                    return false;
                 plan.refusal = problem;
                 Refuse(item, made == OutputClaim::Result::Exists ? State::Refused : State::Failed);
                 return false;
@@ -274,6 +275,10 @@ bool BatchRun::Prepare(size_t index, bool standby)
             NextFreeNumber(unnumbered, number, plan.output, outputKey);
             m_reservedOutputs.insert(outputKey);
             claimed = item.claim.Claim(plan.output, &error);
+        }
+        if (standby && claimed != OutputClaim::Result::Claimed) {
+            m_reservedOutputs.erase(outputKey);
+            return false;
         }
         switch (claimed) {
         case OutputClaim::Result::Claimed:

@@ -151,6 +151,9 @@ private:
 struct ToolStart::Data
 {
     std::vector<std::string> args; // as the system takes them
+    // The environment as it is now: another thread may change the program's
+    // own while this start is launched.
+    std::vector<std::string> env;
     // The tool's standard input, output and error; -1 once closed or handed
     // over.
     std::array<int, 2> in{{-1, -1}}, out{{-1, -1}}, err{{-1, -1}};
@@ -175,6 +178,8 @@ ToolStart::ToolStart(const wxArrayString& args) : m_data(std::make_unique<Data>(
 {
     for (const wxString& arg : args)
         m_data->args.push_back(FileNameBytes(arg));
+    for (char** var = environ; *var; ++var)
+        m_data->env.emplace_back(*var);
     Data& d = *m_data;
     if (pipe2(d.in.data(), O_CLOEXEC) != 0 || pipe2(d.out.data(), O_CLOEXEC) != 0 ||
         pipe2(d.err.data(), O_CLOEXEC) != 0)
@@ -205,10 +210,13 @@ bool ToolStart::Launch()
         d.CloseAll();
         return false;
     }
-    std::vector<char*> argv;
+    std::vector<char*> argv, envp;
     for (std::string& arg : d.args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
+    for (std::string& var : d.env)
+        envp.push_back(var.data());
+    envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -229,7 +237,7 @@ bool ToolStart::Launch()
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), envp.data());
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     // The tool's standard input is a pipe that receives nothing: it reads an

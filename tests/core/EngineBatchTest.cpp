@@ -411,11 +411,13 @@ TEST_F(EngineBatch, TheNextFileStartsAtOnceAndIsLeftCleanly)
                 return;
             acted = true;
             // This thread does not handle the first tool's end meanwhile:
-            // only the launcher can start the next one.
+            // only the launcher can start the next one. With no launched
+            // tool awaited, the first one is.
+            const size_t awaited = std::max<size_t>(c.launchedPids, 1);
             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (LoggedPids().size() < c.launchedPids && std::chrono::steady_clock::now() < end)
+            while (LoggedPids().size() < awaited && std::chrono::steady_clock::now() < end)
                 usleep(5000);
-            EXPECT_EQ(LoggedPids().size(), std::max<size_t>(c.launchedPids, 1));
+            EXPECT_EQ(LoggedPids().size(), awaited);
             if (c.stop)
                 batch.Stop();
             else
@@ -429,5 +431,52 @@ TEST_F(EngineBatch, TheNextFileStartsAtOnceAndIsLeftCleanly)
         EXPECT_EQ(left, std::vector<std::string>(c.outputs.begin(), c.outputs.end()));
         for (long pid : LoggedPids())
             EXPECT_TRUE(ConsoleWaitUntil([pid] { return ProcessGone(pid); }, 3000)) << "process " << pid << " is left";
+    }
+}
+
+// Of a file waiting for its turn, nothing is decided or made before it:
+// when no more files start, it is skipped, not refused, and no folder of
+// its output was made.
+TEST_F(EngineBatch, NothingOfAWaitingFileIsDecidedOrMadeBeforeItsTurn)
+{
+    const struct
+    {
+        const char* name;
+        bool linked; // b's output folder is a link to a folder
+    } cases[] = {
+        {"its output folder is not there yet", false},
+        {"its output folder is a link", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir run(dir.Path());
+        for (const char* folder : {"src", "src/x", "src/y", "out", "out/x", "elsewhere"})
+            mkdir((run / folder).c_str(), 0755);
+        WriteFile(run / "src/x/a.wav", "RIFF");
+        WriteFile(run / "src/y/b.wav", "RIFF");
+        if (c.linked) {
+            ASSERT_EQ(symlink((run / "elsewhere").c_str(), (run / "out/y").c_str()), 0);
+        }
+        UseEncoder("echo made > \"$2\"; sleep 0.3");
+        OutputRules rules;
+        rules.folder = U(run / "out");
+        rules.keepSubfolders = true;
+        const std::string base = run.Path().substr(dir.Path().size() + 1);
+        bool acted = false;
+        Encode(
+            {base + "/src/x/a.wav", base + "/src/y/b.wav"}, 1,
+            [&](BatchRun& batch) {
+                if (!acted && LoggedPids().size() == 1) {
+                    acted = true;
+                    batch.SkipRest();
+                }
+            },
+            rules);
+        EXPECT_TRUE(m_batch->SummaryText().StartsWith("Encode: 1 done, 1 skipped in ")) << m_batch->SummaryText();
+        const std::vector<std::string> folders =
+            c.linked ? std::vector<std::string>{"x", "y"} : std::vector<std::string>{"x"};
+        EXPECT_EQ(ListDir(run / "out"), folders);
+        EXPECT_EQ(ListDir(run / "elsewhere"), std::vector<std::string>());
+        unlink((dir / "pids").c_str());
     }
 }
