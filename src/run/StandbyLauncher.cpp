@@ -149,17 +149,16 @@ int StandbyLauncher::WatchExit(int exitDescriptor)
 
 void StandbyLauncher::Forget(int watch)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_impl->mutex);
-        std::vector<Impl::Watch>& watched = m_impl->watched;
-        const auto at =
-            std::find_if(watched.begin(), watched.end(), [watch](const Impl::Watch& w) { return w.id == watch; });
-        if (watch < 0 || at == watched.end())
-            return;
-        m_impl->forgotten.push_back(at->fd);
-        watched.erase(at);
-    }
-    m_impl->Wake();
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    std::vector<Impl::Watch>& watched = m_impl->watched;
+    const auto at =
+        std::find_if(watched.begin(), watched.end(), [watch](const Impl::Watch& w) { return w.id == watch; });
+    if (watch < 0 || at == watched.end())
+        return;
+    // The thread is not woken for this: the process has exited, so its
+    // descriptor wakes the thread, which then closes it.
+    m_impl->forgotten.push_back(at->fd);
+    watched.erase(at);
 }
 
 void StandbyLauncher::Arm(ToolStart& start)
