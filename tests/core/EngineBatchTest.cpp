@@ -10,7 +10,6 @@
 #include "support/TestFiles.h"
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -414,9 +413,7 @@ TEST_F(EngineBatch, TheNextFileStartsAtOnceAndIsLeftCleanly)
             // only the launcher can start the next one. With no launched
             // tool awaited, the first one is.
             const size_t awaited = std::max<size_t>(c.launchedPids, 1);
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (LoggedPids().size() < awaited && std::chrono::steady_clock::now() < end)
-                usleep(5000);
+            WaitFor([&] { return LoggedPids().size() >= awaited; }, 5000);
             EXPECT_EQ(LoggedPids().size(), awaited);
             if (c.stop)
                 batch.Stop();

@@ -3,26 +3,11 @@
 #include "support/Processes.h"
 #include "support/TestFiles.h"
 
-#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
-#include <thread>
 
 namespace
 {
-// True once pred holds, checked every few milliseconds for at most ms; the
-// event loop does not run meanwhile.
-bool HoldsWithin(const std::function<bool()>& pred, int ms)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
 wxArrayString Shell(const std::string& script)
 {
     wxArrayString args;
@@ -73,9 +58,9 @@ TEST(StandbyLauncher, LaunchesTheArmedStartAtAWatchedExitOnly)
         if (c.before == Before::Forget)
             launcher->Forget(watch);
         // Not before the exit.
-        EXPECT_FALSE(HoldsWithin([&] { return PathExists(dir / "launched"); }, 100));
+        EXPECT_FALSE(WaitFor([&] { return PathExists(dir / "launched"); }, 100));
         WriteFile(dir / "go", "");
-        EXPECT_EQ(HoldsWithin([&] { return PathExists(dir / "launched"); }, c.launched ? 5000 : 300), c.launched);
+        EXPECT_EQ(WaitFor([&] { return PathExists(dir / "launched"); }, c.launched ? 5000 : 300), c.launched);
         launcher->Take();
         EXPECT_EQ(next.Tried(), c.launched);
     }
@@ -91,10 +76,10 @@ TEST(StandbyLauncher, AStartEndsWhatItLaunchedUnlessTakenOver)
         ToolStart start(Shell("echo $$ > " + pids + "; sleep 60 & echo $! >> " + pids + "; wait"));
         ASSERT_TRUE(start.Launch());
         EXPECT_TRUE(start.Tried());
-        ASSERT_TRUE(HoldsWithin([&] { return LoggedPids(pids).size() == 2; }, 5000));
+        ASSERT_TRUE(WaitFor([&] { return LoggedPids(pids).size() == 2; }, 5000));
     }
     for (long pid : LoggedPids(pids))
-        EXPECT_TRUE(HoldsWithin([pid] { return ProcessGone(pid); }, 3000)) << "process " << pid << " is left";
+        EXPECT_TRUE(WaitFor([pid] { return ProcessGone(pid); }, 3000)) << "process " << pid << " is left";
 
     wxArrayString missing;
     missing.Add(U(dir / "missing"));

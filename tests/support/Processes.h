@@ -1,8 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+// True once pred holds, looked at every few milliseconds for at most
+// timeoutMs; no event loop runs meanwhile.
+bool WaitFor(const std::function<bool()>& pred, int timeoutMs);
 
 // True when the process is gone: never there, ended and reaped, or a
 // zombie that another parent (not this process) is about to reap. A zombie
