@@ -1,5 +1,7 @@
 #include "files/AudioPaths.h"
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -21,23 +23,54 @@ void CollectAudio(const wxString& folder, wxArrayString& files, wxArrayString& u
         return;
     }
     wxString name;
+    bool unseen = false; // a name listed that cannot be looked at
     for (bool more = dir.GetFirst(&name, wxString(), wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN); more;
          more = dir.GetNext(&name)) {
         const wxString path = Child(folder, name);
-        if (wxFileName::Exists(path, wxFILE_EXISTS_DIR | wxFILE_EXISTS_NO_FOLLOW))
+        struct stat info;
+        if (lstat(path.fn_str(), &info) != 0) {
+            // Gone since it was listed, or in a folder that may be read but
+            // not searched: what that holds is not listed.
+            unseen = unseen || errno != ENOENT;
+            continue;
+        }
+        if (S_ISDIR(info.st_mode))
             CollectAudio(path, files, unreadable);
         else if (IsAudioFileName(name) && wxFileName::FileExists(path))
             files.Add(path);
     }
+    if (unseen)
+        unreadable.Add(folder);
 }
 
+// The name taken from the current folder. "." is left out, and "x/.." only
+// where x is a folder and not a link: through a link, ".." leads to the
+// parent of where the link points, so the name keeps it and stands for the
+// file it names on disk.
 wxString Absolute(const wxString& name)
 {
     if (wxIsAbsolutePath(name))
         return name;
-    wxFileName file(name);
-    file.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
-    return file.GetFullPath();
+    wxString path = wxGetCwd();
+    if (path.empty())
+        return name;
+    // The parts that "x/.." may take back: the current folder's own are
+    // folders all, as the system spells it.
+    size_t kept = wxSplit(path, '/', '\0').size() - 1;
+    for (const wxString& part : wxSplit(name, '/', '\0')) {
+        if (part.empty() || part == wxS("."))
+            continue;
+        if (part == wxS("..") && kept > 0 && wxFileName::Exists(path, wxFILE_EXISTS_DIR | wxFILE_EXISTS_NO_FOLLOW)) {
+            path.Truncate(path.rfind('/'));
+            if (path.empty())
+                path = wxS("/");
+            --kept;
+            continue;
+        }
+        kept = part == wxS("..") ? 0 : kept + 1;
+        path = Child(path, part);
+    }
+    return path;
 }
 
 wxString WithoutTrailingSlashes(wxString folder)

@@ -66,3 +66,38 @@ TEST(AudioPaths, NamesBecomeFilesInTheOrderGiven)
     EXPECT_TRUE(ExpandPaths(empty).missing.empty());
     EXPECT_EQ(ExpandPaths(empty).withoutAudio, empty);
 }
+
+// ".." after a linked folder leads to the parent of where the link points:
+// a name is never tidied into another file's name.
+TEST(AudioPaths, ARelativeNameStandsForTheFileItNamesOnDisk)
+{
+    TempDir dir;
+    for (const char* folder : {"here", "here/sub", "there", "there/deep"})
+        mkdir((dir / folder).c_str(), 0755);
+    WriteFile(dir / "here/a.wav", "here");
+    WriteFile(dir / "there/a.wav", "there");
+    symlink("../there/deep", (dir / "here/link").c_str());
+    ScopedCwd cwd(dir / "here");
+    const struct
+    {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"a.wav", dir / "here/a.wav"},
+        {"./sub/.././a.wav", dir / "here/a.wav"},
+        {"sub//../a.wav", dir / "here/a.wav"},
+        {"../there/a.wav", dir / "there/a.wav"},
+        {"link/../a.wav", dir / "here/link/../a.wav"},
+        {"link/./../a.wav", dir / "here/link/../a.wav"},
+        {"link/../deep/../a.wav", dir / "here/link/../a.wav"},
+        {"link/../../here/a.wav", dir / "here/link/../../here/a.wav"},
+    };
+    for (const auto& c : cases) {
+        wxArrayString names;
+        names.Add(c.name);
+        const ExpandedPaths expanded = ExpandPaths(names);
+        ASSERT_EQ(expanded.files.size(), 1u) << c.name;
+        EXPECT_EQ(expanded.files[0], U(c.path)) << c.name;
+        EXPECT_EQ(ReadFile(c.path), ReadFile(c.name)) << c.name;
+    }
+}

@@ -368,18 +368,22 @@ TEST(BatchMode, WhatCannotBeReadOrWrittenIsAFailure)
 {
     TempDir dir;
     chmod(dir.Path().c_str(), 0755);
-    for (const char* folder : {"in", "in/open", "in/locked"})
+    for (const char* folder : {"in", "in/open", "in/locked", "in/listed"})
         mkdir((dir / folder).c_str(), 0755);
     MakeAudio(dir / "in/open/a.wav");
     MakeAudio(dir / "in/locked/b.wav");
+    MakeAudio(dir / "in/listed/c.wav");
     chmod((dir / "in/locked").c_str(), 0700);
+    // Its names can be read, but not looked at.
+    chmod((dir / "in/listed").c_str(), 0744);
     WriteFile(dir / "zendrel.ini", "OpusInfo = /usr/bin/opusinfo\r\nSoxiInfo = /usr/bin/soxi\r\n");
     chmod((dir / "zendrel.ini").c_str(), 0644);
     const Result unreadable = RunProgram(dir, "--info in", "setpriv --reuid=nobody --regid=nogroup --clear-groups");
     EXPECT_EQ(unreadable.status, 1);
-    EXPECT_NE(unreadable.err.find("zendrel: " + (dir / "in/locked") + ": the folder cannot be read\n"),
-              std::string::npos)
-        << unreadable.err;
+    for (const char* folder : {"in/locked", "in/listed"})
+        EXPECT_NE(unreadable.err.find("zendrel: " + (dir / folder) + ": the folder cannot be read\n"),
+                  std::string::npos)
+            << unreadable.err;
     EXPECT_TRUE(Has(Lines(unreadable.out), "\"/usr/bin/soxi\" \"" + (dir / "in/open/a.wav") + "\"")) << unreadable.out;
 
     const int status = Shell("cd " + ShellQuote(dir.Path()) + " && env -u DISPLAY " + ShellQuote(ZENDREL_PROGRAM) +
