@@ -14,11 +14,16 @@
 #include "run/Jobs.h"
 #include "settings/IniHandler.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <poll.h>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/apptrait.h>
@@ -33,6 +38,63 @@ void Print(FILE* stream, const wxString& text)
     const wxScopedCharBuffer utf8 = text.utf8_str();
     std::fwrite(utf8.data(), 1, utf8.length(), stream);
 }
+
+// Standard output or error, written without a buffer of its own. While its
+// reader is behind, writing waits, as a pipe should make it, but not once a
+// signal has come: what cannot be written at once is let go from then on,
+// so that the program still ends by the signal.
+class Stream
+{
+public:
+    explicit Stream(int fd) : m_fd(fd)
+    {
+        struct stat info;
+        // A pipe or a terminal takes a write of PIPE_BUF whole once it has
+        // room; a file never keeps the writer waiting on a reader.
+        m_piece = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? SIZE_MAX : PIPE_BUF;
+    }
+
+    // Readable once a signal has come.
+    void WakeOn(int signalDescriptor) { m_wake = signalDescriptor; }
+    void StopWaiting() { m_waits = false; }
+    // Why writing failed, the first time; 0 when it did not.
+    int Error() const { return m_error; }
+
+    void Write(const wxString& text)
+    {
+        const wxScopedCharBuffer utf8 = text.utf8_str();
+        const char* data = utf8.data();
+        size_t left = utf8.length();
+        while (left > 0 && m_error == 0) {
+            pollfd polls[] = {{m_fd, POLLOUT, 0}, {m_wake, POLLIN, 0}};
+            const int ready = poll(polls, m_wake >= 0 ? 2 : 1, m_waits ? -1 : 0);
+            if (ready < 0) {
+                if (errno != EINTR)
+                    m_error = errno;
+                continue;
+            }
+            if (polls[0].revents == 0) {
+                // The reader is behind, and a signal has come.
+                m_waits = false;
+                return;
+            }
+            const ssize_t written = write(m_fd, data, std::min(left, m_piece));
+            if (written > 0) {
+                data += written;
+                left -= static_cast<size_t>(written);
+            } else if (written < 0 && errno != EINTR && errno != EAGAIN) {
+                m_error = errno;
+            }
+        }
+    }
+
+private:
+    int m_fd;
+    int m_wake = -1;
+    bool m_waits = true;
+    int m_error = 0;
+    size_t m_piece;
+};
 
 // The progress line on a terminal, rewritten in place.
 class ProgressLine
@@ -91,7 +153,7 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
         files.push_back({path, FileList::TypeOf(path)});
 
     ProgressLine progress;
-    int writeError = 0; // why the rows could not be written, the first time
+    Stream out(STDOUT_FILENO), err(STDERR_FILENO);
     std::set<wxString> notFound;
     bool foundOnPath = false;
     bool finished = false;
@@ -112,7 +174,7 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
         }
         if (notFound.insert(key).second) {
             progress.Clear();
-            Print(stderr, "zendrel: " + wxString::Format(_("%s is not on PATH; its files are skipped"), tool) + "\n");
+            err.Write("zendrel: " + wxString::Format(_("%s is not on PATH; its files are skipped"), tool) + "\n");
         }
         return false;
     };
@@ -121,9 +183,7 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
         for (const wxString& row : rows)
             text << row << '\n';
         progress.Clear();
-        Print(stdout, text);
-        if (std::fflush(stdout) != 0 && writeError == 0)
-            writeError = errno != 0 ? errno : EIO;
+        out.Write(text);
     };
     BatchRun* running = nullptr;
     hooks.changed = [&] {
@@ -148,27 +208,29 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
 
     // A signal stops the run as Escape does; the process then ends by it.
     auto signalPipe = std::make_unique<SignalPipe>([&](int caught) {
-        *signal = caught;
+        if (*signal == 0)
+            *signal = caught;
+        out.StopWaiting();
+        err.StopWaiting();
         batch.Stop();
     });
+    out.WakeOn(signalPipe->Descriptor());
+    err.WakeOn(signalPipe->Descriptor());
 
     batch.Start();
     if (!finished)
         loop->Run();
     progress.Clear();
-    Print(stderr, batch.SummaryText() + "\n");
+    err.Write(batch.SummaryText() + "\n");
     if (!batch.AllDoneOrRefused())
         status = 1;
     // Rows that did not reach their reader (a full disk, a closed pipe) are
     // a failure too.
-    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && writeError == 0)
-        writeError = errno != 0 ? errno : EIO;
-    if (writeError != 0) {
-        const int cause = writeError;
-        Print(stderr,
-              "zendrel: " +
-                  wxString::Format(_("the rows could not be written (%s)"), wxString::FromUTF8(std::strerror(cause))) +
-                  "\n");
+    if (out.Error() != 0) {
+        err.Write(
+            "zendrel: " +
+            wxString::Format(_("the rows could not be written (%s)"), wxString::FromUTF8(std::strerror(out.Error()))) +
+            "\n");
         status = 1;
     }
 

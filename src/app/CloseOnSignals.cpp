@@ -62,7 +62,9 @@ ModalDialogs& Dialogs()
 // Runs from the event loop, a modal dialog's loop included.
 void OnSignal(int signal)
 {
-    receivedSignal = signal;
+    // The process ends by the first.
+    if (receivedSignal == 0)
+        receivedSignal = signal;
     // The tools are ended at once, even under an open dialog.
     for (wxWindow* window : wxTopLevelWindows)
         if (auto* frame = dynamic_cast<ZendrelFrame*>(window))

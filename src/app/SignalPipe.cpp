@@ -29,7 +29,8 @@ SignalPipe::SignalPipe(std::function<void(int)> onSignal) : m_onSignal(std::move
         unsigned char byte = 0;
         int signal = 0;
         while (read(wakeUp[0], &byte, 1) == 1)
-            signal = byte;
+            if (signal == 0)
+                signal = byte;
         if (signal)
             m_onSignal(signal);
     });
@@ -39,6 +40,11 @@ SignalPipe::SignalPipe(std::function<void(int)> onSignal) : m_onSignal(std::move
     action.sa_flags = SA_RESTART;
     for (int signal : kCaught)
         sigaction(signal, &action, nullptr);
+}
+
+int SignalPipe::Descriptor() const
+{
+    return m_watch ? wakeUp[0] : -1;
 }
 
 SignalPipe::~SignalPipe()

@@ -8,7 +8,8 @@ class FdWatch;
 // Catches SIGTERM, SIGHUP and SIGINT for as long as it lives. The handler
 // only writes the signal's number into a pipe; the function handed is
 // called from the event loop with the signal, a modal dialog's loop
-// included. One at a time; the signals get their defaults back at its end.
+// included; of signals come at once, with the first. One at a time; the
+// signals get their defaults back at its end.
 class SignalPipe
 {
 public:
@@ -19,6 +20,9 @@ public:
 
     // False when the pipe could not be made: the signals keep their effect.
     bool IsOk() const { return m_watch != nullptr; }
+    // Readable from a signal until the loop has seen to it, so that a wait
+    // outside the loop can end at a signal too; -1 when not IsOk().
+    int Descriptor() const;
 
 private:
     std::function<void(int)> m_onSignal;

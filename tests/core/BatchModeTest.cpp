@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
@@ -216,6 +217,43 @@ TEST(BatchMode, ASignalStopsTheRun)
         EXPECT_NE(program.Output().find("Encode: 0 done, 2 stopped, 1 skipped in "), std::string::npos)
             << program.Output();
     }
+}
+
+// A reader that no longer reads holds the rows up, but not the end by a
+// signal: the run stops, and the program ends by the first signal sent.
+TEST(BatchMode, ASignalEndsTheRunWhileItsRowsAreNotRead)
+{
+    TempDir dir;
+    for (const char* name : {"a.wav", "b.wav"})
+        MakeAudio(dir / name);
+    // The first file's rows fill a pipe many times over; the second runs on.
+    WriteScript(dir / "enc", "case \"$1\" in *a.wav) seq -f 'line %g of rows that nobody reads' 20000 >&2;"
+                             " echo whole > \"$2\"; touch " +
+                                 (dir / "printed") +
+                                 ";;"
+                                 " *) echo $$ >> " +
+                                 (dir / "pids") + "; echo partial > \"$2\"; exec sleep 60;; esac");
+    WriteFile(dir / "zendrel.ini", "OpusEnc = " + (dir / "enc") + "\r\nJobs = 2\r\n");
+    int rows[2];
+    ASSERT_EQ(pipe2(rows, O_CLOEXEC), 0);
+    ProgramProcess::Start start;
+    start.argv = {ZENDREL_PROGRAM, "--encode", "a.wav", "b.wav"};
+    start.folder = dir.Path();
+    start.env = {"DISPLAY", "WAYLAND_DISPLAY"};
+    start.standardOutput = rows[1];
+    ProgramProcess program(start);
+    close(rows[1]);
+    ASSERT_TRUE(WaitFor([&] { return PathExists(dir / "printed") && PathExists(dir / "pids"); }, 10000));
+    // Its rows are written, or waited on, by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(program.Pid(), SIGTERM);
+    const std::optional<int> status = program.EndBy(SIGINT);
+    EXPECT_TRUE(EndedBy(status, SIGTERM)) << DescribeEnd(status) << "\n" << program.Output();
+    for (const std::string& pid : Lines(ReadFile(dir / "pids")))
+        EXPECT_TRUE(GoneSoon(std::stol(pid))) << "process " << pid << " is left";
+    EXPECT_EQ(ReadFile(dir / "a.opus"), "whole\n");
+    EXPECT_FALSE(PathExists(dir / "b.opus"));
+    close(rows[0]);
 }
 
 // A read-only collection is converted into a folder of its own, its

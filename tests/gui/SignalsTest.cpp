@@ -34,7 +34,8 @@ protected:
 } // namespace
 
 // A signal during a run ends the running tools and what they started, then
-// closes the window through its normal path, which saves the settings.
+// closes the window through its normal path, which saves the settings; a
+// second one changes nothing of that.
 TEST_F(SignalsTest, ASignalDuringARunEndsTheToolsAndSavesOnce)
 {
     WriteScript(dir / "enc", "echo $$ >> " + (dir / "pids") + "; sleep 60 & echo $! >> " + (dir / "pids") + "; wait");
@@ -49,7 +50,9 @@ TEST_F(SignalsTest, ASignalDuringARunEndsTheToolsAndSavesOnce)
         if (std::count(pids.begin(), pids.end(), '\n') < 4) // both tools and their children
             return;
         poll.Stop();
+        // The program ends by the first of two signals.
         raise(SIGTERM);
+        raise(SIGHUP);
     });
     poll.Start(10);
     Click(Control::Encode);

@@ -30,7 +30,7 @@ ProgramProcess::ProgramProcess(const Start& start)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, start.folder.c_str());
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out, 1);
+    posix_spawn_file_actions_adddup2(&actions, start.standardOutput == kOutputFile ? out : start.standardOutput, 1);
     if (start.standardError == kClosed)
         posix_spawn_file_actions_addclose(&actions, 2);
     else

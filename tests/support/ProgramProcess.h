@@ -20,6 +20,8 @@ public:
         // Standard error: kOutputFile (with standard output, read by
         // Output()), kClosed, or a descriptor of this process to give it.
         int standardError = kOutputFile;
+        // Standard output: kOutputFile, or a descriptor of this process.
+        int standardOutput = kOutputFile;
         std::vector<int> blocked; // signals blocked as it starts
     };
     static constexpr int kOutputFile = -1;
