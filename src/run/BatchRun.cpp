@@ -282,6 +282,11 @@ bool BatchRun::Prepare(size_t index, bool standby)
         }
         switch (claimed) {
         case OutputClaim::Result::Claimed:
+            // The output the file would have had unnumbered is its own in
+            // this run too, so that a later file with that output is
+            // refused as it is when nothing is there.
+            if (!unnumbered.empty())
+                m_reservedOutputs.insert(OutputClaim::KeyOf(unnumbered));
             break;
         case OutputClaim::Result::Exists:
             RefuseOverwrite(plan);
