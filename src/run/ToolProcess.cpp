@@ -223,6 +223,11 @@ bool ToolStart::Launch()
     posix_spawn_file_actions_adddup2(&actions, d.in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, d.out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, d.err[1], 2);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 34)
+    // Nothing else of this program's: the toolkit leaves some of its own
+    // descriptors open on exec.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+#endif
     // Its own process group, so that stopping it ends whatever it started;
     // signals as a fresh program expects them.
     posix_spawnattr_t attr;

@@ -4,6 +4,7 @@
 #include "support/TestFiles.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
@@ -196,4 +197,21 @@ TEST(RunCommand, KeptOutputIsBounded)
     EXPECT_EQ(process.Outcome().exitStatus, 0);
     EXPECT_EQ(process.Outcome().outputBytes, ToolProcess::kMaxOutputBytes);
     EXPECT_TRUE(process.Outcome().outputCut);
+}
+
+// A tool has its three standard descriptors and nothing else of the
+// program's, even of what the program opened without closing on exec (the
+// toolkit's own pipes are such).
+TEST(RunCommand, AToolGetsOnlyItsStandardDescriptors)
+{
+    TempDir dir;
+    const std::string tool = dir / "descriptors";
+    // ls reads the list through a descriptor of its own, the fourth.
+    WriteScript(tool, "exec ls /proc/self/fd");
+    const int inherited = open("/dev/null", O_RDONLY);
+    ASSERT_GT(inherited, 2);
+    const ToolCommand command = Command(tool);
+    const wxArrayString rows = RunCommand().Run(kOut, command);
+    close(inherited);
+    EXPECT_EQ(rows, Header(command, {"0", "1", "2", "3"}));
 }
