@@ -141,6 +141,8 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
         Print(stderr, "zendrel: " + wxString::Format(_("%s: no such file or folder"), DisplayFileName(missing)) + "\n");
         status = 1;
     }
+    for (const wxString& folder : expanded.withoutAudio)
+        Print(stderr, "zendrel: " + wxString::Format(_("No audio files in %s"), DisplayFileName(folder)) + "\n");
     // What a folder holds that cannot be read is not converted: said, and
     // counted as a failure.
     for (const wxString& folder : expanded.unreadable) {

@@ -95,6 +95,13 @@ TEST(BatchMode, RunsTheOperationWithoutADisplay)
     EXPECT_NE(missing.err.find("zendrel: music/none.wav: no such file or folder\n"), std::string::npos) << missing.err;
     EXPECT_NE(missing.out.find("Sample Rate    : 48000"), std::string::npos) << missing.out;
 
+    // A folder without audio converts nothing, says so, and fails nothing.
+    mkdir((dir / "empty").c_str(), 0755);
+    const Result empty = RunProgram(dir, "--info empty");
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.out, "");
+    EXPECT_EQ(empty.err.rfind("zendrel: No audio files in empty\n", 0), 0u) << empty.err;
+
     const Result usage = RunProgram(dir, "--info");
     EXPECT_EQ(usage.status, 2);
     EXPECT_EQ(usage.err.rfind("zendrel: --info needs files or folders\nUsage: ", 0), 0u) << usage.err;
