@@ -138,7 +138,16 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
     const ExpandedPaths expanded = ExpandPaths(names);
     int status = 0;
     for (const wxString& missing : expanded.missing) {
-        Print(stderr, "zendrel: " + wxString::Format(_("%s: no such file or folder"), DisplayFileName(missing)) + "\n");
+        // A name in a folder that may not be searched is there, but cannot
+        // be reached: the system says why.
+        struct stat info;
+        const int why = stat(missing.fn_str(), &info) != 0 ? errno : 0;
+        if (why != 0 && why != ENOENT && why != ENOTDIR)
+            Print(stderr, wxString::Format("zendrel: %s: %s\n", DisplayFileName(missing),
+                                           wxString(std::strerror(why), wxConvLocal)));
+        else
+            Print(stderr,
+                  "zendrel: " + wxString::Format(_("%s: no such file or folder"), DisplayFileName(missing)) + "\n");
         status = 1;
     }
     for (const wxString& folder : expanded.withoutAudio)

@@ -430,6 +430,11 @@ TEST(BatchMode, WhatCannotBeReadOrWrittenIsAFailure)
                   std::string::npos)
             << unreadable.err;
     EXPECT_TRUE(Has(Lines(unreadable.out), "\"/usr/bin/soxi\" \"" + (dir / "in/open/a.wav") + "\"")) << unreadable.out;
+    // A file named in such a folder is there, but cannot be reached.
+    const Result unreachable =
+        RunProgram(dir, "--info in/listed/c.wav", "setpriv --reuid=nobody --regid=nogroup --clear-groups");
+    EXPECT_EQ(unreachable.status, 1);
+    EXPECT_EQ(unreachable.err.rfind("zendrel: in/listed/c.wav: Permission denied\n", 0), 0u) << unreachable.err;
 
     const int status = Shell("cd " + ShellQuote(dir.Path()) + " && env -u DISPLAY " + ShellQuote(ZENDREL_PROGRAM) +
                              " --info in/open >/dev/full 2>" + (dir / "err"));
