@@ -26,6 +26,12 @@ public:
     ToolCommand Build(FileType inputType, CommandMode mode, const wxString& inputPath,
                       const wxString& outputPath) const;
 
+    // The options it builds with now, to be kept (a copy) by what must not
+    // follow later changes.
+    const CommandArgs& Options() const { return m_options; }
+    // A builder with the same settings and options of its own.
+    BuildCommand With(const CommandArgs& options) const { return BuildCommand(m_settings, options); }
+
     // The file an encode or decode of inputPath writes.
     static wxString OutputPath(CommandMode mode, const wxString& inputPath);
 

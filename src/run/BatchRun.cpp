@@ -46,7 +46,9 @@ wxString FailureText(const wxString& tool, const ToolOutcome& outcome, bool stop
 } // namespace
 
 BatchRun::BatchRun(Operation operation, std::vector<File> files, int jobs, Hooks hooks)
-    : m_operation(operation), m_jobs(static_cast<size_t>(std::max(1, jobs))), m_hooks(std::move(hooks))
+    : m_operation(operation), m_options(buildCommand->Options()),
+      m_build(std::make_unique<BuildCommand>(buildCommand->With(m_options))),
+      m_jobs(static_cast<size_t>(std::max(1, jobs))), m_hooks(std::move(hooks))
 {
     m_counts[static_cast<size_t>(State::Waiting)] = files.size();
     m_items.reserve(files.size());
@@ -300,7 +302,7 @@ bool BatchRun::Prepare(size_t index, bool standby)
         }
     }
     // The tool writes the very output claimed above.
-    item.command = buildCommand->Build(plan.inputType, plan.mode, item.file.path, plan.output);
+    item.command = m_build->Build(plan.inputType, plan.mode, item.file.path, plan.output);
     item.start = RunCommand::Prepare(item.command);
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "command/BuildCommand.h"
+#include "command/CommandArgs.h"
 #include "command/FilePlan.h"
 #include "command/OutputRules.h"
 #include "command/ToolCommand.h"
@@ -140,6 +142,10 @@ private:
     size_t Count(State state) const;
 
     Operation m_operation;
+    // The options as the run began: what is ticked or typed during the run
+    // is for the next one.
+    CommandArgs m_options;
+    std::unique_ptr<BuildCommand> m_build;
     std::vector<Item> m_items;
     size_t m_jobs;
     Hooks m_hooks;

@@ -486,3 +486,28 @@ TEST_F(EngineBatch, NothingOfAWaitingFileIsDecidedOrMadeBeforeItsTurn)
         unlink((dir / "pids").c_str());
     }
 }
+
+// Options ticked or typed while a run goes on are for the next run: every
+// file of one run, the one made ready ahead included, gets the options the
+// run began with.
+TEST_F(EngineBatch, ARunKeepsTheOptionsItBeganWith)
+{
+    UseEncoder("echo \"$*\" >> " + (dir / "args") + "; sleep 0.1; echo made > \"$2\"");
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        WriteFile(dir / name, "RIFF");
+    m_options.SetArg("--bitrate", CommandMode::Encode, "64");
+    bool changed = false;
+    const wxArrayString rows = Encode({"a.wav", "b.wav", "c.wav"}, 1, [&](BatchRun&) {
+        if (!changed && !LoggedPids().empty()) {
+            m_options.SetArg("--bitrate", CommandMode::Encode, "128");
+            m_options.SetArg("--downmix-mono", CommandMode::Encode, wxString());
+            changed = true;
+        }
+    });
+    ASSERT_TRUE(changed);
+    std::string expected;
+    for (const char* name : {"a", "b", "c"})
+        expected += "--bitrate 64 " + (dir / name) + ".wav " + (dir / name) + ".opus\n";
+    EXPECT_EQ(ReadFile(dir / "args"), expected);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const wxString& row) { return row.Contains(" 64 "); }), 3);
+}
