@@ -3,9 +3,11 @@
 #include "base/FileNameBytes.h"
 #include "command/BuildCommand.h"
 #include "command/WarningRow.h"
+#include "run/Jobs.h"
 #include "run/RunCommand.h"
 #include "settings/IniHandler.h"
 
+#include <algorithm>
 #include <wx/filename.h>
 #include <wx/intl.h>
 
@@ -48,7 +50,7 @@ wxString FailureText(const wxString& tool, const ToolOutcome& outcome, bool stop
 BatchRun::BatchRun(Operation operation, std::vector<File> files, int jobs, Hooks hooks)
     : m_operation(operation), m_options(buildCommand->Options()),
       m_build(std::make_unique<BuildCommand>(buildCommand->With(m_options))),
-      m_jobs(static_cast<size_t>(std::max(1, jobs))), m_hooks(std::move(hooks))
+      m_jobs(static_cast<size_t>(std::clamp(jobs, 1, JobsTheDescriptorsAllow()))), m_hooks(std::move(hooks))
 {
     m_counts[static_cast<size_t>(State::Waiting)] = files.size();
     m_items.reserve(files.size());

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <thread>
 
+#ifdef __UNIX__
+#include <dirent.h>
+#include <sys/resource.h>
+#endif
+
 namespace
 {
 int jobsOverride = 0;
@@ -29,4 +34,29 @@ int JobCount(const wxString& setting)
     if (const int fromSettings = ParseJobs(wxString(setting).Trim(true).Trim(false)))
         return fromSettings;
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+int JobsTheDescriptorsAllow()
+{
+#ifdef __UNIX__
+    // A running tool's two channels, its process descriptor and the
+    // launcher's copy of it, its output; one more while it starts.
+    constexpr long kPerTool = 6;
+    // The file made ready ahead, the toolkit's own, settings and dialogs.
+    constexpr long kSpare = 64;
+    rlimit limit = {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return kMaxJobs;
+    long open = 0;
+    if (DIR* fds = opendir("/proc/self/fd")) {
+        while (readdir(fds))
+            ++open;
+        closedir(fds);
+        open -= 3; // ".", ".." and the listing's own
+    }
+    const long spare = static_cast<long>(std::min<rlim_t>(limit.rlim_cur, 1 << 20)) - open - kSpare;
+    return static_cast<int>(std::clamp(spare / kPerTool, 1L, static_cast<long>(kMaxJobs)));
+#else
+    return kMaxJobs;
+#endif
 }

@@ -12,3 +12,8 @@ void SetJobsOverride(int jobs);
 int JobCount(const wxString& setting);
 
 inline constexpr int kMaxJobs = 256;
+
+// At most how many tools may run at once with the descriptors this process
+// may still open: each running tool holds a few, and a run that asks for
+// more than there are would see tools fail to start. At least 1.
+int JobsTheDescriptorsAllow();

@@ -3,6 +3,7 @@
 #include "command/CommandArgs.h"
 #include "command/OutputRules.h"
 #include "run/BatchRun.h"
+#include "run/Jobs.h"
 #include "run/ToolProcess.h"
 #include "settings/IniHandler.h"
 #include "support/ConsoleLoop.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/app.h>
@@ -510,4 +512,24 @@ TEST_F(EngineBatch, ARunKeepsTheOptionsItBeganWith)
         expected += "--bitrate 64 " + (dir / name) + ".wav " + (dir / name) + ".opus\n";
     EXPECT_EQ(ReadFile(dir / "args"), expected);
     EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const wxString& row) { return row.Contains(" 64 "); }), 3);
+}
+
+// More jobs than the process may open descriptors for: fewer tools run at
+// once, and every file is done, none fails to start.
+TEST_F(EngineBatch, JobsBeyondTheDescriptorsLeftRunFewerAtOnce)
+{
+    UseEncoder("sleep 0.2; echo made > \"$2\"");
+    std::vector<std::string> names;
+    for (int i = 0; i < 60; ++i) {
+        names.push_back("f" + std::to_string(i) + ".wav");
+        WriteFile(dir / names.back(), "RIFF");
+    }
+    rlimit old = {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit low = old;
+    low.rlim_cur = 160;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    Encode(names, kMaxJobs);
+    setrlimit(RLIMIT_NOFILE, &old);
+    EXPECT_EQ(m_batch->SummaryText().BeforeLast(' ').BeforeLast(' '), "Encode: 60 done in");
 }
