@@ -247,9 +247,15 @@ bool BatchRun::Prepare(size_t index, bool standby)
         if (!m_rules.folder.empty() && !plan.output.empty() &&
             !wxFileName::DirExists(wxFileName(plan.output).GetPath()))
             return false;
-    } else if (!m_hooks.locateTool(plan.toolKey) || m_stopped || m_skipRest) {
-        SetState(item, State::Skipped);
-        return false;
+    } else {
+        // A dialog that asks for the tool may come: what runs meanwhile is
+        // shown first.
+        if (m_hooks.changed && m_hooks.toolKnown && !m_hooks.toolKnown(plan.toolKey))
+            m_hooks.changed();
+        if (!m_hooks.locateTool(plan.toolKey) || m_stopped || m_skipRest) {
+            SetState(item, State::Skipped);
+            return false;
+        }
     }
     if (!plan.output.empty()) {
         // The output is made here before the tool runs, so that whatever

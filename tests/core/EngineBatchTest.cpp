@@ -50,6 +50,14 @@ protected:
     wxArrayString Encode(const std::vector<std::string>& names, int jobs,
                          std::function<void(BatchRun&)> during = nullptr, const OutputRules& rules = OutputRules())
     {
+        return Run(Operation::Encode, names, jobs, std::move(during), rules);
+    }
+
+    // The same for any operation. A tool not in the settings is asked for
+    // by `locate` when given.
+    wxArrayString Run(Operation operation, const std::vector<std::string>& names, int jobs,
+                      std::function<void(BatchRun&)> during = nullptr, const OutputRules& rules = OutputRules())
+    {
         std::vector<BatchRun::File> files;
         for (const std::string& name : names)
             files.push_back({U(dir / name), FileList::TypeOf(U(dir / name))});
@@ -60,16 +68,16 @@ protected:
         bool finished = false;
         bool inRun = false;
         BatchRun::Hooks hooks;
-        hooks.locateTool = [this](const wxString& key) { return m_settings.HasKey(key); };
-        hooks.toolKnown = hooks.locateTool;
+        hooks.toolKnown = [this](const wxString& key) { return m_settings.HasKey(key); };
+        hooks.locateTool = [this](const wxString& key) { return m_settings.HasKey(key) || (locate && locate(key)); };
         hooks.appendRows = [&rows](size_t, const wxArrayString& fileRows) { WX_APPEND_ARRAY(rows, fileRows); };
-        hooks.changed = [] {};
+        hooks.changed = [this] { ++changes; };
         hooks.finished = [&] {
             finished = true;
             if (inRun)
                 loop->Exit();
         };
-        m_batch = std::make_unique<BatchRun>(Operation::Encode, std::move(files), jobs, std::move(hooks));
+        m_batch = std::make_unique<BatchRun>(operation, std::move(files), jobs, std::move(hooks));
         m_batch->SetOutputRules(rules);
         wxTimer poll;
         if (during) {
@@ -91,6 +99,8 @@ protected:
     std::vector<long> LoggedPids() { return ::LoggedPids(dir / "pids"); }
 
     TempDir dir;
+    std::function<bool(const wxString& key)> locate;
+    int changes = 0; // progress reports of the run
     IniHandler m_settings;
     CommandArgs m_options;
     BuildCommand m_build;
@@ -532,4 +542,24 @@ TEST_F(EngineBatch, JobsBeyondTheDescriptorsLeftRunFewerAtOnce)
     Encode(names, kMaxJobs);
     setrlimit(RLIMIT_NOFILE, &old);
     EXPECT_EQ(m_batch->SummaryText().BeforeLast(' ').BeforeLast(' '), "Encode: 60 done in");
+}
+
+// When a tool's location is asked for during a run, the progress shown
+// names what runs meanwhile.
+TEST_F(EngineBatch, WhatRunsIsShownBeforeAToolIsAskedFor)
+{
+    WriteScript(dir / "info", "sleep 0.2");
+    m_settings.SetValue(kOpusInfoKey, U(dir / "info"));
+    for (const char* name : {"a.opus", "b.wav"})
+        WriteFile(dir / name, "data");
+    bool asked = false;
+    locate = [&](const wxString& key) {
+        asked = true;
+        EXPECT_EQ(key, kSoxiInfoKey);
+        EXPECT_GT(changes, 0) << "nothing shown before the dialog";
+        EXPECT_EQ(m_batch->ProgressText(), "Inspecting a.opus (0 of 2 done)");
+        return false;
+    };
+    Run(Operation::Info, {"a.opus", "b.wav"}, 2);
+    EXPECT_TRUE(asked);
 }
