@@ -407,8 +407,9 @@ void BenchManyFiles(const std::string& binDir, const std::string& dir)
     const int runs = 3;
     // Info with the tool given over the first 2,000 and over all 4,000
     // files, measured in turn in one window (the 2,000 as the first half of
-    // its rows selected), so that the machine's drift over the minutes this
-    // takes weighs on both alike; xargs over the same files after each.
+    // its rows selected), the 2,000 first in one run and second in the next,
+    // so that the machine's drift over the minutes this takes weighs on both
+    // alike; xargs over the same files after each.
     struct InTurn
     {
         double ours[2], reference[2]; // medians for 2,000 and for 4,000 files
@@ -423,7 +424,8 @@ void BenchManyFiles(const std::string& binDir, const std::string& dir)
         std::vector<double> ours[2], reference[2];
         ResetPeakMemory();
         for (int run = 0; run < runs; ++run) {
-            for (const int half : {0, 1}) {
+            for (const int turn : {0, 1}) {
+                const int half = turn ^ (run % 2);
                 const int count = half ? 4000 : 2000;
                 window.Click(Control::Clear);
                 if (count == 4000) {
