@@ -39,24 +39,23 @@ void Print(FILE* stream, const wxString& text)
     std::fwrite(utf8.data(), 1, utf8.length(), stream);
 }
 
-// Standard output or error, written without a buffer of its own. While its
-// reader is behind, writing waits, as a pipe should make it, but not once a
-// signal has come: what cannot be written at once is let go from then on,
-// so that the program still ends by the signal.
+// Standard output or error, written without a buffer of its own. While the
+// reader is behind, writing waits for it, as a pipe should make it; once a
+// signal has come, only a little, so that a reader that no longer reads does
+// not keep the program from ending by the signal. What is not written then
+// is let go, with all that would come after it.
 class Stream
 {
 public:
     explicit Stream(int fd) : m_fd(fd)
     {
         struct stat info;
-        // A pipe or a terminal takes a write of PIPE_BUF whole once it has
-        // room; a file never keeps the writer waiting on a reader.
-        m_piece = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? SIZE_MAX : PIPE_BUF;
+        m_file = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     }
 
     // Readable once a signal has come.
     void WakeOn(int signalDescriptor) { m_wake = signalDescriptor; }
-    void StopWaiting() { m_waits = false; }
+    void SignalCame() { m_signalled = true; }
     // Why writing failed, the first time; 0 when it did not.
     int Error() const { return m_error; }
 
@@ -65,20 +64,23 @@ public:
         const wxScopedCharBuffer utf8 = text.utf8_str();
         const char* data = utf8.data();
         size_t left = utf8.length();
-        while (left > 0 && m_error == 0) {
+        while (left > 0 && m_error == 0 && !m_letGo) {
             pollfd polls[] = {{m_fd, POLLOUT, 0}, {m_wake, POLLIN, 0}};
-            const int ready = poll(polls, m_wake >= 0 ? 2 : 1, m_waits ? -1 : 0);
+            const bool watchWake = m_wake >= 0 && !m_signalled;
+            const int ready = poll(polls, watchWake ? 2 : 1, m_signalled ? kGraceMs : -1);
             if (ready < 0) {
                 if (errno != EINTR)
                     m_error = errno;
                 continue;
             }
             if (polls[0].revents == 0) {
-                // The reader is behind, and a signal has come.
-                m_waits = false;
-                return;
+                // A signal came meanwhile, or the reader took nothing in the
+                // grace after one.
+                m_letGo = ready == 0;
+                m_signalled = true;
+                continue;
             }
-            const ssize_t written = write(m_fd, data, std::min(left, m_piece));
+            const ssize_t written = write(m_fd, data, Piece(data, left));
             if (written > 0) {
                 data += written;
                 left -= static_cast<size_t>(written);
@@ -89,35 +91,46 @@ public:
     }
 
 private:
+    static constexpr int kGraceMs = 100;
+
+    // A file takes it all. A pipe takes up to PIPE_BUF whole once it has
+    // room: pieces end with a row where one fits, so that only a row longer
+    // than that can be cut.
+    size_t Piece(const char* data, size_t left) const
+    {
+        if (m_file || left <= PIPE_BUF)
+            return left;
+        const void* newline = memrchr(data, '\n', PIPE_BUF);
+        return newline ? static_cast<size_t>(static_cast<const char*>(newline) - data) + 1 : PIPE_BUF;
+    }
+
     int m_fd;
+    bool m_file;
     int m_wake = -1;
-    bool m_waits = true;
+    bool m_signalled = false;
+    bool m_letGo = false;
     int m_error = 0;
-    size_t m_piece;
 };
 
 // The progress line on a terminal, rewritten in place.
 class ProgressLine
 {
 public:
-    ProgressLine() : m_shown(isatty(STDERR_FILENO) == 1) {}
+    explicit ProgressLine(Stream& err) : m_err(err), m_shown(isatty(STDERR_FILENO) == 1) {}
 
     void Show(const wxString& text)
     {
-        if (!m_shown)
-            return;
-        Print(stderr, "\r" + text + "\x1b[K");
-        std::fflush(stderr);
+        if (m_shown)
+            m_err.Write("\r" + text + "\x1b[K");
     }
     void Clear()
     {
-        if (m_shown) {
-            std::fputs("\r\x1b[K", stderr);
-            std::fflush(stderr);
-        }
+        if (m_shown)
+            m_err.Write("\r\x1b[K");
     }
 
 private:
+    Stream& m_err;
     bool m_shown;
 };
 } // namespace
@@ -141,10 +154,10 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
         // A name in a folder that may not be searched is there, but cannot
         // be reached: the system says why.
         struct stat info;
-        const int why = stat(missing.fn_str(), &info) != 0 ? errno : 0;
+        const int why = stat(FileNameBytes(missing).c_str(), &info) != 0 ? errno : 0;
         if (why != 0 && why != ENOENT && why != ENOTDIR)
             Print(stderr, wxString::Format("zendrel: %s: %s\n", DisplayFileName(missing),
-                                           wxString(std::strerror(why), wxConvLocal)));
+                                           wxString::FromUTF8(std::strerror(why))));
         else
             Print(stderr,
                   "zendrel: " + wxString::Format(_("%s: no such file or folder"), DisplayFileName(missing)) + "\n");
@@ -163,8 +176,8 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
     for (const wxString& path : expanded.files)
         files.push_back({path, FileList::TypeOf(path)});
 
-    ProgressLine progress;
     Stream out(STDOUT_FILENO), err(STDERR_FILENO);
+    ProgressLine progress(err);
     std::set<wxString> notFound;
     bool foundOnPath = false;
     bool finished = false;
@@ -221,8 +234,8 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
     auto signalPipe = std::make_unique<SignalPipe>([&](int caught) {
         if (*signal == 0)
             *signal = caught;
-        out.StopWaiting();
-        err.StopWaiting();
+        out.SignalCame();
+        err.SignalCame();
         batch.Stop();
     });
     out.WakeOn(signalPipe->Descriptor());
@@ -245,10 +258,14 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
         status = 1;
     }
 
+    // The process ends by the first signal that came, also after the run,
+    // and only once nothing of the run is left.
+    if (const int late = signalPipe->Hold(); *signal == 0)
+        *signal = late;
+    ToolProcess::EndLeftovers();
     signalPipe.reset();
     if (foundOnPath)
         iniHandler->Save(kIniFile);
-    ToolProcess::EndLeftovers();
     DestroyServices();
     return status;
 }

@@ -28,6 +28,11 @@ void EndBySignal(int signal)
         return;
     std::signal(signal, SIG_DFL);
     std::raise(signal);
+    // It may be held (SignalPipe::Hold): it comes now.
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
 }
 
 int RunBatchToTheEnd(const CommandLine& line, char* programName)

@@ -42,6 +42,25 @@ SignalPipe::SignalPipe(std::function<void(int)> onSignal) : m_onSignal(std::move
         sigaction(signal, &action, nullptr);
 }
 
+int SignalPipe::Hold()
+{
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : kCaught)
+        sigaddset(&held, signal);
+    sigprocmask(SIG_BLOCK, &held, nullptr);
+    unsigned char byte = 0;
+    if (m_watch && read(wakeUp[0], &byte, 1) == 1)
+        return byte;
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    for (int signal : kCaught)
+        if (sigismember(&pending, signal))
+            return signal;
+    return 0;
+}
+
 int SignalPipe::Descriptor() const
 {
     return m_watch ? wakeUp[0] : -1;

@@ -23,6 +23,10 @@ public:
     // Readable from a signal until the loop has seen to it, so that a wait
     // outside the loop can end at a signal too; -1 when not IsOk().
     int Descriptor() const;
+    // Holds the signals back from now on, for the rest of the process's life
+    // (the process may then end by one with EndBySignal). Gives the first of
+    // them that came and the loop has not seen to, or 0.
+    int Hold();
 
 private:
     std::function<void(int)> m_onSignal;

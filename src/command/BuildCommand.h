@@ -29,8 +29,10 @@ public:
     // The options it builds with now, to be kept (a copy) by what must not
     // follow later changes.
     const CommandArgs& Options() const { return m_options; }
-    // A builder with the same settings and options of its own.
+    // A builder with the same settings and other options, which must outlive
+    // it.
     BuildCommand With(const CommandArgs& options) const { return BuildCommand(m_settings, options); }
+    BuildCommand With(CommandArgs&&) const = delete;
 
     // The file an encode or decode of inputPath writes.
     static wxString OutputPath(CommandMode mode, const wxString& inputPath);

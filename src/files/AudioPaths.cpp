@@ -1,5 +1,7 @@
 #include "files/AudioPaths.h"
 
+#include "base/FileNameBytes.h"
+
 #include <cerrno>
 #include <sys/stat.h>
 #include <wx/dir.h>
@@ -28,7 +30,7 @@ void CollectAudio(const wxString& folder, wxArrayString& files, wxArrayString& u
          more = dir.GetNext(&name)) {
         const wxString path = Child(folder, name);
         struct stat info;
-        if (lstat(path.fn_str(), &info) != 0) {
+        if (lstat(FileNameBytes(path).c_str(), &info) != 0) {
             // Gone since it was listed, or in a folder that may be read but
             // not searched: what that holds is not listed.
             unseen = unseen || errno != ENOENT;
@@ -70,6 +72,10 @@ wxString Absolute(const wxString& name)
         kept = part == wxS("..") ? 0 : kept + 1;
         path = Child(path, part);
     }
+    // "a.wav/" names no file.
+    if (name.EndsWith(wxS("/")) || name.EndsWith(wxS("/.")) || name.EndsWith(wxS("/..")) || name == wxS(".") ||
+        name == wxS(".."))
+        path = Child(path, wxString());
     return path;
 }
 
@@ -113,7 +119,8 @@ ExpandedPaths ExpandPaths(const wxArrayString& names)
             inside.Sort();
             for (const wxString& file : inside)
                 expanded.files.Add(file);
-        } else if (wxFileName::Exists(path)) {
+        } else if (struct stat info; lstat(FileNameBytes(path).c_str(), &info) == 0) {
+            // As it is on disk: "a.wav/" is not a.wav, and a link is itself.
             expanded.files.Add(path);
         } else {
             expanded.missing.Add(name);

@@ -100,4 +100,10 @@ TEST(AudioPaths, ARelativeNameStandsForTheFileItNamesOnDisk)
         EXPECT_EQ(expanded.files[0], U(c.path)) << c.name;
         EXPECT_EQ(ReadFile(c.path), ReadFile(c.name)) << c.name;
     }
+    // A file's name with a slash after it names nothing.
+    for (const char* name : {"a.wav/", "a.wav/.", "sub/../a.wav/"}) {
+        wxArrayString names;
+        names.Add(name);
+        EXPECT_EQ(ExpandPaths(names).missing, names) << name;
+    }
 }

@@ -260,7 +260,45 @@ TEST(BatchMode, ASignalEndsTheRunWhileItsRowsAreNotRead)
         EXPECT_TRUE(GoneSoon(std::stol(pid))) << "process " << pid << " is left";
     EXPECT_EQ(ReadFile(dir / "a.opus"), "whole\n");
     EXPECT_FALSE(PathExists(dir / "b.opus"));
+    // What reached the pipe ends with a whole row.
+    std::string written;
+    char buffer[4096];
+    for (ssize_t n; (n = read(rows[0], buffer, sizeof buffer)) > 0;)
+        written.append(buffer, static_cast<size_t>(n));
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.back(), '\n') << written.substr(written.size() - std::min<size_t>(written.size(), 80));
     close(rows[0]);
+}
+
+// A signal that comes once the run is over, while the summary waits on a
+// reader of standard error that does not read, still ends the program.
+TEST(BatchMode, ASignalAfterTheRunEndsTheProgram)
+{
+    TempDir dir;
+    MakeAudio(dir / "a.wav");
+    WriteScript(dir / "enc", "echo made > \"$2\"");
+    WriteFile(dir / "zendrel.ini", "OpusEnc = " + (dir / "enc") + "\r\n");
+    int messages[2];
+    ASSERT_EQ(pipe2(messages, O_CLOEXEC | O_NONBLOCK), 0);
+    // Full before the program starts: its first message waits.
+    const std::string filler(4096, 'x');
+    while (write(messages[1], filler.data(), filler.size()) > 0) {
+    }
+    ProgramProcess::Start start;
+    start.argv = {ZENDREL_PROGRAM, "--encode", "a.wav"};
+    start.folder = dir.Path();
+    start.env = {"DISPLAY", "WAYLAND_DISPLAY"};
+    start.standardError = messages[1];
+    ProgramProcess program(start);
+    close(messages[1]);
+    // Waiting in poll(2) for room for the summary, not in the event loop.
+    const std::string wchan = "/proc/" + std::to_string(program.Pid()) + "/wchan";
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(wchan).find("poll_schedule") != std::string::npos; }, 10000))
+        << ReadFile(wchan);
+    EXPECT_EQ(ReadFile(dir / "a.opus"), "made\n");
+    const std::optional<int> status = program.EndBy(SIGTERM);
+    EXPECT_TRUE(EndedBy(status, SIGTERM)) << DescribeEnd(status);
+    close(messages[0]);
 }
 
 // A read-only collection is converted into a folder of its own, its

@@ -504,7 +504,7 @@ TEST_F(EngineBatch, NothingOfAWaitingFileIsDecidedOrMadeBeforeItsTurn)
 // run began with.
 TEST_F(EngineBatch, ARunKeepsTheOptionsItBeganWith)
 {
-    UseEncoder("echo \"$*\" >> " + (dir / "args") + "; sleep 0.1; echo made > \"$2\"");
+    UseEncoder("echo \"$*\" >> " + (dir / "args") + "; sleep 0.1; for output; do :; done; echo made > \"$output\"");
     for (const char* name : {"a.wav", "b.wav", "c.wav"})
         WriteFile(dir / name, "RIFF");
     m_options.SetArg("--bitrate", CommandMode::Encode, "64");
