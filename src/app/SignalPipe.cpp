@@ -36,7 +36,11 @@ SignalPipe::SignalPipe(std::function<void(int)> onSignal) : m_onSignal(std::move
     });
     struct sigaction action = {};
     action.sa_handler = NoteSignal;
+    // One handler at a time, so that the bytes come in the order the
+    // handlers ran: of signals pending together, the system's order.
     sigemptyset(&action.sa_mask);
+    for (int signal : kCaught)
+        sigaddset(&action.sa_mask, signal);
     action.sa_flags = SA_RESTART;
     for (int signal : kCaught)
         sigaction(signal, &action, nullptr);

@@ -49,9 +49,13 @@ wxString FailureText(const wxString& tool, const ToolOutcome& outcome, bool stop
 
 BatchRun::BatchRun(Operation operation, std::vector<File> files, int jobs, Hooks hooks)
     : m_operation(operation), m_options(buildCommand->Options()),
-      m_build(std::make_unique<BuildCommand>(buildCommand->With(m_options))),
-      m_jobs(static_cast<size_t>(std::clamp(jobs, 1, JobsTheDescriptorsAllow()))), m_hooks(std::move(hooks))
+      m_build(std::make_unique<BuildCommand>(buildCommand->With(m_options))), m_hooks(std::move(hooks))
 {
+    // The tools, and the file made ready ahead, find the descriptors they
+    // need.
+    const int allowed = JobsTheDescriptorsAllow();
+    m_jobs = static_cast<size_t>(std::clamp(jobs, 1, allowed));
+    m_roomAhead = static_cast<size_t>(allowed) > m_jobs;
     m_counts[static_cast<size_t>(State::Waiting)] = files.size();
     m_items.reserve(files.size());
     for (File& file : files) {
@@ -95,7 +99,7 @@ void BatchRun::NextFreeNumber(const wxString& unnumbered, int& number, wxString&
 void BatchRun::Start()
 {
     m_startTime = std::chrono::steady_clock::now();
-    if (m_items.size() > m_jobs)
+    if (m_items.size() > m_jobs && m_roomAhead)
         m_launcher = StandbyLauncher::Create();
     Pump();
 }

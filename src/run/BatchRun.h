@@ -147,7 +147,8 @@ private:
     CommandArgs m_options;
     std::unique_ptr<BuildCommand> m_build;
     std::vector<Item> m_items;
-    size_t m_jobs;
+    size_t m_jobs = 1;
+    bool m_roomAhead = false; // for a file made ready while all jobs run
     Hooks m_hooks;
     OutputRules m_rules;
     wxString m_root;      // the deepest folder holding every input

@@ -233,13 +233,13 @@ TEST(BatchMode, ASignalEndsTheRunWhileItsRowsAreNotRead)
     TempDir dir;
     for (const char* name : {"a.wav", "b.wav"})
         MakeAudio(dir / name);
-    // The first file's rows fill a pipe many times over; the second runs on.
+    // The first file's rows fill a pipe many times over; the second runs on,
+    // past SIGTERM, until it is killed.
+    const std::string second = "echo $$ >> " + (dir / "pids") + "; echo partial > \"$2\"; trap 'touch " +
+                               (dir / "termed") + "' TERM; while :; do sleep 0.05; done";
     WriteScript(dir / "enc", "case \"$1\" in *a.wav) seq -f 'line %g of rows that nobody reads' 20000 >&2;"
                              " echo whole > \"$2\"; touch " +
-                                 (dir / "printed") +
-                                 ";;"
-                                 " *) echo $$ >> " +
-                                 (dir / "pids") + "; echo partial > \"$2\"; exec sleep 60;; esac");
+                                 (dir / "printed") + ";; *) " + second + ";; esac");
     WriteFile(dir / "zendrel.ini", "OpusEnc = " + (dir / "enc") + "\r\nJobs = 2\r\n");
     int rows[2];
     ASSERT_EQ(pipe2(rows, O_CLOEXEC), 0);
@@ -254,6 +254,8 @@ TEST(BatchMode, ASignalEndsTheRunWhileItsRowsAreNotRead)
     // Its rows are written, or waited on, by now.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(program.Pid(), SIGTERM);
+    // The second signal comes once the first is seen to: the run is stopping.
+    EXPECT_TRUE(WaitFor([&] { return PathExists(dir / "termed"); }, 5000));
     const std::optional<int> status = program.EndBy(SIGINT);
     EXPECT_TRUE(EndedBy(status, SIGTERM)) << DescribeEnd(status) << "\n" << program.Output();
     for (const std::string& pid : Lines(ReadFile(dir / "pids")))

@@ -525,23 +525,36 @@ TEST_F(EngineBatch, ARunKeepsTheOptionsItBeganWith)
 }
 
 // More jobs than the process may open descriptors for: fewer tools run at
-// once, and every file is done, none fails to start.
+// once, and every file is done, none fails to start; with room for one
+// tool only, no file is made ready ahead.
 TEST_F(EngineBatch, JobsBeyondTheDescriptorsLeftRunFewerAtOnce)
 {
-    UseEncoder("sleep 0.2; echo made > \"$2\"");
+    UseEncoder("sleep 0.1; echo made > \"$2\"");
     std::vector<std::string> names;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 30; ++i) {
         names.push_back("f" + std::to_string(i) + ".wav");
         WriteFile(dir / names.back(), "RIFF");
     }
-    rlimit old = {};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
-    rlimit low = old;
-    low.rlim_cur = 160;
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
-    Encode(names, kMaxJobs);
-    setrlimit(RLIMIT_NOFILE, &old);
-    EXPECT_EQ(m_batch->SummaryText().BeforeLast(' ').BeforeLast(' '), "Encode: 60 done in");
+    const rlim_t open = ListDir("/proc/self/fd").size();
+    const struct
+    {
+        const char* name;
+        rlim_t limit;
+        int jobs;
+    } cases[] = {{"many jobs asked for", 160, kMaxJobs}, {"room for one tool", open + 12, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : names)
+            unlink((dir / name).substr(0, (dir / name).size() - 4).append(".opus").c_str());
+        rlimit old = {};
+        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+        rlimit low = old;
+        low.rlim_cur = c.limit;
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+        Encode(names, c.jobs);
+        setrlimit(RLIMIT_NOFILE, &old);
+        EXPECT_EQ(m_batch->SummaryText().BeforeLast(' ').BeforeLast(' '), "Encode: 30 done in");
+    }
 }
 
 // When a tool's location is asked for during a run, the progress shown
