@@ -1,18 +1,53 @@
 #include "command/OutputRules.h"
 
+#include "base/FileNameBytes.h"
 #include "base/SettingsKeys.h"
 #include "settings/IniHandler.h"
 
+#include <cstdlib>
 #include <wx/filename.h>
+
+#ifdef __UNIX__
+#include <sys/stat.h>
+#endif
 
 namespace
 {
-// The path made absolute, with "." and ".." taken away by their spelling
-// alone: a link is not followed.
+// The path made absolute, with "." and ".." taken away. "x/.." goes by its
+// spelling where x is a folder and not a link, or is not there: the links
+// in a path stay as they are spelled. After a link, ".." leads where it
+// does on disk.
 wxFileName Absolute(wxFileName name)
 {
-    name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
-    return name;
+    const bool folder = !name.HasName();
+    name.Normalize(wxPATH_NORM_ABSOLUTE);
+    wxString path; // empty: the root
+    for (const wxString& part : wxSplit(name.GetFullPath(), '/', '\0')) {
+        if (part.empty() || part == wxS("."))
+            continue;
+        if (part != wxS("..")) {
+            path << '/' << part;
+            continue;
+        }
+        if (path.empty())
+            continue;
+#ifdef __UNIX__
+        struct stat info;
+        if (lstat(FileNameBytes(path).c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+            if (char* real = realpath(FileNameBytes(path + wxS("/..")).c_str(), nullptr)) {
+                path = FileNameFromBytes(real);
+                std::free(real);
+                if (path == wxS("/"))
+                    path.clear();
+                continue;
+            }
+        }
+#endif
+        path.Truncate(path.rfind('/'));
+    }
+    if (path.empty())
+        path = wxS("/");
+    return folder ? wxFileName::DirName(path) : wxFileName(path);
 }
 } // namespace
 

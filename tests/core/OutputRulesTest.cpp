@@ -4,6 +4,8 @@
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TEST(OutputRules, CommonFolderIsTheDeepestOneHoldingEveryPath)
 {
@@ -91,4 +93,26 @@ TEST(OutputRules, SettingsHoldOnlyRulesAwayFromTheirDefaults)
     IniHandler odd;
     odd.Load(U(file));
     EXPECT_TRUE(OutputRules::FromSettings(odd) == OutputRules());
+}
+
+// Rebuilt subfolders follow the inputs as they are on disk where ".." comes
+// after a link: w/link/../a.wav is real/a.wav, and its output goes where
+// real/a.wav's goes, not where w/a.wav's does.
+TEST(OutputRules, ADotDotAfterALinkLeadsWhereItDoesOnDisk)
+{
+    TempDir dir;
+    for (const char* folder : {"w", "real", "real/sub"})
+        mkdir((dir / folder).c_str(), 0755);
+    ASSERT_EQ(symlink((dir / "real/sub").c_str(), (dir / "w/link").c_str()), 0);
+    const std::string root = dir.Path();
+    EXPECT_EQ(CommonFolder({U(dir / "w/a.wav"), U(dir / "w/link/../a.wav")}), U(root));
+    EXPECT_EQ(CommonFolder({U(dir / "w/link/../x/a.wav"), U(dir / "w/link/../y/b.wav")}), U(dir / "real"));
+    OutputRules rules;
+    rules.folder = U(dir / "out");
+    rules.keepSubfolders = true;
+    EXPECT_EQ(PlaceOutput(U(dir / "w/link/../a.opus"), rules, U(root)), U(dir / "out/real/a.opus"));
+    EXPECT_EQ(PlaceOutput(U(dir / "w/a.opus"), rules, U(root)), U(dir / "out/w/a.opus"));
+    // A link itself is kept as spelled.
+    EXPECT_EQ(PlaceOutput(U(dir / "w/link/a.opus"), rules, U(root)), U(dir / "out/w/link/a.opus"));
+    EXPECT_EQ(AbsoluteOutputFolder(U(dir / "w/link/../o")), U(dir / "real/o"));
 }
