@@ -16,3 +16,8 @@ void SetLabelledBy(wxWindow* control, wxWindow* label);
 
 // The window reads as a status bar that says text.
 void SetAccessibleStatus(wxWindow* window, const wxString& text);
+
+// The button's Alt key clicks it at once. GTK would show it pressed for a
+// moment first and take the keys meanwhile: an Escape pressed right after
+// Alt+E, to stop the run, was lost and the run went ahead.
+void ClickAtOnceOnAltKey(wxWindow* button);

@@ -11,6 +11,15 @@ AtkObject* AccessibleOf(wxWindow* window)
 {
     return gtk_widget_get_accessible(window->GetConnectWidget());
 }
+
+gboolean ClickNow(GtkWidget* widget, gboolean groupCycling, gpointer)
+{
+    // Two controls with one key: GTK moves the focus between them.
+    if (groupCycling)
+        return FALSE;
+    gtk_button_clicked(GTK_BUTTON(widget));
+    return TRUE;
+}
 } // namespace
 
 void SetAccessibleName(wxWindow* control, const wxString& name)
@@ -32,4 +41,9 @@ void SetAccessibleStatus(wxWindow* window, const wxString& text)
     AtkObject* object = AccessibleOf(window);
     atk_object_set_role(object, ATK_ROLE_STATUSBAR);
     atk_object_set_name(object, text.utf8_str());
+}
+
+void ClickAtOnceOnAltKey(wxWindow* button)
+{
+    g_signal_connect(button->GetHandle(), "mnemonic-activate", G_CALLBACK(ClickNow), nullptr);
 }

@@ -148,6 +148,8 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
     mainSizer->Add(rightSizer, 0, wxTOP | wxBOTTOM | wxRIGHT, 5);
     m_buttons.push_back(m_optionsPanel->EncodeButton());
     m_buttons.push_back(m_optionsPanel->DecodeButton());
+    for (wxButton* button : m_buttons)
+        ClickAtOnceOnAltKey(button);
     FinishPanel(mainPanel, mainSizer);
     frameSizer->Add(mainPanel, 1, wxALL | wxEXPAND, 0);
     frameSizer->Add(BuildArgsPanel(), 0, wxALL | wxEXPAND, 0);

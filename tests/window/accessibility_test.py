@@ -1,6 +1,7 @@
 """What a screen reader finds in the window, and the keyboard a person without
 a mouse uses."""
 
+import os
 import unittest
 
 import pyatspi
@@ -87,6 +88,22 @@ class AccessibilityTest(WindowTest):
         wait_until(lambda: zendrel.files_list().queryTable().nSelectedRows == 2, "both rows to be selected")
         press("alt+i")
         wait_until(lambda: zendrel.status().startswith("Info"), "the summary of the Info run")
+
+    def test_escape_right_after_an_alt_key_stops_the_run_it_started(self):
+        names = [f"t{i:02d}.wav" for i in range(20)]
+        self.make_files(names)
+        encoder = self.path("enc")
+        with open(encoder, "w", encoding="utf-8") as script:
+            script.write('#!/bin/sh\nsleep 0.2\necho made > "$2"\n')
+        os.chmod(encoder, 0o755)
+        zendrel = self.start(args=[self.path(name) for name in names], settings={"OpusEnc": encoder, "Jobs": "1"})
+        press("alt+l")
+        wait_until(lambda: zendrel.files_list().queryTable().nSelectedRows == len(names), "every row to be selected")
+        # Escape 30 ms after Alt+E, as a person who changed their mind.
+        press("alt+e", "Escape")
+        summary = wait_until(lambda: (lambda text: text if text and text.startswith("Encode:") else None)(
+            zendrel.status()), "the summary of the run")
+        self.assertIn("skipped", summary)
 
 
 if __name__ == "__main__":
