@@ -33,12 +33,6 @@
 
 namespace
 {
-void Print(FILE* stream, const wxString& text)
-{
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    std::fwrite(utf8.data(), 1, utf8.length(), stream);
-}
-
 // Standard output or error, written without a buffer of its own. While the
 // reader is behind, writing waits for it, as a pipe should make it; once a
 // signal has come, only a little, so that a reader that no longer reads does
@@ -149,6 +143,7 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
     for (const std::string& name : line.files)
         names.Add(FileNameFromBytes(name));
     const ExpandedPaths expanded = ExpandPaths(names);
+    Stream out(STDOUT_FILENO), err(STDERR_FILENO);
     int status = 0;
     for (const wxString& missing : expanded.missing) {
         // A name in a folder that may not be searched is there, but cannot
@@ -156,27 +151,24 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
         struct stat info;
         const int why = stat(FileNameBytes(missing).c_str(), &info) != 0 ? errno : 0;
         if (why != 0 && why != ENOENT && why != ENOTDIR)
-            Print(stderr, wxString::Format("zendrel: %s: %s\n", DisplayFileName(missing),
-                                           wxString::FromUTF8(std::strerror(why))));
+            err.Write(wxString::Format("zendrel: %s: %s\n", DisplayFileName(missing),
+                                       wxString::FromUTF8(std::strerror(why))));
         else
-            Print(stderr,
-                  "zendrel: " + wxString::Format(_("%s: no such file or folder"), DisplayFileName(missing)) + "\n");
+            err.Write("zendrel: " + wxString::Format(_("%s: no such file or folder"), DisplayFileName(missing)) + "\n");
         status = 1;
     }
     for (const wxString& folder : expanded.withoutAudio)
-        Print(stderr, "zendrel: " + wxString::Format(_("No audio files in %s"), DisplayFileName(folder)) + "\n");
+        err.Write("zendrel: " + wxString::Format(_("No audio files in %s"), DisplayFileName(folder)) + "\n");
     // What a folder holds that cannot be read is not converted: said, and
     // counted as a failure.
     for (const wxString& folder : expanded.unreadable) {
-        Print(stderr,
-              "zendrel: " + wxString::Format(_("%s: the folder cannot be read"), DisplayFileName(folder)) + "\n");
+        err.Write("zendrel: " + wxString::Format(_("%s: the folder cannot be read"), DisplayFileName(folder)) + "\n");
         status = 1;
     }
     std::vector<BatchRun::File> files;
     for (const wxString& path : expanded.files)
         files.push_back({path, FileList::TypeOf(path)});
 
-    Stream out(STDOUT_FILENO), err(STDERR_FILENO);
     ProgressLine progress(err);
     std::set<wxString> notFound;
     bool foundOnPath = false;

@@ -12,6 +12,15 @@ namespace
 int wakeUp[2] = {-1, -1};
 constexpr int kCaught[] = {SIGTERM, SIGHUP, SIGINT};
 
+sigset_t CaughtSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kCaught)
+        sigaddset(&set, signal);
+    return set;
+}
+
 extern "C" void NoteSignal(int signal)
 {
     const int saved = errno;
@@ -38,9 +47,7 @@ SignalPipe::SignalPipe(std::function<void(int)> onSignal) : m_onSignal(std::move
     action.sa_handler = NoteSignal;
     // One handler at a time, so that the bytes come in the order the
     // handlers ran: of signals pending together, the system's order.
-    sigemptyset(&action.sa_mask);
-    for (int signal : kCaught)
-        sigaddset(&action.sa_mask, signal);
+    action.sa_mask = CaughtSet();
     action.sa_flags = SA_RESTART;
     for (int signal : kCaught)
         sigaction(signal, &action, nullptr);
@@ -48,10 +55,7 @@ SignalPipe::SignalPipe(std::function<void(int)> onSignal) : m_onSignal(std::move
 
 int SignalPipe::Hold()
 {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int signal : kCaught)
-        sigaddset(&held, signal);
+    const sigset_t held = CaughtSet();
     sigprocmask(SIG_BLOCK, &held, nullptr);
     unsigned char byte = 0;
     if (m_watch && read(wakeUp[0], &byte, 1) == 1)
