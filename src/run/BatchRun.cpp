@@ -55,7 +55,7 @@ BatchRun::BatchRun(Operation operation, std::vector<File> files, int jobs, Hooks
     // need.
     const int allowed = JobsTheDescriptorsAllow();
     m_jobs = static_cast<size_t>(std::clamp(jobs, 1, allowed));
-    m_roomAhead = static_cast<size_t>(allowed) > m_jobs;
+    m_roomForOneMore = static_cast<size_t>(allowed) > m_jobs;
     m_counts[static_cast<size_t>(State::Waiting)] = files.size();
     m_items.reserve(files.size());
     for (File& file : files) {
@@ -99,7 +99,7 @@ void BatchRun::NextFreeNumber(const wxString& unnumbered, int& number, wxString&
 void BatchRun::Start()
 {
     m_startTime = std::chrono::steady_clock::now();
-    if (m_items.size() > m_jobs && m_roomAhead)
+    if (m_items.size() > m_jobs && m_roomForOneMore)
         m_launcher = StandbyLauncher::Create();
     Pump();
 }
@@ -359,9 +359,11 @@ void BatchRun::OnToolFinished(size_t index)
         m_launcher->Forget(m_items[index].exitWatch);
     // The next file's tool starts before this one's rows and output are
     // seen to, so that it runs meanwhile. It begins here when it needs no
-    // dialog; otherwise from the event loop, since a dialog must not run
+    // dialog and there are descriptors for it while this one's are still
+    // open; otherwise from the event loop, since a dialog must not run
     // inside this handler.
-    const bool beginHere = !m_pumping && (m_standby != kNoStandby || (MoreToBegin() && NextBeginsWithoutDialog()));
+    const bool beginHere =
+        !m_pumping && (m_standby != kNoStandby || (m_roomForOneMore && MoreToBegin() && NextBeginsWithoutDialog()));
     if (beginHere)
         BeginFiles();
     SeeToFinished(m_items[index]);

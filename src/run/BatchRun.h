@@ -148,7 +148,9 @@ private:
     std::unique_ptr<BuildCommand> m_build;
     std::vector<Item> m_items;
     size_t m_jobs = 1;
-    bool m_roomAhead = false; // for a file made ready while all jobs run
+    // For one tool more than the jobs: a file made ready while all jobs run,
+    // or the next tool started while an ended one still holds its channels.
+    bool m_roomForOneMore = false;
     Hooks m_hooks;
     OutputRules m_rules;
     wxString m_root;      // the deepest folder holding every input

@@ -526,26 +526,33 @@ TEST_F(EngineBatch, ARunKeepsTheOptionsItBeganWith)
 
 // More jobs than the process may open descriptors for: fewer tools run at
 // once, and every file is done, none fails to start; with room for one
-// tool only, no file is made ready ahead.
+// tool only, no file is made ready ahead, and the next tool starts once
+// the last one's channels are closed.
 TEST_F(EngineBatch, JobsBeyondTheDescriptorsLeftRunFewerAtOnce)
 {
-    UseEncoder("sleep 0.1; echo made > \"$2\"");
+    UseEncoder("sleep 0.1; for output; do :; done; echo made > \"$output\"");
     std::vector<std::string> names;
     for (int i = 0; i < 30; ++i) {
         names.push_back("f" + std::to_string(i) + ".wav");
         WriteFile(dir / names.back(), "RIFF");
     }
+    const auto removeOutputs = [&] {
+        for (const std::string& name : names)
+            unlink((dir / name).substr(0, (dir / name).size() - 4).append(".opus").c_str());
+    };
+    // What the event loop opens at its first run is open before counting.
+    Encode({names[0]}, 1);
     const rlim_t open = ListDir("/proc/self/fd").size();
+    // One tool holds seven descriptors at most while it starts.
     const struct
     {
         const char* name;
         rlim_t limit;
         int jobs;
-    } cases[] = {{"many jobs asked for", 160, kMaxJobs}, {"room for one tool", open + 12, 1}};
+    } cases[] = {{"many jobs asked for", 160, kMaxJobs}, {"room for one tool", open + 10, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const std::string& name : names)
-            unlink((dir / name).substr(0, (dir / name).size() - 4).append(".opus").c_str());
+        removeOutputs();
         rlimit old = {};
         ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
         rlimit low = old;
