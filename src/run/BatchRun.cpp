@@ -125,8 +125,10 @@ void BatchRun::Pump()
 {
     // Called from the event loop: the processes of finished tools are no
     // longer inside their own handlers.
-    if (!m_pumping)
+    if (!m_pumping) {
         m_ended.clear();
+        m_awaitingRoom = false;
+    }
     BeginWhatMay();
 }
 
@@ -151,7 +153,7 @@ bool BatchRun::MoreToBegin() const
 void BatchRun::BeginFiles()
 {
     m_pumping = true;
-    while (m_running < m_jobs) {
+    while (m_running < m_jobs && !m_awaitingRoom) {
         if (m_standby != kNoStandby)
             LaunchStandby();
         else if (MoreToBegin())
@@ -165,7 +167,7 @@ void BatchRun::BeginFiles()
 
 void BatchRun::PrepareStandby()
 {
-    if (!m_launcher || m_standby != kNoStandby || m_running < m_jobs || !MoreToBegin())
+    if (!m_launcher || m_standby != kNoStandby || m_running < m_jobs || m_awaitingRoom || !MoreToBegin())
         return;
     // Otherwise the file is refused, or not to be decided yet: that comes
     // at its turn.
@@ -208,6 +210,19 @@ void BatchRun::Begin(size_t index)
     m_lastBegun = index;
     if (Prepare(index))
         Launch(index);
+    else if (m_awaitingRoom)
+        m_next = index; // it begins again once a tool has ended
+}
+
+bool BatchRun::AwaitRoom(bool standby)
+{
+    if (standby)
+        return true;
+    // With no tool of the run running, no descriptor comes back.
+    if (m_running == 0)
+        return false;
+    m_awaitingRoom = true;
+    return true;
 }
 
 bool BatchRun::Prepare(size_t index, bool standby)
@@ -290,6 +305,10 @@ bool BatchRun::Prepare(size_t index, bool standby)
             m_reservedOutputs.insert(outputKey);
             claimed = item.claim.Claim(plan.output, &error);
         }
+        if (claimed == OutputClaim::Result::Failed && item.claim.OutOfDescriptors() && AwaitRoom(standby)) {
+            m_reservedOutputs.erase(outputKey);
+            return false;
+        }
         if (standby && claimed != OutputClaim::Result::Claimed) {
             m_reservedOutputs.erase(outputKey);
             return false;
@@ -316,6 +335,14 @@ bool BatchRun::Prepare(size_t index, bool standby)
     // The tool writes the very output claimed above.
     item.command = m_build->Build(plan.inputType, plan.mode, item.file.path, plan.output);
     item.start = RunCommand::Prepare(item.command);
+    if (item.start && item.start->OutOfDescriptors() && AwaitRoom(standby)) {
+        item.start.reset();
+        item.claim.Remove();
+        m_reservedOutputs.erase(OutputClaim::KeyOf(plan.output));
+        if (!unnumbered.empty())
+            m_reservedOutputs.erase(OutputClaim::KeyOf(unnumbered));
+        return false;
+    }
     return true;
 }
 
@@ -363,7 +390,8 @@ void BatchRun::OnToolFinished(size_t index)
     // open; otherwise from the event loop, since a dialog must not run
     // inside this handler.
     const bool beginHere =
-        !m_pumping && (m_standby != kNoStandby || (m_roomForOneMore && MoreToBegin() && NextBeginsWithoutDialog()));
+        !m_pumping && !m_awaitingRoom &&
+        (m_standby != kNoStandby || (m_roomForOneMore && MoreToBegin() && NextBeginsWithoutDialog()));
     if (beginHere)
         BeginFiles();
     SeeToFinished(m_items[index]);

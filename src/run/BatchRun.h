@@ -114,9 +114,13 @@ private:
     bool NextBeginsWithoutDialog();
     void Begin(size_t index);
     // Plans the file, claims its output and makes its tool's start ready;
-    // false when the file was refused or skipped instead. For a standby, a
-    // refused file is left waiting for its turn.
+    // false when the file was refused or skipped instead, or waits for
+    // descriptors (m_awaitingRoom). For a standby, a refused file is left
+    // waiting for its turn.
     bool Prepare(size_t index, bool standby = false);
+    // No descriptor is left for the file's output or channels: true when it
+    // may wait for a running tool to end and give back its own.
+    bool AwaitRoom(bool standby);
     // Starts the prepared file's tool.
     void Launch(size_t index);
     // While all jobs run, the next file that needs no dialog is prepared and
@@ -151,6 +155,9 @@ private:
     // For one tool more than the jobs: a file made ready while all jobs run,
     // or the next tool started while an ended one still holds its channels.
     bool m_roomForOneMore = false;
+    // A file waits for descriptors: nothing begins until a tool has ended
+    // and the event loop has closed what it held.
+    bool m_awaitingRoom = false;
     Hooks m_hooks;
     OutputRules m_rules;
     wxString m_root;      // the deepest folder holding every input

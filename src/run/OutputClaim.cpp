@@ -143,6 +143,7 @@ OutputClaim::Result OutputClaim::Claim(const wxString& path, wxString* error)
     if (m_fd >= 0)
         return Result::Claimed;
     const int cause = errno;
+    m_outOfDescriptors = cause == EMFILE || cause == ENFILE;
     if (cause == EEXIST)
         return Result::Exists;
     if (error)

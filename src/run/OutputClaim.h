@@ -38,6 +38,9 @@ public:
 
     // Creates path as a new empty file with the usual permissions.
     Result Claim(const wxString& path, wxString* error = nullptr);
+    // The last Claim failed because the process, or the system, had no
+    // descriptor left to open it with.
+    bool OutOfDescriptors() const { return m_outOfDescriptors; }
 
     // The size of the claimed file while the name still holds that very
     // file, else -1.
@@ -55,4 +58,5 @@ private:
     // Held open while claimed, so that the file's identity cannot pass to
     // another file, even when it is deleted and a new one takes its name.
     int m_fd = -1;
+    bool m_outOfDescriptors = false;
 };

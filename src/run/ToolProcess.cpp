@@ -158,6 +158,7 @@ struct ToolStart::Data
     // over.
     std::array<int, 2> in{{-1, -1}}, out{{-1, -1}}, err{{-1, -1}};
     bool tried = false;
+    bool outOfDescriptors = false;
     pid_t pid = -1; // launched and not taken over yet
 
     void Close(int& fd)
@@ -182,8 +183,10 @@ ToolStart::ToolStart(const wxArrayString& args) : m_data(std::make_unique<Data>(
         m_data->env.emplace_back(*var);
     Data& d = *m_data;
     if (pipe2(d.in.data(), O_CLOEXEC) != 0 || pipe2(d.out.data(), O_CLOEXEC) != 0 ||
-        pipe2(d.err.data(), O_CLOEXEC) != 0)
+        pipe2(d.err.data(), O_CLOEXEC) != 0) {
+        d.outOfDescriptors = errno == EMFILE || errno == ENFILE;
         d.CloseAll();
+    }
 }
 
 ToolStart::~ToolStart()
@@ -198,6 +201,11 @@ ToolStart::~ToolStart()
 bool ToolStart::Tried() const
 {
     return m_data->tried;
+}
+
+bool ToolStart::OutOfDescriptors() const
+{
+    return m_data->outOfDescriptors;
 }
 
 bool ToolStart::Launch()
@@ -570,6 +578,11 @@ bool ToolStart::Launch()
 }
 
 bool ToolStart::Tried() const
+{
+    return false;
+}
+
+bool ToolStart::OutOfDescriptors() const
 {
     return false;
 }

@@ -40,6 +40,9 @@ public:
     bool Launch();
     // True once Launch was called, whatever came of it.
     bool Tried() const;
+    // Its channels could not be made: the process, or the system, had no
+    // descriptor left. Launching it fails.
+    bool OutOfDescriptors() const;
 
 private:
     friend class ToolProcess;

@@ -11,6 +11,8 @@
 #include "support/TestFiles.h"
 
 #include <algorithm>
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -542,14 +544,13 @@ TEST_F(EngineBatch, JobsBeyondTheDescriptorsLeftRunFewerAtOnce)
     };
     // What the event loop opens at its first run is open before counting.
     Encode({names[0]}, 1);
-    const rlim_t open = ListDir("/proc/self/fd").size();
     // One tool holds seven descriptors at most while it starts.
     const struct
     {
         const char* name;
         rlim_t limit;
         int jobs;
-    } cases[] = {{"many jobs asked for", 160, kMaxJobs}, {"room for one tool", open + 10, 1}};
+    } cases[] = {{"many jobs asked for", 160, kMaxJobs}, {"room for one tool", LimitLeavingUnused(10), 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         removeOutputs();
@@ -562,6 +563,61 @@ TEST_F(EngineBatch, JobsBeyondTheDescriptorsLeftRunFewerAtOnce)
         setrlimit(RLIMIT_NOFILE, &old);
         EXPECT_EQ(m_batch->SummaryText().BeforeLast(' ').BeforeLast(' '), "Encode: 30 done in");
     }
+}
+
+// Descriptors that run out during a run, taken by something else of the
+// program: a file whose output or channels cannot be made then waits for a
+// running tool to end instead of failing.
+TEST_F(EngineBatch, AFileWaitsForDescriptorsWhileOtherToolsRun)
+{
+    const std::string go = dir / "go";
+    UseEncoder("case \"$1\" in *b.wav) until [ -e " + go +
+               " ]; do sleep 0.02; done;; *) sleep 0.1;; esac\n"
+               "for output; do :; done; echo made > \"$output\"");
+    const std::vector<std::string> names = {"a.wav", "b.wav", "c.wav", "d.wav"};
+    for (const std::string& name : names)
+        WriteFile(dir / name, "RIFF");
+    rlimit old = {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit low = old;
+    low.rlim_cur = LimitLeavingUnused(100);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    // Once a and b run, every descriptor left, or given back by the tools
+    // that end, is taken; some time after c is done, they are given back
+    // and b ends.
+    std::vector<int> taken;
+    bool taking = false;
+    std::chrono::steady_clock::time_point cDone;
+    const auto giveBack = [&] {
+        for (int fd : taken)
+            close(fd);
+        taken.clear();
+        taking = false;
+    };
+    Encode(names, 2, [&](BatchRun&) {
+        if (cDone == std::chrono::steady_clock::time_point() && !taking && LoggedPids().size() == 2)
+            taking = true;
+        if (!taking)
+            return;
+        for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            taken.push_back(fd);
+        // Looked at without a descriptor: none is left.
+        struct stat c;
+        if (cDone == std::chrono::steady_clock::time_point() && stat((dir / "c.opus").c_str(), &c) == 0 &&
+            c.st_size > 0) {
+            cDone = std::chrono::steady_clock::now();
+        } else if (cDone != std::chrono::steady_clock::time_point() &&
+                   std::chrono::steady_clock::now() - cDone > std::chrono::milliseconds(300)) {
+            giveBack();
+            WriteFile(go, "");
+        }
+    });
+    giveBack();
+    setrlimit(RLIMIT_NOFILE, &old);
+    EXPECT_NE(cDone, std::chrono::steady_clock::time_point());
+    EXPECT_EQ(m_batch->SummaryText().BeforeLast(' ').BeforeLast(' '), "Encode: 4 done in");
+    for (const char* output : {"a.opus", "b.opus", "c.opus", "d.opus"})
+        EXPECT_EQ(ReadFile(dir / output), "made\n") << output;
 }
 
 // When a tool's location is asked for during a run, the progress shown

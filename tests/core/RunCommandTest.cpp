@@ -1,12 +1,14 @@
 #include "run/RunCommand.h"
 #include "run/ToolOutput.h"
 #include "support/ConsoleLoop.h"
+#include "support/Processes.h"
 #include "support/TestFiles.h"
 
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace
@@ -214,4 +216,32 @@ TEST(RunCommand, AToolGetsOnlyItsStandardDescriptors)
     const wxArrayString rows = RunCommand().Run(kOut, command);
     close(inherited);
     EXPECT_EQ(rows, Header(command, {"0", "1", "2", "3"}));
+}
+
+// A start whose channels cannot be made for want of descriptors says so,
+// so that its file may wait for them; any other start does not.
+TEST(RunCommand, AStartTellsWhenNoDescriptorIsLeft)
+{
+    TempDir dir;
+    const std::string tool = dir / "tool";
+    WriteScript(tool, "exit 0");
+    rlimit old = {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+    const struct
+    {
+        const char* name;
+        int unused; // descriptors left
+        bool outOfDescriptors;
+    } cases[] = {{"room for its channels", 16, false}, {"room for two channels of three", 4, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rlimit low = old;
+        low.rlim_cur = LimitLeavingUnused(c.unused);
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+        std::unique_ptr<ToolStart> start = RunCommand::Prepare(Command(tool));
+        setrlimit(RLIMIT_NOFILE, &old);
+        ASSERT_TRUE(start);
+        EXPECT_EQ(start->OutOfDescriptors(), c.outOfDescriptors);
+        EXPECT_EQ(start->Launch(), !c.outOfDescriptors);
+    }
 }

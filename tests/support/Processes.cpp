@@ -2,7 +2,9 @@
 
 #include "support/TestFiles.h"
 
+#include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -76,4 +78,16 @@ std::vector<long> LoggedPids(const std::string& log)
     for (long pid; in >> pid;)
         pids.push_back(pid);
     return pids;
+}
+
+unsigned long LimitLeavingUnused(int unused)
+{
+    int seen = 0;
+    for (int fd = 0;; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        if (seen == unused)
+            return static_cast<unsigned long>(fd);
+        ++seen;
+    }
 }

@@ -14,6 +14,10 @@ bool WaitFor(const std::function<bool()>& pred, int timeoutMs);
 // of this process still counts as there: it has not been reaped.
 bool ProcessGone(long pid);
 
+// An open-file limit under which this process has exactly `unused`
+// descriptor numbers left: the system hands out only numbers below it.
+unsigned long LimitLeavingUnused(int unused);
+
 // The pids a stand-in tool logged to a file, one per line.
 std::vector<long> LoggedPids(const std::string& log);
 
