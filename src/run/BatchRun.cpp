@@ -8,11 +8,14 @@
 #include "settings/IniHandler.h"
 
 #include <algorithm>
+#include <cstring>
 #include <wx/filename.h>
 #include <wx/intl.h>
 
 #ifdef __UNIX__
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace
@@ -33,6 +36,33 @@ long long RegularFileSize(const wxString& path)
     return st.st_size;
 #else
     return wxFileName::FileExists(path) ? wxFileName::GetSize(path).GetValue() : -1;
+#endif
+}
+
+// A WAV file whose header gives another length than the file has: the
+// decoder writes the lengths last, once all its audio is written, and exits
+// 0 even when a write failed on a full disk. Past 2 GiB it leaves them
+// unset.
+bool CutShortWav(const wxString& path)
+{
+#ifdef __UNIX__
+    // Only a regular file is read: nothing put in its place may block.
+    const int fd = open(FileNameBytes(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    unsigned char head[12];
+    const bool read = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::read(fd, head, sizeof head) == sizeof head;
+    close(fd);
+    constexpr long long kLengthsLeftUnset = 0x7FFFFFFF;
+    if (!read || st.st_size >= kLengthsLeftUnset)
+        return false;
+    if (std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
+        return false;
+    const long long riffSize = head[4] | head[5] << 8 | head[6] << 16 | static_cast<long long>(head[7]) << 24;
+    return riffSize + 8 != st.st_size;
+#else
+    return false;
 #endif
 }
 
@@ -447,6 +477,11 @@ void BatchRun::SeeToFinished(Item& item)
         SetState(item, State::Failed);
         item.claim.Remove();
         item.rows.Add(WarningRow(wxString::Format(_("%s was not written"), DisplayFileName(output))));
+    } else if (item.plan.mode == CommandMode::Decode && CutShortWav(output)) {
+        SetState(item, State::Failed);
+        item.rows.Add(WarningRow(wxString::Format(item.claim.Remove() ? _("%s was not written in full and was removed")
+                                                                      : _("%s was not written in full"),
+                                                  DisplayFileName(output))));
     } else {
         SetState(item, State::Done);
     }

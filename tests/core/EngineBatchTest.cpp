@@ -197,6 +197,44 @@ TEST_F(EngineBatch, StopEndsTheToolsAndRemovesTheirPartialOutputs)
     }
 }
 
+// The decoder exits 0 when a write fails on a full disk, and the WAV file it
+// leaves has lengths in its header that the file does not have: that file
+// failed and is removed. What it writes in full, or as no WAV file, is done.
+TEST_F(EngineBatch, ADecodedFileCutShortFails)
+{
+    WriteScript(dir / "dec", "for output; do :; done; cat " + (dir / "made") + " > \"$output\"");
+    m_settings.SetValue(kOpusDecKey, U(dir / "dec"));
+    WriteFile(dir / "in.opus", "OggS");
+    const std::string whole("RIFF\x04\0\0\0WAVE", 12);
+    const std::string unset = std::string("RIFF\xff\xff\xff\x7fWAVE", 12) + std::string(100, 'x');
+    const std::string cutRow = "     Warning : " + (dir / "in.wav") + " was not written in full and was removed";
+    const struct
+    {
+        const char* name;
+        std::string made;
+        bool fails;
+    } cases[] = {
+        {"whole", whole, false},
+        {"its lengths never written", unset, true},
+        {"longer than its header says", whole + "data", true},
+        {"shorter than its header says", std::string("RIFF\x08\0\0\0WAVE", 12), true},
+        {"no WAV file", "raw samples", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink((dir / "in.wav").c_str());
+        WriteFile(dir / "made", c.made);
+        const wxArrayString rows = Run(Operation::Decode, {"in.opus"}, 1);
+        EXPECT_EQ(m_batch->SummaryText().BeforeLast(' ').BeforeLast(' '),
+                  c.fails ? "Decode: 0 done, 1 failed in" : "Decode: 1 done in");
+        EXPECT_EQ(!rows.empty() && rows.Last() == U(cutRow), c.fails);
+        EXPECT_EQ(access((dir / "in.wav").c_str(), F_OK) == 0, !c.fails);
+        if (!c.fails) {
+            EXPECT_EQ(ReadFile(dir / "in.wav"), c.made);
+        }
+    }
+}
+
 // Where the outputs go: beside the inputs or in a folder, with or without
 // the inputs' subfolders; an output that exists is skipped or numbered, and
 // nothing on disk is ever written over or written through.
