@@ -32,12 +32,15 @@ void ResetInheritedSignals()
     // the window is up; until then they end the program as usual.
     for (int signal : {SIGCHLD, SIGTERM, SIGINT, SIGHUP})
         std::signal(signal, SIG_DFL);
-    // A reader of standard error that went away must not end the program:
-    // the message is lost instead. The tools get SIGPIPE's default back.
-    std::signal(SIGPIPE, SIG_IGN);
+    // A reader of standard error that went away, or a file the rows go to
+    // that reached the limit on file sizes, must not end the program: the
+    // write fails instead, and the program says so. The tools get the
+    // default of both back.
+    for (int signal : {SIGPIPE, SIGXFSZ})
+        std::signal(signal, SIG_IGN);
     sigset_t signals;
     sigemptyset(&signals);
-    for (int signal : {SIGCHLD, SIGTERM, SIGINT, SIGHUP, SIGPIPE})
+    for (int signal : {SIGCHLD, SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGXFSZ})
         sigaddset(&signals, signal);
     pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
 #endif

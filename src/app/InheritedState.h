@@ -8,6 +8,6 @@
 // takes their place and receives what is meant for them.
 void OpenClosedStandardDescriptors();
 
-// SIGCHLD, SIGTERM, SIGINT and SIGHUP take their default actions again and
-// SIGPIPE is ignored; none of them stays blocked.
+// SIGCHLD, SIGTERM, SIGINT and SIGHUP take their default actions again, and
+// SIGPIPE and SIGXFSZ are ignored; none of them stays blocked.
 void ResetInheritedSignals();

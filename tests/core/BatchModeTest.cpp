@@ -482,6 +482,15 @@ TEST(BatchMode, WhatCannotBeReadOrWrittenIsAFailure)
     EXPECT_NE(ReadFile(dir / "err").find("zendrel: the rows could not be written (No space left on device)\n"),
               std::string::npos)
         << ReadFile(dir / "err");
+    // Rows into a file that may not grow: the limit does not end the program.
+    // Its messages go through a pipe, which the limit does not reach.
+    const int limited = Shell("cd " + ShellQuote(dir.Path()) + " && bash -c " +
+                              ShellQuote("(ulimit -f 0 && exec env -u DISPLAY " + ShellQuote(ZENDREL_PROGRAM) +
+                                         " --info in/open >rows) 2>&1 | cat >err; exit ${PIPESTATUS[0]}"));
+    EXPECT_EQ(limited, 1);
+    EXPECT_NE(ReadFile(dir / "err").find("zendrel: the rows could not be written (File too large)\n"),
+              std::string::npos)
+        << ReadFile(dir / "err");
 }
 
 // The command line without a window runs on the toolkit's base library: no

@@ -5,6 +5,7 @@
 #include "support/TestFiles.h"
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
@@ -243,5 +244,23 @@ TEST(RunCommand, AStartTellsWhenNoDescriptorIsLeft)
         ASSERT_TRUE(start);
         EXPECT_EQ(start->OutOfDescriptors(), c.outOfDescriptors);
         EXPECT_EQ(start->Launch(), !c.outOfDescriptors);
+    }
+}
+
+// A tool starts with the signals a fresh program has, whatever this program
+// ignores for itself.
+TEST(RunCommand, AToolGetsTheSignalsDefaultActions)
+{
+    TempDir dir;
+    const std::string tool = dir / "ignored";
+    WriteScript(tool, "grep SigIgn /proc/$$/status");
+    for (int signal : {SIGPIPE, SIGXFSZ, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        const auto old = std::signal(signal, SIG_IGN);
+        const wxArrayString rows = RunCommand().Run(kOut, Command(tool));
+        std::signal(signal, old);
+        ASSERT_EQ(rows.size(), 3u);
+        const uint64_t ignored = std::stoull(rows[2].AfterFirst('\t').ToStdString(), nullptr, 16);
+        EXPECT_FALSE(HasSignal(ignored, signal));
     }
 }

@@ -13,7 +13,7 @@ extern char** environ;
 
 namespace
 {
-const int kSignals[] = {SIGCHLD, SIGTERM, SIGINT, SIGHUP, SIGPIPE};
+const int kSignals[] = {SIGCHLD, SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGXFSZ};
 
 // The dispositions and the mask of this process as they were, put back at
 // the end.
@@ -63,13 +63,15 @@ TEST_F(InheritedStateTest, SignalsTakeTheActionsTheProgramNeeds)
         sigaddset(&all, signal);
     }
     SetAction(SIGPIPE, SIG_DFL);
+    SetAction(SIGXFSZ, SIG_DFL);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
 
     ResetInheritedSignals();
 
     for (int signal : {SIGCHLD, SIGTERM, SIGINT, SIGHUP})
         EXPECT_EQ(Action(signal), SIG_DFL) << strsignal(signal);
-    EXPECT_EQ(Action(SIGPIPE), SIG_IGN);
+    for (int signal : {SIGPIPE, SIGXFSZ})
+        EXPECT_EQ(Action(signal), SIG_IGN) << strsignal(signal);
     sigset_t blocked;
     pthread_sigmask(SIG_SETMASK, nullptr, &blocked);
     for (int signal : kSignals)
