@@ -19,28 +19,35 @@ wxString Child(const wxString& folder, const wxString& name)
 
 void CollectAudio(const wxString& folder, wxArrayString& files, wxArrayString& unreadable)
 {
-    wxDir dir;
-    if (!dir.Open(folder)) {
-        unreadable.Add(folder);
-        return;
-    }
-    wxString name;
+    // The folder is read, and closed, before its subfolders are: however
+    // deep they go, one folder is open at a time.
+    wxArrayString subfolders;
     bool unseen = false; // a name listed that cannot be looked at
-    for (bool more = dir.GetFirst(&name, wxString(), wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN); more;
-         more = dir.GetNext(&name)) {
-        const wxString path = Child(folder, name);
-        struct stat info;
-        if (lstat(FileNameBytes(path).c_str(), &info) != 0) {
-            // Gone since it was listed, or in a folder that may be read but
-            // not searched: what that holds is not listed.
-            unseen = unseen || errno != ENOENT;
-            continue;
+    {
+        wxDir dir;
+        if (!dir.Open(folder)) {
+            unreadable.Add(folder);
+            return;
         }
-        if (S_ISDIR(info.st_mode))
-            CollectAudio(path, files, unreadable);
-        else if (IsAudioFileName(name) && wxFileName::FileExists(path))
-            files.Add(path);
+        wxString name;
+        for (bool more = dir.GetFirst(&name, wxString(), wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN); more;
+             more = dir.GetNext(&name)) {
+            const wxString path = Child(folder, name);
+            struct stat info;
+            if (lstat(FileNameBytes(path).c_str(), &info) != 0) {
+                // Gone since it was listed, or in a folder that may be read
+                // but not searched: what that holds is not listed.
+                unseen = unseen || errno != ENOENT;
+                continue;
+            }
+            if (S_ISDIR(info.st_mode))
+                subfolders.Add(path);
+            else if (IsAudioFileName(name) && wxFileName::FileExists(path))
+                files.Add(path);
+        }
     }
+    for (const wxString& subfolder : subfolders)
+        CollectAudio(subfolder, files, unreadable);
     if (unseen)
         unreadable.Add(folder);
 }

@@ -1,7 +1,9 @@
 #include "files/AudioPaths.h"
+#include "support/Processes.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,4 +108,27 @@ TEST(AudioPaths, ARelativeNameStandsForTheFileItNamesOnDisk)
         names.Add(name);
         EXPECT_EQ(ExpandPaths(names).missing, names) << name;
     }
+}
+
+// A folder deeper than the descriptors the process may open: its audio is
+// found all the same.
+TEST(AudioPaths, FoldersAreWalkedAtAnyDepth)
+{
+    TempDir dir;
+    std::string folder = dir / "top";
+    mkdir(folder.c_str(), 0755);
+    for (int level = 0; level < 60; ++level) {
+        folder += "/d";
+        mkdir(folder.c_str(), 0755);
+    }
+    WriteFile(folder + "/deep.wav", "RIFF");
+    rlimit old = {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit low = old;
+    low.rlim_cur = LimitLeavingUnused(20);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    const ExpandedPaths expanded = ExpandPaths(wxArrayString(1, U(dir / "top")));
+    setrlimit(RLIMIT_NOFILE, &old);
+    EXPECT_EQ(expanded.files, wxArrayString(1, U(folder + "/deep.wav")));
+    EXPECT_TRUE(expanded.unreadable.empty()) << expanded.unreadable.front();
 }
