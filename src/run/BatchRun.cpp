@@ -66,18 +66,6 @@ bool CutShortWav(const wxString& path)
 #endif
 }
 
-// Something on disk other than a regular file, through links. A file gone
-// is none: its tool says so.
-bool IsOtherThanAFile(const wxString& path)
-{
-#ifdef __UNIX__
-    struct stat st;
-    return stat(FileNameBytes(path).c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-#else
-    return wxFileName::DirExists(path);
-#endif
-}
-
 wxString FailureText(const wxString& tool, const ToolOutcome& outcome, bool stopped)
 {
     // TRANSLATORS: %s is the tool's file name, "opusenc" and the like.
@@ -272,12 +260,6 @@ bool BatchRun::Prepare(size_t index, bool standby)
     Item& item = m_items[index];
     item.plan = PlanFile(m_operation, item.file.type, item.file.path);
     FilePlan& plan = item.plan;
-    // A pipe, a device or a folder named like audio: its tool would wait on
-    // it, or read without end.
-    if (!plan.Refused() && IsOtherThanAFile(item.file.path))
-        plan.refusal =
-            // TRANSLATORS: %s is the file named in the list.
-            WarningRow(wxString::Format(_("%s is not a regular file"), DisplayFileName(item.file.path)));
     // The tools replace an existing output without asking, and two files of
     // one run may lead to the same output, even when the earlier one failed
     // and its output is gone again.

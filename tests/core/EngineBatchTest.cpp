@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -234,24 +233,6 @@ TEST_F(EngineBatch, ADecodedFileCutShortFails)
             EXPECT_EQ(ReadFile(dir / "in.wav"), c.made);
         }
     }
-}
-
-// A pipe or a device named like audio is refused at its turn: its tool would
-// wait on it, or read it without end.
-TEST_F(EngineBatch, WhatIsNotARegularFileIsRefused)
-{
-    UseEncoder("for output; do :; done; echo made > \"$output\"");
-    WriteFile(dir / "a.wav", "RIFF");
-    ASSERT_EQ(mkfifo((dir / "pipe.wav").c_str(), 0644), 0);
-    ASSERT_EQ(symlink("/dev/zero", (dir / "zero.wav").c_str()), 0);
-    ASSERT_EQ(mkdir((dir / "folder.wav").c_str(), 0755), 0);
-    const wxArrayString rows = Encode({"pipe.wav", "zero.wav", "folder.wav", "a.wav"}, 2);
-    EXPECT_EQ(m_batch->SummaryText().BeforeLast(' ').BeforeLast(' '), "Encode: 1 done, 3 refused in");
-    for (const char* name : {"pipe.wav", "zero.wav", "folder.wav"}) {
-        EXPECT_NE(rows.Index(U("     Warning : " + (dir / name) + " is not a regular file")), wxNOT_FOUND) << name;
-        EXPECT_FALSE(PathExists(dir / (std::string(name, std::strlen(name) - 4) + ".opus"))) << name;
-    }
-    EXPECT_EQ(ReadFile(dir / "a.opus"), "made\n");
 }
 
 // Where the outputs go: beside the inputs or in a folder, with or without
