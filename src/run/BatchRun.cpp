@@ -83,8 +83,8 @@ BatchRun::BatchRun(Operation operation, std::vector<File> files, int jobs, Hooks
 {
     // The tools, and the file made ready ahead, find the descriptors they
     // need.
-    const int allowed = JobsTheDescriptorsAllow();
-    m_jobs = static_cast<size_t>(std::clamp(jobs, 1, allowed));
+    const int allowed = ToolsTheDescriptorsAllow();
+    m_jobs = static_cast<size_t>(std::clamp(jobs, 1, std::min(allowed, kMaxJobs)));
     m_roomForOneMore = static_cast<size_t>(allowed) > m_jobs;
     m_counts[static_cast<size_t>(State::Waiting)] = files.size();
     m_items.reserve(files.size());
@@ -248,8 +248,9 @@ bool BatchRun::AwaitRoom(bool standby)
 {
     if (standby)
         return true;
-    // With no tool of the run running, no descriptor comes back.
-    if (m_running == 0)
+    // With no tool of the run running, and none just ended, no descriptor
+    // comes back.
+    if (m_running == 0 && !m_handingOver)
         return false;
     m_awaitingRoom = true;
     return true;
@@ -266,6 +267,17 @@ bool BatchRun::Prepare(size_t index, bool standby)
     std::string outputKey;
     wxString unnumbered; // the output's own name, when it is numbered
     int number = 0;
+    // The outputs this file takes in the run, given back when it does not
+    // start now after all.
+    std::vector<std::string> reserved;
+    const auto reserve = [&](const std::string& key) {
+        if (m_reservedOutputs.insert(key).second)
+            reserved.push_back(key);
+    };
+    const auto giveBack = [&] {
+        for (const std::string& key : reserved)
+            m_reservedOutputs.erase(key);
+    };
     if (!plan.Refused() && !plan.output.empty()) {
         plan.output = PlaceOutput(plan.output, m_rules, m_root);
         outputKey = OutputClaim::KeyOf(plan.output);
@@ -312,9 +324,11 @@ bool BatchRun::Prepare(size_t index, bool standby)
         // this same file under another spelling) is never written over.
         if (!m_rules.folder.empty()) {
             wxString problem;
-            const OutputClaim::Result made = OutputClaim::MakeFolders(m_rules.folder, plan.output, &problem);
+            bool outOfDescriptors = false;
+            const OutputClaim::Result made =
+                OutputClaim::MakeFolders(m_rules.folder, plan.output, &problem, &outOfDescriptors);
             if (made != OutputClaim::Result::Claimed) {
-                if (standby)
+                if (standby || (outOfDescriptors && AwaitRoom(standby)))
                     return false;
                 plan.refusal = problem;
                 Refuse(item, made == OutputClaim::Result::Exists ? State::Refused : State::Failed);
@@ -323,7 +337,7 @@ bool BatchRun::Prepare(size_t index, bool standby)
             // By the identity of the folder that is there now.
             outputKey = OutputClaim::KeyOf(plan.output);
         }
-        m_reservedOutputs.insert(outputKey);
+        reserve(outputKey);
         wxString error;
         OutputClaim::Result claimed = item.claim.Claim(plan.output, &error);
         // A name taken since it was looked at takes the next number.
@@ -332,15 +346,15 @@ bool BatchRun::Prepare(size_t index, bool standby)
             if (unnumbered.empty())
                 unnumbered = plan.output;
             NextFreeNumber(unnumbered, number, plan.output, outputKey);
-            m_reservedOutputs.insert(outputKey);
+            reserve(outputKey);
             claimed = item.claim.Claim(plan.output, &error);
         }
         if (claimed == OutputClaim::Result::Failed && item.claim.OutOfDescriptors() && AwaitRoom(standby)) {
-            m_reservedOutputs.erase(outputKey);
+            giveBack();
             return false;
         }
         if (standby && claimed != OutputClaim::Result::Claimed) {
-            m_reservedOutputs.erase(outputKey);
+            giveBack();
             return false;
         }
         switch (claimed) {
@@ -349,7 +363,7 @@ bool BatchRun::Prepare(size_t index, bool standby)
             // this run too, so that a later file with that output is
             // refused as it is when nothing is there.
             if (!unnumbered.empty())
-                m_reservedOutputs.insert(OutputClaim::KeyOf(unnumbered));
+                reserve(OutputClaim::KeyOf(unnumbered));
             break;
         case OutputClaim::Result::Exists:
             RefuseOverwrite(plan);
@@ -368,9 +382,7 @@ bool BatchRun::Prepare(size_t index, bool standby)
     if (item.start && item.start->OutOfDescriptors() && AwaitRoom(standby)) {
         item.start.reset();
         item.claim.Remove();
-        m_reservedOutputs.erase(OutputClaim::KeyOf(plan.output));
-        if (!unnumbered.empty())
-            m_reservedOutputs.erase(OutputClaim::KeyOf(unnumbered));
+        giveBack();
         return false;
     }
     return true;
@@ -422,8 +434,15 @@ void BatchRun::OnToolFinished(size_t index)
     const bool beginHere =
         !m_pumping && !m_awaitingRoom &&
         (m_standby != kNoStandby || (m_roomForOneMore && MoreToBegin() && NextBeginsWithoutDialog()));
-    if (beginHere)
+    if (beginHere) {
+        m_handingOver = true;
         BeginFiles();
+        m_handingOver = false;
+        // What this tool holds is closed once its handler is left: the file
+        // that found no descriptor for it tries again then.
+        if (m_awaitingRoom)
+            CallAfter(&BatchRun::Pump);
+    }
     SeeToFinished(m_items[index]);
     Flush();
     if (beginHere) {

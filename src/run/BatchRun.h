@@ -158,6 +158,7 @@ private:
     // A file waits for descriptors: nothing begins until a tool has ended
     // and the event loop has closed what it held.
     bool m_awaitingRoom = false;
+    bool m_handingOver = false; // files begin inside an ended tool's handler
     Hooks m_hooks;
     OutputRules m_rules;
     wxString m_root;      // the deepest folder holding every input

@@ -36,7 +36,7 @@ int JobCount(const wxString& setting)
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-int JobsTheDescriptorsAllow()
+int ToolsTheDescriptorsAllow()
 {
 #ifdef __UNIX__
     // A running tool's two channels, its process descriptor and the
@@ -46,7 +46,7 @@ int JobsTheDescriptorsAllow()
     constexpr long kSpare = 64;
     rlimit limit = {};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return kMaxJobs;
+        return kMaxJobs + 1;
     long open = 0;
     if (DIR* fds = opendir("/proc/self/fd")) {
         while (readdir(fds))
@@ -55,8 +55,8 @@ int JobsTheDescriptorsAllow()
         open -= 3; // ".", ".." and the listing's own
     }
     const long spare = static_cast<long>(std::min<rlim_t>(limit.rlim_cur, 1 << 20)) - open - kSpare;
-    return static_cast<int>(std::clamp(spare / kPerTool, 1L, static_cast<long>(kMaxJobs)));
+    return static_cast<int>(std::clamp(spare / kPerTool, 1L, static_cast<long>(kMaxJobs) + 1));
 #else
-    return kMaxJobs;
+    return kMaxJobs + 1;
 #endif
 }

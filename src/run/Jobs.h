@@ -15,5 +15,6 @@ inline constexpr int kMaxJobs = 256;
 
 // At most how many tools may run at once with the descriptors this process
 // may still open: each running tool holds a few, and a run that asks for
-// more than there are would see tools fail to start. At least 1.
-int JobsTheDescriptorsAllow();
+// more than there are would see tools fail to start. At least 1, and
+// kMaxJobs + 1 when there is room for more than kMaxJobs.
+int ToolsTheDescriptorsAllow();

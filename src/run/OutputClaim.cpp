@@ -45,7 +45,8 @@ std::string OutputClaim::KeyOf(const wxString& path)
     }
 }
 
-OutputClaim::Result OutputClaim::MakeFolders(const wxString& base, const wxString& path, wxString* problem)
+OutputClaim::Result OutputClaim::MakeFolders(const wxString& base, const wxString& path, wxString* problem,
+                                             bool* outOfDescriptors)
 {
     const std::string top = FileNameBytes(base);
     const std::string native = FileNameBytes(path);
@@ -54,7 +55,9 @@ OutputClaim::Result OutputClaim::MakeFolders(const wxString& base, const wxStrin
             *problem = WarningRow(wxString::Format(_("%s is not a folder"), DisplayFileName(FileNameFromBytes(bytes))));
         return Result::Exists;
     };
-    const auto cannotMake = [problem](const std::string& bytes, int cause) {
+    const auto cannotMake = [problem, outOfDescriptors](const std::string& bytes, int cause) {
+        if (outOfDescriptors)
+            *outOfDescriptors = cause == EMFILE || cause == ENFILE;
         if (problem)
             *problem = WarningRow(wxString::Format(_("Can't create %s (%s)"), DisplayFileName(FileNameFromBytes(bytes)),
                                                    wxString::FromUTF8(std::strerror(cause))));
@@ -103,7 +106,9 @@ OutputClaim::Result OutputClaim::MakeFolders(const wxString& base, const wxStrin
         }
         const int next = openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0) {
-            result = notAFolder(done);
+            // A link or a file in the way, or no descriptor for the folder.
+            const int cause = errno;
+            result = cause == ENOTDIR || cause == ELOOP ? notAFolder(done) : cannotMake(done, cause);
             break;
         }
         close(dir);
@@ -180,7 +185,7 @@ std::string OutputClaim::KeyOf(const wxString& path)
     return FileNameBytes(wxFileName(path).GetFullPath());
 }
 
-OutputClaim::Result OutputClaim::MakeFolders(const wxString&, const wxString& path, wxString* problem)
+OutputClaim::Result OutputClaim::MakeFolders(const wxString&, const wxString& path, wxString* problem, bool*)
 {
     const wxString folder = wxFileName(path).GetPath();
     if (wxFileName::DirExists(folder) || wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL))

@@ -33,8 +33,11 @@ public:
     // and base itself when it is missing. The folders below base are made
     // and entered one by one, never through a link. Claimed when they are
     // there; Exists when a part of the way is no folder (a file, a link);
-    // Failed when one cannot be made. problem then holds the warning row.
-    static Result MakeFolders(const wxString& base, const wxString& path, wxString* problem);
+    // Failed when one cannot be made. problem then holds the warning row,
+    // and outOfDescriptors tells whether the process, or the system, had no
+    // descriptor left for it.
+    static Result MakeFolders(const wxString& base, const wxString& path, wxString* problem,
+                              bool* outOfDescriptors = nullptr);
 
     // Creates path as a new empty file with the usual permissions.
     Result Claim(const wxString& path, wxString* error = nullptr);

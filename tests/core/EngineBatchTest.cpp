@@ -604,58 +604,95 @@ TEST_F(EngineBatch, JobsBeyondTheDescriptorsLeftRunFewerAtOnce)
 }
 
 // Descriptors that run out during a run, taken by something else of the
-// program: a file whose output or channels cannot be made then waits for a
-// running tool to end instead of failing.
+// program: a file whose output folder, output or channels cannot be made
+// then waits for a running tool to end instead of failing.
 TEST_F(EngineBatch, AFileWaitsForDescriptorsWhileOtherToolsRun)
 {
-    const std::string go = dir / "go";
-    UseEncoder("case \"$1\" in *b.wav) until [ -e " + go +
-               " ]; do sleep 0.02; done;; *) sleep 0.1;; esac\n"
-               "for output; do :; done; echo made > \"$output\"");
-    const std::vector<std::string> names = {"a.wav", "b.wav", "c.wav", "d.wav"};
-    for (const std::string& name : names)
-        WriteFile(dir / name, "RIFF");
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizers look at memory through a pipe of their own: with no
+    // descriptor left they take sound objects for broken ones.
+    GTEST_SKIP() << "the sanitizers need descriptors that this run leaves none of";
+#endif
+    // a ends once the descriptors are taken, b once they are given back;
+    // each tool notes its file as it ends.
+    UseEncoder("d=$(dirname \"$1\")\n"
+               "case \"$1\" in\n"
+               "  *a.wav) until [ -e \"$d/taken\" ]; do sleep 0.02; done;;\n"
+               "  *b.wav) until [ -e \"$d/go\" ]; do sleep 0.02; done;;\n"
+               "  *) sleep 0.1;;\n"
+               "esac\n"
+               "for output; do :; done; echo made > \"$output\"; basename \"$1\" >> \"$d/order\"");
+    const struct
+    {
+        const char* name;
+        const char* outputs; // the output folder below the case's, or none
+    } cases[] = {{"beside", ""}, {"folder", "/out"}};
     rlimit old = {};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
-    rlimit low = old;
-    low.rlim_cur = LimitLeavingUnused(100);
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
-    // Once a and b run, every descriptor left, or given back by the tools
-    // that end, is taken; some time after c is done, they are given back
-    // and b ends.
-    std::vector<int> taken;
-    bool taking = false;
-    std::chrono::steady_clock::time_point cDone;
-    const auto giveBack = [&] {
-        for (int fd : taken)
-            close(fd);
-        taken.clear();
-        taking = false;
-    };
-    Encode(names, 2, [&](BatchRun&) {
-        if (cDone == std::chrono::steady_clock::time_point() && !taking && LoggedPids().size() == 2)
-            taking = true;
-        if (!taking)
-            return;
-        for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
-            taken.push_back(fd);
-        // Looked at without a descriptor: none is left.
-        struct stat c;
-        if (cDone == std::chrono::steady_clock::time_point() && stat((dir / "c.opus").c_str(), &c) == 0 &&
-            c.st_size > 0) {
-            cDone = std::chrono::steady_clock::now();
-        } else if (cDone != std::chrono::steady_clock::time_point() &&
-                   std::chrono::steady_clock::now() - cDone > std::chrono::milliseconds(300)) {
-            giveBack();
-            WriteFile(go, "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string run = dir / c.name;
+        const std::string outputs = run + c.outputs;
+        // There from the start, so that c is made ready while a and b run.
+        mkdir(run.c_str(), 0755);
+        mkdir(outputs.c_str(), 0755);
+        unlink((dir / "pids").c_str());
+        std::vector<std::string> names;
+        for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav"}) {
+            WriteFile(run + "/" + name, "RIFF");
+            names.push_back(std::string(c.name) + "/" + name);
         }
-    });
-    giveBack();
-    setrlimit(RLIMIT_NOFILE, &old);
-    EXPECT_NE(cDone, std::chrono::steady_clock::time_point());
-    EXPECT_EQ(m_batch->SummaryText().BeforeLast(' ').BeforeLast(' '), "Encode: 4 done in");
-    for (const char* output : {"a.opus", "b.opus", "c.opus", "d.opus"})
-        EXPECT_EQ(ReadFile(dir / output), "made\n") << output;
+        OutputRules rules;
+        if (*c.outputs)
+            rules.folder = U(outputs);
+        rlimit low = old;
+        low.rlim_cur = LimitLeavingUnused(100);
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+        // From when a and b run, every descriptor left, or given back by
+        // the tools that end, is taken; some time after c is done, they
+        // are given back.
+        std::vector<int> taken;
+        bool taking = false, given = false;
+        std::chrono::steady_clock::time_point cDone;
+        const auto giveBack = [&] {
+            for (int fd : taken)
+                close(fd);
+            taken.clear();
+        };
+        Encode(
+            names, 2,
+            [&](BatchRun&) {
+                if (!taking && !given && LoggedPids().size() >= 2) {
+                    WriteFile(run + "/taken", "");
+                    taking = true;
+                }
+                if (!taking)
+                    return;
+                for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+                    taken.push_back(fd);
+                // Looked at without a descriptor: none is left.
+                struct stat made;
+                if (cDone == std::chrono::steady_clock::time_point()) {
+                    if (stat((outputs + "/c.opus").c_str(), &made) == 0 && made.st_size > 0)
+                        cDone = std::chrono::steady_clock::now();
+                } else if (std::chrono::steady_clock::now() - cDone > std::chrono::milliseconds(300)) {
+                    giveBack();
+                    taking = false;
+                    given = true;
+                    WriteFile(run + "/go", "");
+                }
+            },
+            rules);
+        giveBack();
+        setrlimit(RLIMIT_NOFILE, &old);
+        EXPECT_TRUE(given);
+        EXPECT_EQ(m_batch->SummaryText().BeforeLast(' ').BeforeLast(' '), "Encode: 4 done in");
+        // d began only once b, still running when d found no descriptor,
+        // had ended.
+        EXPECT_EQ(ReadFile(run + "/order"), "a.wav\nc.wav\nb.wav\nd.wav\n");
+        for (const char* output : {"a.opus", "b.opus", "c.opus", "d.opus"})
+            EXPECT_EQ(ReadFile(outputs + "/" + output), "made\n") << output;
+    }
 }
 
 // When a tool's location is asked for during a run, the progress shown
