@@ -613,12 +613,14 @@ TEST_F(EngineBatch, AFileWaitsForDescriptorsWhileOtherToolsRun)
     // descriptor left they take sound objects for broken ones.
     GTEST_SKIP() << "the sanitizers need descriptors that this run leaves none of";
 #endif
-    // a ends once the descriptors are taken, b once they are given back;
-    // each tool notes its file as it ends.
+    // a ends once the descriptors are taken, b once they are given back
+    // (or after 20 s, should this test end without giving them back); each
+    // tool notes its file as it ends.
     UseEncoder("d=$(dirname \"$1\")\n"
+               "await() { i=0; until [ -e \"$d/$1\" ] || [ $i -ge 1000 ]; do sleep 0.02; i=$((i + 1)); done; }\n"
                "case \"$1\" in\n"
-               "  *a.wav) until [ -e \"$d/taken\" ]; do sleep 0.02; done;;\n"
-               "  *b.wav) until [ -e \"$d/go\" ]; do sleep 0.02; done;;\n"
+               "  *a.wav) await taken;;\n"
+               "  *b.wav) await go;;\n"
                "  *) sleep 0.1;;\n"
                "esac\n"
                "for output; do :; done; echo made > \"$output\"; basename \"$1\" >> \"$d/order\"");
