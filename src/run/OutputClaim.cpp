@@ -1,6 +1,7 @@
 #include "run/OutputClaim.h"
 
 #include "base/FileNameBytes.h"
+#include "base/OutOfDescriptors.h"
 #include "command/WarningRow.h"
 
 #include <cerrno>
@@ -57,7 +58,7 @@ OutputClaim::Result OutputClaim::MakeFolders(const wxString& base, const wxStrin
     };
     const auto cannotMake = [problem, outOfDescriptors](const std::string& bytes, int cause) {
         if (outOfDescriptors)
-            *outOfDescriptors = cause == EMFILE || cause == ENFILE;
+            *outOfDescriptors = IsOutOfDescriptors(cause);
         if (problem)
             *problem = WarningRow(wxString::Format(_("Can't create %s (%s)"), DisplayFileName(FileNameFromBytes(bytes)),
                                                    wxString::FromUTF8(std::strerror(cause))));
@@ -143,12 +144,13 @@ OutputClaim::Result OutputClaim::Claim(const wxString& path, wxString* error)
 {
     Release();
     m_path = FileNameBytes(path);
+    m_outOfDescriptors = false;
     // O_EXCL fails on any name that exists, a dangling link included.
     m_fd = open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
     if (m_fd >= 0)
         return Result::Claimed;
     const int cause = errno;
-    m_outOfDescriptors = cause == EMFILE || cause == ENFILE;
+    m_outOfDescriptors = IsOutOfDescriptors(cause);
     if (cause == EEXIST)
         return Result::Exists;
     if (error)

@@ -1,6 +1,7 @@
 #include "run/ToolProcess.h"
 
 #include "base/FileNameBytes.h"
+#include "base/OutOfDescriptors.h"
 
 #include <wx/timer.h>
 
@@ -184,7 +185,7 @@ ToolStart::ToolStart(const wxArrayString& args) : m_data(std::make_unique<Data>(
     Data& d = *m_data;
     if (pipe2(d.in.data(), O_CLOEXEC) != 0 || pipe2(d.out.data(), O_CLOEXEC) != 0 ||
         pipe2(d.err.data(), O_CLOEXEC) != 0) {
-        d.outOfDescriptors = errno == EMFILE || errno == ENFILE;
+        d.outOfDescriptors = IsOutOfDescriptors(errno);
         d.CloseAll();
     }
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cerrno>
+
+// The error a system call gives when the process, or the whole system, has
+// no descriptor left to open one more file, pipe or folder with.
+inline bool IsOutOfDescriptors(int error)
+{
+#ifdef ENFILE
+    return error == EMFILE || error == ENFILE;
+#else
+    return error == EMFILE;
+#endif
+}
