@@ -25,45 +25,59 @@ bool OutputExists(const wxString& path)
     return wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW);
 }
 
-// The size of the regular file at path, or -1 when there is none, from one
-// look at it.
-long long RegularFileSize(const wxString& path)
+// The bytes of a WAV file's header that give its length.
+constexpr size_t kWavHeadBytes = 12;
+
+// The output as its tool left it. Looked at through the claim while the name
+// still holds the claimed file, which needs no descriptor; a file the tool
+// put in its place (moved there) is looked at by its name. size is -1 where
+// no regular file is.
+OutputClaim::Contents LookAtOutput(const OutputClaim& claim, const wxString& path, size_t headBytes)
 {
+    OutputClaim::Contents contents = claim.Look(headBytes);
+    if (contents.size >= 0)
+        return contents;
 #ifdef __UNIX__
+    const std::string native = FileNameBytes(path);
     struct stat st;
-    if (stat(FileNameBytes(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return -1;
-    return st.st_size;
+    if (stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return contents;
+    contents.size = st.st_size;
+    if (headBytes == 0)
+        return contents;
+    // Only a regular file is read: nothing put in its place may block.
+    const int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return contents;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        contents.size = st.st_size;
+        contents.head.resize(headBytes);
+        const ssize_t got = read(fd, contents.head.data(), headBytes);
+        contents.head.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    }
+    close(fd);
 #else
-    return wxFileName::FileExists(path) ? wxFileName::GetSize(path).GetValue() : -1;
+    if (wxFileName::FileExists(path))
+        contents.size = wxFileName::GetSize(path).GetValue();
 #endif
+    return contents;
 }
 
 // A WAV file whose header gives another length than the file has: the
 // decoder writes the lengths last, once all its audio is written, and exits
 // 0 even when a write failed on a full disk. Past 2 GiB it leaves them
 // unset.
-bool CutShortWav(const wxString& path)
+bool CutShortWav(const OutputClaim::Contents& output)
 {
-#ifdef __UNIX__
-    // Only a regular file is read: nothing put in its place may block.
-    const int fd = open(FileNameBytes(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    unsigned char head[12];
-    const bool read = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::read(fd, head, sizeof head) == sizeof head;
-    close(fd);
     constexpr long long kLengthsLeftUnset = 0x7FFFFFFF;
-    if (!read || st.st_size >= kLengthsLeftUnset)
+    const std::string& head = output.head;
+    if (head.size() < kWavHeadBytes || output.size >= kLengthsLeftUnset)
         return false;
-    if (std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
+    if (head.compare(0, 4, "RIFF") != 0 || head.compare(8, 4, "WAVE") != 0)
         return false;
-    const long long riffSize = head[4] | head[5] << 8 | head[6] << 16 | static_cast<long long>(head[7]) << 24;
-    return riffSize + 8 != st.st_size;
-#else
-    return false;
-#endif
+    const auto byte = [&head](size_t at) { return static_cast<long long>(static_cast<unsigned char>(head[at])); };
+    const long long riffSize = byte(4) | byte(5) << 8 | byte(6) << 16 | byte(7) << 24;
+    return riffSize + 8 != output.size;
 }
 
 wxString FailureText(const wxString& tool, const ToolOutcome& outcome, bool stopped)
@@ -491,18 +505,23 @@ void BatchRun::SeeToFinished(Item& item)
             item.rows.Add(WarningRow(warning));
         }
         item.claim.Remove();
-    } else if (!output.empty() && RegularFileSize(output) <= 0) {
-        // Claimed success on a full disk leaves nothing, or an empty file.
-        SetState(item, State::Failed);
-        item.claim.Remove();
-        item.rows.Add(WarningRow(wxString::Format(_("%s was not written"), DisplayFileName(output))));
-    } else if (item.plan.mode == CommandMode::Decode && CutShortWav(output)) {
-        SetState(item, State::Failed);
-        item.rows.Add(WarningRow(wxString::Format(item.claim.Remove() ? _("%s was not written in full and was removed")
-                                                                      : _("%s was not written in full"),
-                                                  DisplayFileName(output))));
     } else {
-        SetState(item, State::Done);
+        const bool decoded = item.plan.mode == CommandMode::Decode;
+        const OutputClaim::Contents left =
+            output.empty() ? OutputClaim::Contents() : LookAtOutput(item.claim, output, decoded ? kWavHeadBytes : 0);
+        if (!output.empty() && left.size <= 0) {
+            // Claimed success on a full disk leaves nothing, or an empty file.
+            SetState(item, State::Failed);
+            item.claim.Remove();
+            item.rows.Add(WarningRow(wxString::Format(_("%s was not written"), DisplayFileName(output))));
+        } else if (decoded && CutShortWav(left)) {
+            SetState(item, State::Failed);
+            item.rows.Add(WarningRow(wxString::Format(
+                item.claim.Remove() ? _("%s was not written in full and was removed") : _("%s was not written in full"),
+                DisplayFileName(output))));
+        } else {
+            SetState(item, State::Done);
+        }
     }
     item.claim.Release();
     // This runs inside the process's own handler: it is deleted later.

@@ -146,7 +146,9 @@ OutputClaim::Result OutputClaim::Claim(const wxString& path, wxString* error)
     m_path = FileNameBytes(path);
     m_outOfDescriptors = false;
     // O_EXCL fails on any name that exists, a dangling link included.
-    m_fd = open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    // Open for reading too, so that what the tool wrote can be looked at
+    // without another descriptor.
+    m_fd = open(m_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
     if (m_fd >= 0)
         return Result::Claimed;
     const int cause = errno;
@@ -158,10 +160,19 @@ OutputClaim::Result OutputClaim::Claim(const wxString& path, wxString* error)
     return Result::Failed;
 }
 
-long long OutputClaim::Size() const
+OutputClaim::Contents OutputClaim::Look(size_t headBytes) const
 {
+    Contents contents;
     struct stat st;
-    return NameHolds(m_path, m_fd, st) ? static_cast<long long>(st.st_size) : -1;
+    if (!NameHolds(m_path, m_fd, st))
+        return contents;
+    contents.size = static_cast<long long>(st.st_size);
+    contents.head.resize(headBytes);
+    ssize_t got = 0;
+    while (headBytes > 0 && (got = pread(m_fd, contents.head.data(), headBytes, 0)) < 0 && errno == EINTR) {
+    }
+    contents.head.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return contents;
 }
 
 bool OutputClaim::Remove()
@@ -217,10 +228,13 @@ OutputClaim::Result OutputClaim::Claim(const wxString& path, wxString* error)
     return Result::Claimed;
 }
 
-long long OutputClaim::Size() const
+OutputClaim::Contents OutputClaim::Look(size_t) const
 {
     const wxString path = FileNameFromBytes(m_path);
-    return m_fd >= 0 && wxFileName::FileExists(path) ? wxFileName::GetSize(path).GetValue() : -1;
+    Contents contents;
+    if (m_fd >= 0 && wxFileName::FileExists(path))
+        contents.size = wxFileName::GetSize(path).GetValue();
+    return contents;
 }
 
 bool OutputClaim::Remove()

@@ -45,9 +45,16 @@ public:
     // descriptor left to open it with.
     bool OutOfDescriptors() const { return m_outOfDescriptors; }
 
-    // The size of the claimed file while the name still holds that very
-    // file, else -1.
-    long long Size() const;
+    // The claimed file as it is now: its size, -1 once the name no longer
+    // holds that very file, and up to headBytes of its first bytes. Read
+    // through the descriptor held: it needs no descriptor of its own.
+    struct Contents
+    {
+        long long size = -1;
+        std::string head;
+    };
+    Contents Look(size_t headBytes) const;
+    long long Size() const { return Look(0).size; }
 
     // Removes the claimed file when the name still holds that very file as
     // a regular file; true when it did.

@@ -200,36 +200,100 @@ TEST_F(EngineBatch, StopEndsTheToolsAndRemovesTheirPartialOutputs)
 // The decoder exits 0 when a write fails on a full disk, and the WAV file it
 // leaves has lengths in its header that the file does not have: that file
 // failed and is removed. What it writes in full, or as no WAV file, is done.
+// The file is looked at as well when no descriptor is left as the tool ends,
+// and when the tool moved another file to its output's name (that one is
+// not removed).
 TEST_F(EngineBatch, ADecodedFileCutShortFails)
 {
-    WriteScript(dir / "dec", "for output; do :; done; cat " + (dir / "made") + " > \"$output\"");
+    // The decoder writes its output in place, or moves it there; it ends
+    // once told to when told to wait (or after 20 s, should this test end
+    // first).
+    WriteScript(dir / "dec", "for output; do :; done\n"
+                             "if [ -e " +
+                                 (dir / "move") +
+                                 " ]; then\n"
+                                 "  cat " +
+                                 (dir / "made") +
+                                 " > \"$output.part\" && mv \"$output.part\" \"$output\"\n"
+                                 "else\n"
+                                 "  cat " +
+                                 (dir / "made") +
+                                 " > \"$output\"\n"
+                                 "fi\n"
+                                 "i=0; while [ -e " +
+                                 (dir / "wait") + " ] && [ ! -e " + (dir / "go") +
+                                 " ] && [ $i -lt 1000 ]; do sleep 0.02; i=$((i + 1)); done");
     m_settings.SetValue(kOpusDecKey, U(dir / "dec"));
     WriteFile(dir / "in.opus", "OggS");
     const std::string whole("RIFF\x04\0\0\0WAVE", 12);
     const std::string unset = std::string("RIFF\xff\xff\xff\x7fWAVE", 12) + std::string(100, 'x');
-    const std::string cutRow = "     Warning : " + (dir / "in.wav") + " was not written in full and was removed";
+    const std::string shorter("RIFF\x08\0\0\0WAVE", 12);
+    enum class Ends
+    {
+        InPlace,
+        WithNoDescriptorLeft,
+        MovedThere
+    };
     const struct
     {
         const char* name;
         std::string made;
+        Ends ends;
         bool fails;
     } cases[] = {
-        {"whole", whole, false},
-        {"its lengths never written", unset, true},
-        {"longer than its header says", whole + "data", true},
-        {"shorter than its header says", std::string("RIFF\x08\0\0\0WAVE", 12), true},
-        {"no WAV file", "raw samples", false},
+        {"whole", whole, Ends::InPlace, false},
+        {"its lengths never written", unset, Ends::InPlace, true},
+        {"longer than its header says", whole + "data", Ends::InPlace, true},
+        {"shorter than its header says", shorter, Ends::InPlace, true},
+        {"no WAV file", "raw samples", Ends::InPlace, false},
+        {"whole, no descriptor left", whole, Ends::WithNoDescriptorLeft, false},
+        {"cut short, no descriptor left", unset, Ends::WithNoDescriptorLeft, true},
+        {"whole, moved there", whole, Ends::MovedThere, false},
+        {"cut short, moved there", shorter, Ends::MovedThere, true},
     };
+    rlimit old = {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        unlink((dir / "in.wav").c_str());
+#ifdef __SANITIZE_ADDRESS__
+        // The sanitizers look at memory through a pipe of their own: with
+        // no descriptor left they take sound objects for broken ones.
+        if (c.ends == Ends::WithNoDescriptorLeft)
+            continue;
+#endif
+        for (const char* name : {"in.wav", "move", "wait", "go", "go.ready"})
+            unlink((dir / name).c_str());
         WriteFile(dir / "made", c.made);
-        const wxArrayString rows = Run(Operation::Decode, {"in.opus"}, 1);
+        if (c.ends == Ends::MovedThere)
+            WriteFile(dir / "move", "");
+        if (c.ends == Ends::WithNoDescriptorLeft) {
+            WriteFile(dir / "wait", "");
+            WriteFile(dir / "go.ready", "");
+        }
+        // Once the output is written, no descriptor is left; the tool is
+        // told to end by a move, which needs none.
+        bool limited = false;
+        const wxArrayString rows = Run(Operation::Decode, {"in.opus"}, 1, [&](BatchRun&) {
+            struct stat made;
+            if (c.ends != Ends::WithNoDescriptorLeft || limited || stat((dir / "in.wav").c_str(), &made) != 0 ||
+                made.st_size != static_cast<off_t>(c.made.size()))
+                return;
+            rlimit none = old;
+            none.rlim_cur = LimitLeavingUnused(0);
+            limited = setrlimit(RLIMIT_NOFILE, &none) == 0;
+            rename((dir / "go.ready").c_str(), (dir / "go").c_str());
+        });
+        setrlimit(RLIMIT_NOFILE, &old);
+        EXPECT_EQ(limited, c.ends == Ends::WithNoDescriptorLeft);
         EXPECT_EQ(m_batch->SummaryText().BeforeLast(' ').BeforeLast(' '),
                   c.fails ? "Decode: 0 done, 1 failed in" : "Decode: 1 done in");
+        // Only the file the run made itself is removed.
+        const bool removed = c.fails && c.ends != Ends::MovedThere;
+        const std::string cutRow = std::string(kRow) + (dir / "in.wav") +
+                                   (removed ? " was not written in full and was removed" : " was not written in full");
         EXPECT_EQ(!rows.empty() && rows.Last() == U(cutRow), c.fails);
-        EXPECT_EQ(access((dir / "in.wav").c_str(), F_OK) == 0, !c.fails);
-        if (!c.fails) {
+        EXPECT_EQ(access((dir / "in.wav").c_str(), F_OK) == 0, !removed);
+        if (!removed) {
             EXPECT_EQ(ReadFile(dir / "in.wav"), c.made);
         }
     }
