@@ -3,7 +3,6 @@
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,13 +121,10 @@ TEST(AudioPaths, FoldersAreWalkedAtAnyDepth)
         mkdir(folder.c_str(), 0755);
     }
     WriteFile(folder + "/deep.wav", "RIFF");
-    rlimit old = {};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
-    rlimit low = old;
-    low.rlim_cur = LimitLeavingUnused(20);
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    OpenFileLimit limit(LimitLeavingUnused(20));
+    ASSERT_TRUE(limit.Set());
     const ExpandedPaths expanded = ExpandPaths(wxArrayString(1, U(dir / "top")));
-    setrlimit(RLIMIT_NOFILE, &old);
+    limit.Restore();
     EXPECT_EQ(expanded.files, wxArrayString(1, U(folder + "/deep.wav")));
     EXPECT_TRUE(expanded.unreadable.empty()) << expanded.unreadable.front();
 }

@@ -16,8 +16,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sstream>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/app.h>
@@ -251,8 +251,6 @@ TEST_F(EngineBatch, ADecodedFileCutShortFails)
         {"whole, moved there", whole, Ends::MovedThere, false},
         {"cut short, moved there", shorter, Ends::MovedThere, true},
     };
-    rlimit old = {};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
 #ifdef __SANITIZE_ADDRESS__
@@ -272,18 +270,17 @@ TEST_F(EngineBatch, ADecodedFileCutShortFails)
         }
         // Once the output is written, no descriptor is left; the tool is
         // told to end by a move, which needs none.
-        bool limited = false;
+        std::optional<OpenFileLimit> limit;
         const wxArrayString rows = Run(Operation::Decode, {"in.opus"}, 1, [&](BatchRun&) {
             struct stat made;
-            if (c.ends != Ends::WithNoDescriptorLeft || limited || stat((dir / "in.wav").c_str(), &made) != 0 ||
+            if (c.ends != Ends::WithNoDescriptorLeft || limit || stat((dir / "in.wav").c_str(), &made) != 0 ||
                 made.st_size != static_cast<off_t>(c.made.size()))
                 return;
-            rlimit none = old;
-            none.rlim_cur = LimitLeavingUnused(0);
-            limited = setrlimit(RLIMIT_NOFILE, &none) == 0;
+            limit.emplace(LimitLeavingUnused(0));
             rename((dir / "go.ready").c_str(), (dir / "go").c_str());
         });
-        setrlimit(RLIMIT_NOFILE, &old);
+        const bool limited = limit && limit->Set();
+        limit.reset();
         EXPECT_EQ(limited, c.ends == Ends::WithNoDescriptorLeft);
         EXPECT_EQ(m_batch->SummaryText().BeforeLast(' ').BeforeLast(' '),
                   c.fails ? "Decode: 0 done, 1 failed in" : "Decode: 1 done in");
@@ -650,19 +647,16 @@ TEST_F(EngineBatch, JobsBeyondTheDescriptorsLeftRunFewerAtOnce)
     const struct
     {
         const char* name;
-        rlim_t limit;
+        unsigned long limit;
         int jobs;
     } cases[] = {{"many jobs asked for", 160, kMaxJobs}, {"room for one tool", LimitLeavingUnused(10), 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         removeOutputs();
-        rlimit old = {};
-        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
-        rlimit low = old;
-        low.rlim_cur = c.limit;
-        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+        OpenFileLimit limit(c.limit);
+        ASSERT_TRUE(limit.Set());
         Encode(names, c.jobs);
-        setrlimit(RLIMIT_NOFILE, &old);
+        limit.Restore();
         EXPECT_EQ(m_batch->SummaryText().BeforeLast(' ').BeforeLast(' '), "Encode: 30 done in");
     }
 }
@@ -693,8 +687,6 @@ TEST_F(EngineBatch, AFileWaitsForDescriptorsWhileOtherToolsRun)
         const char* name;
         const char* outputs; // the output folder below the case's, or none
     } cases[] = {{"beside", ""}, {"folder", "/out"}};
-    rlimit old = {};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string run = dir / c.name;
@@ -711,9 +703,8 @@ TEST_F(EngineBatch, AFileWaitsForDescriptorsWhileOtherToolsRun)
         OutputRules rules;
         if (*c.outputs)
             rules.folder = U(outputs);
-        rlimit low = old;
-        low.rlim_cur = LimitLeavingUnused(100);
-        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+        OpenFileLimit limit(LimitLeavingUnused(100));
+        ASSERT_TRUE(limit.Set());
         // From when a and b run, every descriptor left, or given back by
         // the tools that end, is taken; some time after c is done, they
         // are given back.
@@ -750,7 +741,7 @@ TEST_F(EngineBatch, AFileWaitsForDescriptorsWhileOtherToolsRun)
             },
             rules);
         giveBack();
-        setrlimit(RLIMIT_NOFILE, &old);
+        limit.Restore();
         EXPECT_TRUE(given);
         EXPECT_EQ(m_batch->SummaryText().BeforeLast(' ').BeforeLast(' '), "Encode: 4 done in");
         // d began only once b, still running when d found no descriptor,

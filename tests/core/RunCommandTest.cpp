@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace
@@ -226,8 +225,6 @@ TEST(RunCommand, AStartTellsWhenNoDescriptorIsLeft)
     TempDir dir;
     const std::string tool = dir / "tool";
     WriteScript(tool, "exit 0");
-    rlimit old = {};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
     const struct
     {
         const char* name;
@@ -236,11 +233,10 @@ TEST(RunCommand, AStartTellsWhenNoDescriptorIsLeft)
     } cases[] = {{"room for its channels", 16, false}, {"room for two channels of three", 4, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        rlimit low = old;
-        low.rlim_cur = LimitLeavingUnused(c.unused);
-        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+        OpenFileLimit limit(LimitLeavingUnused(c.unused));
+        ASSERT_TRUE(limit.Set());
         std::unique_ptr<ToolStart> start = RunCommand::Prepare(Command(tool));
-        setrlimit(RLIMIT_NOFILE, &old);
+        limit.Restore();
         ASSERT_TRUE(start);
         EXPECT_EQ(start->OutOfDescriptors(), c.outOfDescriptors);
         EXPECT_EQ(start->Launch(), !c.outOfDescriptors);

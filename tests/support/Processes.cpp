@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -78,6 +79,27 @@ std::vector<long> LoggedPids(const std::string& log)
     for (long pid; in >> pid;)
         pids.push_back(pid);
     return pids;
+}
+
+OpenFileLimit::OpenFileLimit(unsigned long limit)
+{
+    rlimit current = {};
+    if (getrlimit(RLIMIT_NOFILE, &current) != 0)
+        return;
+    m_old = current.rlim_cur;
+    current.rlim_cur = limit;
+    m_set = setrlimit(RLIMIT_NOFILE, &current) == 0;
+}
+
+void OpenFileLimit::Restore()
+{
+    if (!m_set)
+        return;
+    rlimit current = {};
+    getrlimit(RLIMIT_NOFILE, &current);
+    current.rlim_cur = m_old;
+    setrlimit(RLIMIT_NOFILE, &current);
+    m_set = false;
 }
 
 unsigned long LimitLeavingUnused(int unused)

@@ -18,6 +18,25 @@ bool ProcessGone(long pid);
 // descriptor numbers left: the system hands out only numbers below it.
 unsigned long LimitLeavingUnused(int unused);
 
+// Sets this process's open-file limit for as long as it lives, or until
+// Restore: a test that stops on a failed assertion gives it back too.
+class OpenFileLimit
+{
+public:
+    explicit OpenFileLimit(unsigned long limit);
+    ~OpenFileLimit() { Restore(); }
+    OpenFileLimit(const OpenFileLimit&) = delete;
+    OpenFileLimit& operator=(const OpenFileLimit&) = delete;
+
+    // Whether the limit was set.
+    bool Set() const { return m_set; }
+    void Restore();
+
+private:
+    unsigned long m_old = 0;
+    bool m_set = false;
+};
+
 // The pids a stand-in tool logged to a file, one per line.
 std::vector<long> LoggedPids(const std::string& log);
 
