@@ -2,6 +2,7 @@
 
 #include "base/FileNameBytes.h"
 
+#include <cerrno>
 #include <wx/filename.h>
 
 #ifdef __UNIX__
@@ -20,13 +21,26 @@ wxString ToolFileName(const wxString& baseName)
 
 bool IsRunnableFile(const wxString& path)
 {
+    return WhyNotRunnable(path) == 0;
+}
+
+int WhyNotRunnable(const wxString& path)
+{
     if (path.empty())
-        return false;
+        return ENOENT;
 #ifdef __UNIX__
     const std::string native = FileNameBytes(path);
     struct stat st;
-    return stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(native.c_str(), X_OK) == 0;
+    if (stat(native.c_str(), &st) != 0)
+        return errno;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (!S_ISREG(st.st_mode))
+        return EACCES; // what the system says when asked to run one
+    return access(native.c_str(), X_OK) == 0 ? 0 : errno;
 #else
-    return wxFileName::FileExists(path) && wxFileName::IsFileExecutable(path);
+    if (!wxFileName::FileExists(path))
+        return wxFileName::DirExists(path) ? EISDIR : ENOENT;
+    return wxFileName::IsFileExecutable(path) ? 0 : EACCES;
 #endif
 }

@@ -5,6 +5,7 @@
 #include "command/WarningRow.h"
 #include "run/ToolOutput.h"
 
+#include <cstring>
 #include <memory>
 #include <wx/app.h>
 #include <wx/apptrait.h>
@@ -60,7 +61,16 @@ wxArrayString RunCommand::Rows(const ToolCommand& command, ToolProcess& process)
     const ToolOutcome& outcome = process.Outcome();
     if (!outcome.started) {
         wxArrayString rows = HeadRows(command);
-        rows.Add(WarningRow(wxString::Format(_("Can't start %s"), DisplayFileName(command.program))));
+        // A program that is no runnable file was never launched.
+        const int cause = outcome.startError ? outcome.startError : WhyNotRunnable(command.program);
+        const wxString program = DisplayFileName(command.program);
+        wxString warning;
+        if (cause)
+            // TRANSLATORS: the tool's path, then the system's reason.
+            warning = wxString::Format(_("Can't start %s (%s)"), program, wxString::FromUTF8(std::strerror(cause)));
+        else
+            warning = wxString::Format(_("Can't start %s"), program);
+        rows.Add(WarningRow(warning));
         return rows;
     }
     // The head rows given at the start come first.

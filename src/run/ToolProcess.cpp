@@ -160,6 +160,7 @@ struct ToolStart::Data
     std::array<int, 2> in{{-1, -1}}, out{{-1, -1}}, err{{-1, -1}};
     bool tried = false;
     bool outOfDescriptors = false;
+    int error = 0;  // why it could not be launched
     pid_t pid = -1; // launched and not taken over yet
 
     void Close(int& fd)
@@ -185,7 +186,8 @@ ToolStart::ToolStart(const wxArrayString& args) : m_data(std::make_unique<Data>(
     Data& d = *m_data;
     if (pipe2(d.in.data(), O_CLOEXEC) != 0 || pipe2(d.out.data(), O_CLOEXEC) != 0 ||
         pipe2(d.err.data(), O_CLOEXEC) != 0) {
-        d.outOfDescriptors = IsOutOfDescriptors(errno);
+        d.error = errno;
+        d.outOfDescriptors = IsOutOfDescriptors(d.error);
         d.CloseAll();
     }
 }
@@ -209,6 +211,11 @@ bool ToolStart::OutOfDescriptors() const
     return m_data->outOfDescriptors;
 }
 
+int ToolStart::Error() const
+{
+    return m_data->error;
+}
+
 bool ToolStart::Launch()
 {
     Data& d = *m_data;
@@ -216,6 +223,8 @@ bool ToolStart::Launch()
         return d.pid > 0;
     d.tried = true;
     if (d.args.empty() || d.err[1] < 0) {
+        if (d.args.empty())
+            d.error = ENOENT;
         d.CloseAll();
         return false;
     }
@@ -259,6 +268,7 @@ bool ToolStart::Launch()
     for (int* fd : {&d.in[0], &d.in[1], &d.out[1], &d.err[1]})
         d.Close(*fd);
     if (spawned != 0) {
+        d.error = spawned;
         d.CloseAll();
         return false;
     }
@@ -288,6 +298,7 @@ public:
         m_keep = keep;
         ToolStart::Data& launched = *start.m_data;
         if (!start.Launch()) {
+            m_outcome.startError = launched.error;
             Finish();
             return;
         }
@@ -586,6 +597,11 @@ bool ToolStart::Tried() const
 bool ToolStart::OutOfDescriptors() const
 {
     return false;
+}
+
+int ToolStart::Error() const
+{
+    return 0;
 }
 
 class ToolProcess::Impl

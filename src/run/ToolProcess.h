@@ -12,6 +12,7 @@
 struct ToolOutcome
 {
     bool started = false;
+    int startError = 0;     // why it did not start, as errno, when known
     int exitStatus = 0;     // when it exited
     int signal = 0;         // when a signal ended it, else 0
     size_t outputBytes = 0; // the bytes kept of the kept channel, at most kMaxOutputBytes
@@ -43,6 +44,8 @@ public:
     // Its channels could not be made: the process, or the system, had no
     // descriptor left. Launching it fails.
     bool OutOfDescriptors() const;
+    // Why it could not be launched, as errno; 0 while that is not known.
+    int Error() const;
 
 private:
     friend class ToolProcess;

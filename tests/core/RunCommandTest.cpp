@@ -130,11 +130,19 @@ TEST(RunCommand, AToolThatCannotStartIsNamed)
                                            "ELF garbage",
                                            12));
     chmod((dir / "garbage").c_str(), 0755);
-    const std::string tools[] = {dir / "not-a-program", dir / "folder", dir / "missing", "", dir / "garbage"};
-    for (const std::string& tool : tools) {
-        const ToolCommand command = Command(tool, {"in.wav", "in.opus"}, wxString());
-        const std::string warning = "     Warning : Can't start " + tool;
-        EXPECT_EQ(RunCommand().Run(kErr, command), Header(command, {warning.c_str()})) << tool;
+    const struct
+    {
+        std::string tool;
+        const char* why;
+    } cases[] = {
+        {dir / "not-a-program", "Permission denied"},   {dir / "folder", "Is a directory"},
+        {dir / "missing", "No such file or directory"}, {"", "No such file or directory"},
+        {dir / "garbage", "Exec format error"},
+    };
+    for (const auto& c : cases) {
+        const ToolCommand command = Command(c.tool, {"in.wav", "in.opus"}, wxString());
+        const std::string warning = "     Warning : Can't start " + c.tool + " (" + c.why + ")";
+        EXPECT_EQ(RunCommand().Run(kErr, command), Header(command, {warning.c_str()})) << c.tool;
     }
 }
 

@@ -93,7 +93,7 @@ TEST_F(BadInputsTest, OddTools)
          {wxString::FromUTF8("D\xC3\xA9j\xC3\xA0 vu \xC3\xBC"
                              "ber")},
          dir / "in.opus was not written"},
-        {"a text file that cannot run", nullptr, {}, "Can't start " + (dir / "opusenc")},
+        {"a text file that cannot run", nullptr, {}, "Can't start " + (dir / "opusenc") + " (Permission denied)"},
     };
     // The tool that cannot run is asked for again, not taken from PATH.
     ScopedEnv noTools("PATH", dir / "no-tools");

@@ -127,7 +127,7 @@ TEST_F(RunSafetyTest, AChosenToolThatCannotRunIsReported)
     ASSERT_EQ(rows.size(), 3u) << testing::PrintToString(rows);
     EXPECT_EQ(rows[0], "");
     EXPECT_TRUE(rows[1].StartsWith("\"" + U(dir / "opusenc") + "\""));
-    EXPECT_EQ(rows[2], "     Warning : Can't start " + U(dir / "opusenc"));
+    EXPECT_EQ(rows[2], "     Warning : Can't start " + U(dir / "opusenc") + " (Permission denied)");
 }
 
 // Encode starts the run and returns: the window's own loop runs the tools,
