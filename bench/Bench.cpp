@@ -3,10 +3,12 @@
 #include "app/MainWindow.h"
 #include "command/QuoteArg.h"
 #include "files/FileList.h"
+#include "run/ToolOutput.h"
 #include "settings/IniHandler.h"
 #include "support/Shell.h"
 #include "support/UserActions.h"
 #include "ui/FileDialog.h"
+#include "ui/ListBoxRows.h"
 #include "ui/ZendrelFrame.h"
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -374,6 +377,38 @@ void BenchLongLists(const std::string& dir)
     }
     Report({"One tool run printing 20,000 lines", Median(run20k), Median(set), "one wxListBox::Set of 20,000 lines",
             1.5, ""});
+
+    // The rows of a tool that printed as much as is shown, taken away by
+    // Clear and by closing the window, against filling a list with as many.
+    const int most = static_cast<int>(kMaxToolRows);
+    Shell("printf '#!/bin/sh\\nseq -f \"line %%g of the tool output\" 1 " + std::to_string(most) +
+          " >&2\\necho x > \"$2\"\\n' > " + ShellQuote(tool));
+    wxArrayString many;
+    for (int i = 1; i <= most; ++i)
+        many.Add(wxString::Format("line %d of the tool output", i));
+    std::vector<double> clear, close, fill;
+    for (int run = 0; run < kRuns; ++run) {
+        std::optional<Window> shown(std::in_place);
+        shown->AddFiles(wxArrayString(1, &paths[0]));
+        for (int closing = 0; closing < 2; ++closing) {
+            unlink(output.c_str());
+            shown->Click(Control::SelectAll);
+            shown->Click(Control::Encode);
+            if (shown->List()->GetCount() < static_cast<unsigned>(most))
+                std::abort();
+            if (closing)
+                close.push_back(MillisecondsOf([&] { shown.reset(); }));
+            else
+                clear.push_back(MillisecondsOf([&] { shown->Click(Control::Clear); }));
+        }
+        ClearRows(list);
+        fill.push_back(MillisecondsOf([&] { list->Set(many); }));
+        ClearRows(list);
+    }
+    Report({"Clear after a tool printed 100,000 lines", Median(clear), Median(fill),
+            "one wxListBox::Set of 100,000 lines", 1.0, ""});
+    Report({"Closing the window after a tool printed 100,000 lines", Median(close), Median(fill),
+            "one wxListBox::Set of 100,000 lines", 1.0, ""});
 }
 
 // Runs a shell command line and gives the milliseconds it took.

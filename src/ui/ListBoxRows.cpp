@@ -34,6 +34,35 @@ void AppendRows(wxListBox* listBox, const wxArrayString& rows)
 #endif
 }
 
+void ClearRows(wxListBox* listBox)
+{
+#ifdef __WXGTK__
+    GtkTreeView* view = listBox->m_treeview;
+    GtkTreeModel* model = gtk_tree_view_get_model(view);
+    if (model && gtk_tree_model_iter_n_children(model, nullptr) > 0) {
+        // Letting go of the model changes the selection: the toolkit's
+        // handler would then read the selection of every row of a model
+        // that is not shown.
+        GtkTreeSelection* selection = gtk_tree_view_get_selection(view);
+        g_signal_handlers_block_matched(selection, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, listBox);
+        g_object_ref(model);
+        gtk_tree_view_set_model(view, nullptr);
+        listBox->Clear();
+        gtk_tree_view_set_model(view, model);
+        g_object_unref(model);
+        g_signal_handlers_unblock_matched(selection, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, listBox);
+        return;
+    }
+#endif
+    listBox->Clear();
+}
+
+void SetRows(wxListBox* listBox, const wxArrayString& rows)
+{
+    ClearRows(listBox);
+    listBox->Append(rows);
+}
+
 FollowListEnd::FollowListEnd(wxListBox* listBox) : m_listBox(listBox)
 {
 #ifdef __WXGTK__

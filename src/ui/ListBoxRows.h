@@ -17,6 +17,13 @@ void SelectAllRows(wxListBox* listBox);
 // events nobody handles.
 void AppendRows(wxListBox* listBox, const wxArrayString& rows);
 
+// Removes every row of a list box, and fills it anew with rows. A GTK list
+// view follows the removal of each row of its model, in time that grows with
+// the rows left: a list of a hundred thousand rows took most of a minute to
+// empty. Here the view lets go of its model while the rows go.
+void ClearRows(wxListBox* listBox);
+void SetRows(wxListBox* listBox, const wxArrayString& rows);
+
 // Keeps the newest rows of a list in view as rows are added, until the user
 // scrolls away from the end; scrolling back to the end follows again.
 class FollowListEnd

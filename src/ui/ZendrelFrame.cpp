@@ -173,6 +173,8 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
 
 ZendrelFrame::~ZendrelFrame()
 {
+    // The list empties itself as it goes: here at once.
+    ClearRows(m_filesList);
     if (iniHandler) {
         m_optionsPanel->Remember(*iniHandler);
         m_outputPanel->Rules().Store(*iniHandler);
@@ -315,7 +317,7 @@ void ZendrelFrame::RefillList()
     wxArrayString rows = fileList->GetAllPaths();
     for (wxString& row : rows)
         row = DisplayFileName(row);
-    m_filesList->Set(rows);
+    SetRows(m_filesList, rows);
     m_rowFiles.resize(rows.size());
     for (size_t i = 0; i < m_rowFiles.size(); ++i)
         m_rowFiles[i] = static_cast<int>(i);
@@ -498,7 +500,7 @@ void ZendrelFrame::RunOperation(Operation operation)
     const std::vector<int> positions = SelectedFiles();
     if (positions.empty())
         return;
-    m_filesList->Clear();
+    ClearRows(m_filesList);
     m_rowFiles.clear();
     m_followEnd->Restart();
 
