@@ -63,17 +63,21 @@ OutputClaim::Contents LookAtOutput(const OutputClaim& claim, const wxString& pat
     return contents;
 }
 
-// A WAV file whose header gives another length than the file has: the
-// decoder writes the lengths last, once all its audio is written, and exits
-// 0 even when a write failed on a full disk. Past 2 GiB it leaves them
-// unset.
+// A decoded WAV file that was not written in full. The decoder exits 0 even
+// when a write failed on a full disk. It writes a WAV header into any name
+// ending in .wav: a file that does not begin with one lost its first writes,
+// while later ones went through. It writes the lengths in the header last,
+// once all its audio is written, and past 2 GiB leaves them unset.
 bool CutShortWav(const OutputClaim::Contents& output)
 {
     constexpr long long kLengthsLeftUnset = 0x7FFFFFFF;
     const std::string& head = output.head;
-    if (head.size() < kWavHeadBytes || output.size >= kLengthsLeftUnset)
-        return false;
+    if (head.size() < kWavHeadBytes)
+        // Shorter than a header's first bytes; or they could not be read.
+        return output.size < static_cast<long long>(kWavHeadBytes);
     if (head.compare(0, 4, "RIFF") != 0 || head.compare(8, 4, "WAVE") != 0)
+        return true;
+    if (output.size >= kLengthsLeftUnset)
         return false;
     const auto byte = [&head](size_t at) { return static_cast<long long>(static_cast<unsigned char>(head[at])); };
     const long long riffSize = byte(4) | byte(5) << 8 | byte(6) << 16 | byte(7) << 24;

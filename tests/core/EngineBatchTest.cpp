@@ -198,8 +198,9 @@ TEST_F(EngineBatch, StopEndsTheToolsAndRemovesTheirPartialOutputs)
 }
 
 // The decoder exits 0 when a write fails on a full disk, and the WAV file it
-// leaves has lengths in its header that the file does not have: that file
-// failed and is removed. What it writes in full, or as no WAV file, is done.
+// leaves has lengths in its header that the file does not have, or no
+// header at all: that file failed and is removed. What it writes in full is
+// done.
 // The file is looked at as well when no descriptor is left as the tool ends,
 // and when the tool moved another file to its output's name (that one is
 // not removed).
@@ -245,7 +246,8 @@ TEST_F(EngineBatch, ADecodedFileCutShortFails)
         {"its lengths never written", unset, Ends::InPlace, true},
         {"longer than its header says", whole + "data", Ends::InPlace, true},
         {"shorter than its header says", shorter, Ends::InPlace, true},
-        {"no WAV file", "raw samples", Ends::InPlace, false},
+        {"no WAV header, its first writes lost", std::string(4096, '\x11'), Ends::InPlace, true},
+        {"shorter than a header", "RIFF", Ends::InPlace, true},
         {"whole, no descriptor left", whole, Ends::WithNoDescriptorLeft, false},
         {"cut short, no descriptor left", unset, Ends::WithNoDescriptorLeft, true},
         {"whole, moved there", whole, Ends::MovedThere, false},
