@@ -286,8 +286,27 @@ void ZendrelFrame::BindEvents()
     const std::pair<Control, Operation> runButtons[] = {
         {Control::Info, Operation::Info}, {Control::Encode, Operation::Encode}, {Control::Decode, Operation::Decode}};
     for (const auto& [role, operation] : runButtons) {
-        const auto run = [this, operation = operation](wxCommandEvent&) { RunOperation(operation); };
+        const auto run = [this, operation = operation](wxCommandEvent&) {
+            // The second click of a double click would stop the run it
+            // started, or run the files once more.
+            if (m_secondClick) {
+                m_secondClick = false;
+                return;
+            }
+            RunOperation(operation);
+        };
         Bind(wxEVT_BUTTON, run, ControlId(role));
+        wxWindow* button = FindWindow(ControlId(role));
+        button->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) {
+            m_secondClick = true;
+            event.Skip();
+        });
+        // A second press released away from the button clicks nothing.
+        button->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+            if (m_secondClick)
+                CallAfter([this] { m_secondClick = false; });
+            event.Skip();
+        });
     }
     Bind(wxEVT_MENU, &ZendrelFrame::OnAddFolder, this, ID_MENU_ADD_FOLDER);
     Bind(wxEVT_MENU, &ZendrelFrame::OnQuit, this, ID_MENU_QUIT);

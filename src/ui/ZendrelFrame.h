@@ -145,6 +145,7 @@ private:
     std::unique_ptr<FollowListEnd> m_followEnd;
     std::vector<wxButton*> m_buttons; // all of them, disabled while a run goes
     wxButton* m_runButton = nullptr;  // the one that started the run: Stop meanwhile
+    bool m_secondClick = false;       // a run button's second press of a double click
     wxString m_runButtonLabel;
     wxGauge* m_gauge = nullptr;
     OptionsPanel* m_optionsPanel = nullptr;

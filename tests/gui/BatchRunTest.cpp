@@ -6,6 +6,7 @@
 #include "support/Shell.h"
 #include "ui/Notification.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <gtk/gtk.h>
@@ -17,6 +18,7 @@
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/regex.h>
+#include <wx/settings.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -686,12 +688,19 @@ TEST_F(BatchRunTest, StopWorksWhateverHasTheFocus)
         sim.MouseMove(center(encode));
         bool stopped = false;
         wxString label;
-        WhenDuringRun([this] { return !LoggedPids(dir / "pids").empty(); },
-                      [&] {
-                          label = encode->GetLabelText();
-                          stopped = true;
-                          way.stop(sim);
-                      });
+        // Past the time in which a second click makes a double click.
+        const int doubleClickMs = std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC), 500);
+        const auto clicked = std::chrono::steady_clock::now();
+        WhenDuringRun(
+            [&] {
+                return !LoggedPids(dir / "pids").empty() &&
+                       std::chrono::steady_clock::now() - clicked > std::chrono::milliseconds(doubleClickMs + 100);
+            },
+            [&] {
+                label = encode->GetLabelText();
+                stopped = true;
+                way.stop(sim);
+            });
         sim.MouseClick();
         ASSERT_TRUE(WaitUntil([&] { return stopped && !frame->IsRunning(); }, 10000)) << "the run did not stop";
         EXPECT_EQ(label, "Stop");
@@ -703,6 +712,36 @@ TEST_F(BatchRunTest, StopWorksWhateverHasTheFocus)
         ExpectNoProcessLeft();
         CloseFrame();
     }
+}
+
+// A double click with the real mouse on a run's button starts the run once:
+// its second click neither stops the run nor starts another one.
+TEST_F(BatchRunTest, ADoubleClickOnARunButtonStartsOneRun)
+{
+    UseEncoder("sleep 0.5; for output; do :; done; echo made > \"$output\"", 2);
+    OpenFrame();
+    SelectFiles({"a.wav", "b.wav"});
+    auto* encode = Find<wxButton>(Control::Encode);
+    frame->Raise();
+    ASSERT_TRUE(WaitUntil([this] { return frame->IsActive(); }, 3000));
+    const wxRect rect = encode->GetScreenRect();
+    wxUIActionSimulator sim;
+    sim.MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    sim.MouseDblClick();
+    ASSERT_TRUE(WaitUntil([this] { return frame->IsRunning(); }, 3000)) << "no run started";
+    ASSERT_TRUE(WaitUntil([this] { return !frame->IsRunning(); }, 10000)) << "the run did not end";
+    // Long enough for a second run to have begun.
+    WaitUntil([] { return false; }, 300);
+    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_TRUE(Status().StartsWith("Encode: 2 done in ")) << Status();
+    EXPECT_EQ(LoggedPids(dir / "pids").size(), 2u);
+    // A single click afterwards is a click of its own.
+    unlink((dir / "a.opus").c_str());
+    unlink((dir / "b.opus").c_str());
+    Click(Control::SelectAll);
+    sim.MouseClick();
+    ASSERT_TRUE(WaitUntil([this] { return LoggedPids(dir / "pids").size() == 4 && !frame->IsRunning(); }, 10000));
+    EXPECT_TRUE(Status().StartsWith("Encode: 2 done in ")) << Status();
 }
 
 // File > Stop is there while a run lasts, and only then. Reset Options is
