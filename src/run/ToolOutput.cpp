@@ -188,6 +188,9 @@ void ToolLines::AddRow(wxString line)
     } else {
         line.Truncate(end);
     }
+    // The list would show the row only up to its first NUL.
+    if (line.find(wxUniChar(0)) != wxString::npos)
+        line.Replace(wxString(wxUniChar(0)), wxString(wxUniChar(0xFFFD)));
     m_rows.Add(line);
     ++m_added;
 }

@@ -44,6 +44,9 @@ TEST(ToolOutput, LinesAreSplitTrimmedAndFiltered)
          Rows({"caf\xC3\xA9", "\xC3\xA9t\xC3\xA9"})},
         {"UTF-8 byte-order mark", "\xEF\xBB\xBFhead\r\nbody\r\n", Rows({"head", "body"})},
         {"UTF-16 byte-order mark", std::string("\xFF\xFEo\0k\0\r\0\n\0\xE9\0 \0", 14), Rows({"ok", "\xC3\xA9"})},
+        // The list shows a row up to its first NUL: the rest would be lost.
+        {"NUL bytes", std::string("nul\0inside\n\0\n", 13), Rows({"nul\xEF\xBF\xBDinside", "\xEF\xBF\xBD"})},
+        {"NUL in a Latin-1 line", std::string("caf\xE9\0x\n", 7), Rows({"caf\xC3\xA9\xEF\xBF\xBDx"})},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Lines(c.bytes), c.rows) << c.name;
