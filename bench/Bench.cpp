@@ -377,37 +377,48 @@ void BenchLongLists(const std::string& dir)
     }
     Report({"One tool run printing 20,000 lines", Median(run20k), Median(set), "one wxListBox::Set of 20,000 lines",
             1.5, ""});
+}
 
-    // The rows of a tool that printed as much as is shown, taken away by
-    // Clear and by closing the window, against filling a list with as many.
+// The rows of a tool that printed as much as is shown, taken away by Clear
+// and by closing the window, against filling a list with as many. One
+// window at a time: they share the program's services.
+void BenchClearingLongLists(const std::string& dir)
+{
     const int most = static_cast<int>(kMaxToolRows);
+    const std::string tool = dir + "/most";
     Shell("printf '#!/bin/sh\\nseq -f \"line %%g of the tool output\" 1 " + std::to_string(most) +
-          " >&2\\necho x > \"$2\"\\n' > " + ShellQuote(tool));
+          " >&2\\necho x > \"$2\"\\n' > " + ShellQuote(tool) + " && chmod +x " + ShellQuote(tool));
+    const std::string input = dir + "/most.wav";
+    const std::string output = dir + "/most.opus";
+    close(open(input.c_str(), O_CREAT | O_WRONLY, 0644));
     wxArrayString many;
     for (int i = 1; i <= most; ++i)
         many.Add(wxString::Format("line %d of the tool output", i));
-    std::vector<double> clear, close, fill;
+    std::vector<double> clear, closing, fill;
     for (int run = 0; run < kRuns; ++run) {
-        std::optional<Window> shown(std::in_place);
-        shown->AddFiles(wxArrayString(1, &paths[0]));
-        for (int closing = 0; closing < 2; ++closing) {
+        std::optional<Window> window(std::in_place);
+        iniHandler->SetValue("OpusEnc", wxString::FromUTF8(tool));
+        window->AddFiles(wxArrayString(1, wxString::FromUTF8(input)));
+        wxListBox* list = window->List();
+        const auto printMost = [&] {
             unlink(output.c_str());
-            shown->Click(Control::SelectAll);
-            shown->Click(Control::Encode);
-            if (shown->List()->GetCount() < static_cast<unsigned>(most))
+            window->Click(Control::SelectAll);
+            window->Click(Control::Encode);
+            if (list->GetCount() < static_cast<unsigned>(most))
                 std::abort();
-            if (closing)
-                close.push_back(MillisecondsOf([&] { shown.reset(); }));
-            else
-                clear.push_back(MillisecondsOf([&] { shown->Click(Control::Clear); }));
-        }
+        };
+        printMost();
+        clear.push_back(MillisecondsOf([&] { window->Click(Control::Clear); }));
         ClearRows(list);
         fill.push_back(MillisecondsOf([&] { list->Set(many); }));
-        ClearRows(list);
+        window->Click(Control::Clear);
+        printMost();
+        closing.push_back(MillisecondsOf([&] { window.reset(); }));
     }
+    unlink(output.c_str());
     Report({"Clear after a tool printed 100,000 lines", Median(clear), Median(fill),
             "one wxListBox::Set of 100,000 lines", 1.0, ""});
-    Report({"Closing the window after a tool printed 100,000 lines", Median(close), Median(fill),
+    Report({"Closing the window after a tool printed 100,000 lines", Median(closing), Median(fill),
             "one wxListBox::Set of 100,000 lines", 1.0, ""});
 }
 
@@ -662,8 +673,10 @@ int main(int argc, char** argv)
         BenchToolRuns(dir);
     if (only.empty() || only == "batch")
         BenchBatch(dir);
-    if (only.empty() || only == "lists")
+    if (only.empty() || only == "lists") {
         BenchLongLists(dir);
+        BenchClearingLongLists(dir);
+    }
     if (only.empty() || only == "many")
         BenchManyFiles(binDir, dir);
     if (only.empty() || only == "endless")
