@@ -518,7 +518,7 @@ void BatchRun::SeeToFinished(Item& item)
             SetState(item, State::Failed);
             item.claim.Remove();
             item.rows.Add(WarningRow(wxString::Format(_("%s was not written"), DisplayFileName(output))));
-        } else if (decoded && CutShortWav(left)) {
+        } else if (decoded && !output.empty() && CutShortWav(left)) {
             SetState(item, State::Failed);
             item.rows.Add(WarningRow(wxString::Format(
                 item.claim.Remove() ? _("%s was not written in full and was removed") : _("%s was not written in full"),

@@ -61,7 +61,8 @@ wxArrayString RunCommand::Rows(const ToolCommand& command, ToolProcess& process)
     const ToolOutcome& outcome = process.Outcome();
     if (!outcome.started) {
         wxArrayString rows = HeadRows(command);
-        // A program that is no runnable file was never launched.
+        // A program that is no runnable file was never launched: the reason
+        // is looked for in the file as it is now.
         const int cause = outcome.startError ? outcome.startError : WhyNotRunnable(command.program);
         const wxString program = DisplayFileName(command.program);
         wxString warning;

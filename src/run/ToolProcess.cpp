@@ -211,11 +211,6 @@ bool ToolStart::OutOfDescriptors() const
     return m_data->outOfDescriptors;
 }
 
-int ToolStart::Error() const
-{
-    return m_data->error;
-}
-
 bool ToolStart::Launch()
 {
     Data& d = *m_data;
@@ -597,11 +592,6 @@ bool ToolStart::Tried() const
 bool ToolStart::OutOfDescriptors() const
 {
     return false;
-}
-
-int ToolStart::Error() const
-{
-    return 0;
 }
 
 class ToolProcess::Impl

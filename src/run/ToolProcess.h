@@ -44,8 +44,6 @@ public:
     // Its channels could not be made: the process, or the system, had no
     // descriptor left. Launching it fails.
     bool OutOfDescriptors() const;
-    // Why it could not be launched, as errno; 0 while that is not known.
-    int Error() const;
 
 private:
     friend class ToolProcess;

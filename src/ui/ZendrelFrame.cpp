@@ -33,6 +33,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
@@ -94,6 +95,13 @@ namespace
 // list's visible rows are laid out and drawn again, on the processor the
 // running tools need.
 const int kShowEveryMs = 200;
+
+// The time within which a second click makes a double click.
+int DoubleClickMs()
+{
+    const int ms = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+    return ms > 0 ? ms : 500;
+}
 
 wxPanel* NewPanel(wxWindow* parent, Control role)
 {
@@ -173,7 +181,8 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
 
 ZendrelFrame::~ZendrelFrame()
 {
-    // The list empties itself as it goes: here at once.
+    // The list would empty itself as it goes, one row at a time, which
+    // after a long run takes long: here it is emptied at once.
     ClearRows(m_filesList);
     if (iniHandler) {
         m_optionsPanel->Remember(*iniHandler);
@@ -286,13 +295,19 @@ void ZendrelFrame::BindEvents()
     const std::pair<Control, Operation> runButtons[] = {
         {Control::Info, Operation::Info}, {Control::Encode, Operation::Encode}, {Control::Decode, Operation::Decode}};
     for (const auto& [role, operation] : runButtons) {
-        const auto run = [this, operation = operation](wxCommandEvent&) {
-            // The second click of a double click would stop the run it
-            // started, or run the files once more.
-            if (m_secondClick) {
-                m_secondClick = false;
+        const auto run = [this, operation = operation](wxCommandEvent& event) {
+            // The second click of a double click would stop the run its
+            // first click started, or run the files once more. The system
+            // also counts a double click whose first press found the button
+            // disabled: that one is a click of its own.
+            const auto now = std::chrono::steady_clock::now();
+            const bool second = m_secondClick && event.GetId() == m_lastRunClickId &&
+                                now - m_lastRunClick < std::chrono::milliseconds(DoubleClickMs());
+            m_secondClick = false;
+            if (second)
                 return;
-            }
+            m_lastRunClickId = event.GetId();
+            m_lastRunClick = now;
             RunOperation(operation);
         };
         Bind(wxEVT_BUTTON, run, ControlId(role));

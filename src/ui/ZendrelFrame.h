@@ -146,6 +146,8 @@ private:
     std::vector<wxButton*> m_buttons; // all of them, disabled while a run goes
     wxButton* m_runButton = nullptr;  // the one that started the run: Stop meanwhile
     bool m_secondClick = false;       // a run button's second press of a double click
+    int m_lastRunClickId = wxID_NONE; // the run button last clicked, and when
+    std::chrono::steady_clock::time_point m_lastRunClick;
     wxString m_runButtonLabel;
     wxGauge* m_gauge = nullptr;
     OptionsPanel* m_optionsPanel = nullptr;

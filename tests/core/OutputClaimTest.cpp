@@ -39,8 +39,10 @@ TEST(OutputClaim, MakeFoldersTellsWhichFolderFailedAndWhy)
         wxString problem;
         bool outOfDescriptors = false;
         std::optional<OpenFileLimit> limit;
-        if (c.unused >= 0)
+        if (c.unused >= 0) {
             limit.emplace(LimitLeavingUnused(c.unused));
+            ASSERT_TRUE(limit->Set());
+        }
         const OutputClaim::Result result =
             OutputClaim::MakeFolders(U(top), U(top + "/x/y/a.opus"), &problem, &outOfDescriptors);
         limit.reset();

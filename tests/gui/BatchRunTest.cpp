@@ -735,13 +735,28 @@ TEST_F(BatchRunTest, ADoubleClickOnARunButtonStartsOneRun)
     EXPECT_FALSE(frame->IsRunning());
     EXPECT_TRUE(Status().StartsWith("Encode: 2 done in ")) << Status();
     EXPECT_EQ(LoggedPids(dir / "pids").size(), 2u);
-    // A single click afterwards is a click of its own.
-    unlink((dir / "a.opus").c_str());
-    unlink((dir / "b.opus").c_str());
-    Click(Control::SelectAll);
-    sim.MouseClick();
-    ASSERT_TRUE(WaitUntil([this] { return LoggedPids(dir / "pids").size() == 4 && !frame->IsRunning(); }, 10000));
-    EXPECT_TRUE(Status().StartsWith("Encode: 2 done in ")) << Status();
+    // A single click afterwards is a click of its own; so is the second
+    // click of a double click whose first click found the button disabled
+    // (as Encode is while a Decode runs).
+    for (const bool firstDisabled : {false, true}) {
+        SCOPED_TRACE(firstDisabled ? "first click on the disabled button" : "a later click");
+        const size_t runs = LoggedPids(dir / "pids").size();
+        unlink((dir / "a.opus").c_str());
+        unlink((dir / "b.opus").c_str());
+        Click(Control::SelectAll);
+        if (firstDisabled) {
+            encode->Disable();
+            sim.MouseClick();
+            WaitUntil([] { return false; }, 50);
+            encode->Enable();
+        } else {
+            WaitUntil([] { return false; }, std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC), 500) + 100);
+        }
+        sim.MouseClick();
+        ASSERT_TRUE(
+            WaitUntil([&] { return LoggedPids(dir / "pids").size() == runs + 2 && !frame->IsRunning(); }, 10000));
+        EXPECT_TRUE(Status().StartsWith("Encode: 2 done in ")) << Status();
+    }
 }
 
 // File > Stop is there while a run lasts, and only then. Reset Options is

@@ -81,7 +81,7 @@ std::vector<long> LoggedPids(const std::string& log)
     return pids;
 }
 
-OpenFileLimit::OpenFileLimit(unsigned long limit)
+OpenFileLimit::OpenFileLimit(rlim_t limit)
 {
     rlimit current = {};
     if (getrlimit(RLIMIT_NOFILE, &current) != 0)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 // True once pred holds, looked at every few milliseconds for at most
@@ -23,7 +24,7 @@ unsigned long LimitLeavingUnused(int unused);
 class OpenFileLimit
 {
 public:
-    explicit OpenFileLimit(unsigned long limit);
+    explicit OpenFileLimit(rlim_t limit);
     ~OpenFileLimit() { Restore(); }
     OpenFileLimit(const OpenFileLimit&) = delete;
     OpenFileLimit& operator=(const OpenFileLimit&) = delete;
@@ -33,7 +34,7 @@ public:
     void Restore();
 
 private:
-    unsigned long m_old = 0;
+    rlim_t m_old = 0;
     bool m_set = false;
 };
 
