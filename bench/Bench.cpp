@@ -290,6 +290,7 @@ void BenchToolRuns(const std::string& dir)
 {
     std::fprintf(stderr, "Encode and Decode of 40 files, one at a time\n");
     const wxArrayString wavs = MakeTracks(dir, 40, 2);
+    sync(); // the tracks are on disk before the runs are timed
     wxArrayString opus;
     for (int i = 0; i < 40; ++i)
         opus.Add(dir + "/track" + std::to_string(i) + ".opus");
@@ -666,21 +667,26 @@ int main(int argc, char** argv)
     if (chdir(dir.c_str()) != 0)
         return 2;
 
+    // Whatever the build or an earlier run left to write goes to disk
+    // first, not while the tools run.
+    sync();
     // An argument picks the parts to run: tools, batch, lists, many,
-    // endless, startup, settings.
+    // endless, clearing, startup, settings.
     const std::string only = argc > 1 ? argv[1] : "";
     if (only.empty() || only == "tools")
         BenchToolRuns(dir);
     if (only.empty() || only == "batch")
         BenchBatch(dir);
-    if (only.empty() || only == "lists") {
+    if (only.empty() || only == "lists")
         BenchLongLists(dir);
-        BenchClearingLongLists(dir);
-    }
     if (only.empty() || only == "many")
         BenchManyFiles(binDir, dir);
     if (only.empty() || only == "endless")
         BenchEndlessTool(dir);
+    // After the figures of this process's memory: the lists of 100,000 rows
+    // leave its heap larger.
+    if (only.empty() || only == "clearing")
+        BenchClearingLongLists(dir);
     if (only.empty() || only == "startup")
         BenchStartup(binDir, dir);
     if (only.empty() || only == "settings")
