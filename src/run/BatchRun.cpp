@@ -8,7 +8,6 @@
 #include "settings/IniHandler.h"
 
 #include <algorithm>
-#include <cstring>
 #include <wx/filename.h>
 #include <wx/intl.h>
 
@@ -509,16 +508,17 @@ void BatchRun::SeeToFinished(Item& item)
             item.rows.Add(WarningRow(warning));
         }
         item.claim.Remove();
+    } else if (output.empty()) {
+        SetState(item, State::Done);
     } else {
         const bool decoded = item.plan.mode == CommandMode::Decode;
-        const OutputClaim::Contents left =
-            output.empty() ? OutputClaim::Contents() : LookAtOutput(item.claim, output, decoded ? kWavHeadBytes : 0);
-        if (!output.empty() && left.size <= 0) {
+        const OutputClaim::Contents left = LookAtOutput(item.claim, output, decoded ? kWavHeadBytes : 0);
+        if (left.size <= 0) {
             // Claimed success on a full disk leaves nothing, or an empty file.
             SetState(item, State::Failed);
             item.claim.Remove();
             item.rows.Add(WarningRow(wxString::Format(_("%s was not written"), DisplayFileName(output))));
-        } else if (decoded && !output.empty() && CutShortWav(left)) {
+        } else if (decoded && CutShortWav(left)) {
             SetState(item, State::Failed);
             item.rows.Add(WarningRow(wxString::Format(
                 item.claim.Remove() ? _("%s was not written in full and was removed") : _("%s was not written in full"),
