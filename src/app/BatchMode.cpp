@@ -4,6 +4,7 @@
 #include "app/SignalPipe.h"
 #include "base/FileNameBytes.h"
 #include "base/SettingsKeys.h"
+#include "base/SystemError.h"
 #include "command/FindOnPath.h"
 #include "command/OptionTable.h"
 #include "command/ToolFile.h"
@@ -151,8 +152,7 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
         struct stat info;
         const int why = stat(FileNameBytes(missing).c_str(), &info) != 0 ? errno : 0;
         if (why != 0 && why != ENOENT && why != ENOTDIR)
-            err.Write(wxString::Format("zendrel: %s: %s\n", DisplayFileName(missing),
-                                       wxString::FromUTF8(std::strerror(why))));
+            err.Write(wxString::Format("zendrel: %s: %s\n", DisplayFileName(missing), SystemErrorText(why)));
         else
             err.Write("zendrel: " + wxString::Format(_("%s: no such file or folder"), DisplayFileName(missing)) + "\n");
         status = 1;
@@ -243,10 +243,8 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
     // Rows that did not reach their reader (a full disk, a closed pipe) are
     // a failure too.
     if (out.Error() != 0) {
-        err.Write(
-            "zendrel: " +
-            wxString::Format(_("the rows could not be written (%s)"), wxString::FromUTF8(std::strerror(out.Error()))) +
-            "\n");
+        err.Write("zendrel: " +
+                  wxString::Format(_("the rows could not be written (%s)"), SystemErrorText(out.Error())) + "\n");
         status = 1;
     }
 

@@ -2,10 +2,10 @@
 
 #include "base/FileNameBytes.h"
 #include "base/OutOfDescriptors.h"
+#include "base/SystemError.h"
 #include "command/WarningRow.h"
 
 #include <cerrno>
-#include <cstring>
 #include <wx/filename.h>
 #include <wx/intl.h>
 
@@ -61,7 +61,7 @@ OutputClaim::Result OutputClaim::MakeFolders(const wxString& base, const wxStrin
             *outOfDescriptors = IsOutOfDescriptors(cause);
         if (problem)
             *problem = WarningRow(wxString::Format(_("Can't create %s (%s)"), DisplayFileName(FileNameFromBytes(bytes)),
-                                                   wxString::FromUTF8(std::strerror(cause))));
+                                                   SystemErrorText(cause)));
         return Result::Failed;
     };
     // The chosen folder itself is made as it is named, with its parents,
@@ -156,7 +156,7 @@ OutputClaim::Result OutputClaim::Claim(const wxString& path, wxString* error)
     if (cause == EEXIST)
         return Result::Exists;
     if (error)
-        *error = wxString::FromUTF8(std::strerror(cause));
+        *error = SystemErrorText(cause);
     return Result::Failed;
 }
 
@@ -204,8 +204,8 @@ OutputClaim::Result OutputClaim::MakeFolders(const wxString&, const wxString& pa
     if (wxFileName::DirExists(folder) || wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL))
         return Result::Claimed;
     if (problem)
-        *problem = WarningRow(wxString::Format(_("Can't create %s (%s)"), DisplayFileName(folder),
-                                               wxString::FromUTF8(std::strerror(errno))));
+        *problem =
+            WarningRow(wxString::Format(_("Can't create %s (%s)"), DisplayFileName(folder), SystemErrorText(errno)));
     return Result::Failed;
 }
 
@@ -221,7 +221,7 @@ OutputClaim::Result OutputClaim::Claim(const wxString& path, wxString* error)
     wxFile file;
     if (!file.Create(path, false)) {
         if (error)
-            *error = wxString::FromUTF8(std::strerror(errno));
+            *error = SystemErrorText(errno);
         return Result::Failed;
     }
     m_fd = 0; // claimed; nothing is held open here

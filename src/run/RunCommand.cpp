@@ -1,11 +1,11 @@
 #include "run/RunCommand.h"
 
 #include "base/FileNameBytes.h"
+#include "base/SystemError.h"
 #include "command/ToolFile.h"
 #include "command/WarningRow.h"
 #include "run/ToolOutput.h"
 
-#include <cstring>
 #include <memory>
 #include <wx/app.h>
 #include <wx/apptrait.h>
@@ -68,7 +68,7 @@ wxArrayString RunCommand::Rows(const ToolCommand& command, ToolProcess& process)
         wxString warning;
         if (cause)
             // TRANSLATORS: the tool's path, then the system's reason.
-            warning = wxString::Format(_("Can't start %s (%s)"), program, wxString::FromUTF8(std::strerror(cause)));
+            warning = wxString::Format(_("Can't start %s (%s)"), program, SystemErrorText(cause));
         else
             warning = wxString::Format(_("Can't start %s"), program);
         rows.Add(WarningRow(warning));

@@ -1,12 +1,12 @@
 #include "settings/IniHandler.h"
 
 #include "base/FileNameBytes.h"
+#include "base/SystemError.h"
 #include "base/Utf8.h"
 #include "settings/FollowLinks.h"
 #include "settings/ReplaceFile.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -37,13 +37,13 @@ FileRead ReadSettingsFile(const std::string& path, std::string& bytes, wxString&
     if (fd < 0) {
         if (errno == ENOENT)
             return FileRead::Missing;
-        why = wxString::FromUTF8(std::strerror(errno));
+        why = SystemErrorText(errno);
         return FileRead::Unreadable;
     }
     FileRead result = FileRead::Read;
     struct stat st;
     if (fstat(fd, &st) != 0) {
-        why = wxString::FromUTF8(std::strerror(errno));
+        why = SystemErrorText(errno);
         result = FileRead::Unreadable;
     } else if (!S_ISREG(st.st_mode)) {
         why = _("not a regular file");
@@ -69,7 +69,7 @@ FileRead ReadSettingsFile(const std::string& path, std::string& bytes, wxString&
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
-                why = wxString::FromUTF8(std::strerror(errno));
+                why = SystemErrorText(errno);
                 result = FileRead::Unreadable;
                 break;
             }
