@@ -180,6 +180,11 @@ public:
 };
 
 const int kRuns = 9;
+// The 40 short files: each of their tools lands on whichever processor is
+// free, and on a virtual machine one processor can run the same decode a
+// third slower than the other. More runs let that even out between the two
+// sides.
+const int kShortFileRuns = 21;
 
 void SettleWindows()
 {
@@ -300,11 +305,13 @@ void BenchToolRuns(const std::string& dir)
     iniHandler->SetValue("Jobs", "1");
     window.AddFiles(wavs);
     BenchOperation(window, dir, 40, Control::Encode, "/usr/bin/opusenc", ".wav", ".opus",
-                   {"Encode of 40 two-second WAV files, Jobs = 1", 0, 0, "the 40 commands run directly", 1.05, ""});
+                   {"Encode of 40 two-second WAV files, Jobs = 1", 0, 0, "the 40 commands run directly", 1.05, ""},
+                   kShortFileRuns);
     window.Click(Control::RemoveAll);
     window.AddFiles(opus);
     BenchOperation(window, dir, 40, Control::Decode, "/usr/bin/opusdec", ".opus", ".wav",
-                   {"Decode of those 40 Opus files, Jobs = 1", 0, 0, "the 40 commands run directly", 1.05, ""});
+                   {"Decode of those 40 Opus files, Jobs = 1", 0, 0, "the 40 commands run directly", 1.05, ""},
+                   kShortFileRuns);
 }
 
 void BenchLongLists(const std::string& dir)
@@ -705,7 +712,8 @@ int main(int argc, char** argv)
         if (!row.extra.empty())
             std::printf("| %s | | | | |\n", row.extra.c_str());
     }
-    std::printf("\nMedians of %d runs each (5 for the ten-second batches).\n", kRuns);
+    std::printf("\nMedians of %d runs each (%d for the 40 short files, 5 for the ten-second batches).\n", kRuns,
+                kShortFileRuns);
     wxEntryCleanup();
     return missed ? 1 : 0;
 }
