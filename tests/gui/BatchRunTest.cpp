@@ -27,6 +27,13 @@ namespace
 {
 const auto kKeyRetry = std::chrono::milliseconds(500);
 
+// Long enough after a click that a second click makes no double click with
+// it, whatever the system's double-click time.
+std::chrono::milliseconds PastDoubleClickTime()
+{
+    return std::chrono::milliseconds(std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC), 500) + 100);
+}
+
 // Drops what depends on the clock: the encoder's progress and run time.
 wxArrayString WithoutClockReadings(const wxArrayString& rows)
 {
@@ -688,13 +695,11 @@ TEST_F(BatchRunTest, StopWorksWhateverHasTheFocus)
         sim.MouseMove(center(encode));
         bool stopped = false;
         wxString label;
-        // Past the time in which a second click makes a double click.
-        const int doubleClickMs = std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC), 500);
         const auto clicked = std::chrono::steady_clock::now();
         WhenDuringRun(
             [&] {
                 return !LoggedPids(dir / "pids").empty() &&
-                       std::chrono::steady_clock::now() - clicked > std::chrono::milliseconds(doubleClickMs + 100);
+                       std::chrono::steady_clock::now() - clicked > PastDoubleClickTime();
             },
             [&] {
                 label = encode->GetLabelText();
@@ -750,7 +755,7 @@ TEST_F(BatchRunTest, ADoubleClickOnARunButtonStartsOneRun)
             WaitUntil([] { return false; }, 50);
             encode->Enable();
         } else {
-            WaitUntil([] { return false; }, std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC), 500) + 100);
+            WaitUntil([] { return false; }, static_cast<int>(PastDoubleClickTime().count()));
         }
         sim.MouseClick();
         ASSERT_TRUE(
