@@ -30,6 +30,7 @@
 #include <wx/apptrait.h>
 #include <wx/evtloop.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 namespace
@@ -128,6 +129,33 @@ private:
     Stream& m_err;
     bool m_shown;
 };
+
+// The messages of the settings and of the toolkit go to standard error as
+// the program's other messages do: a line each, after "zendrel: ", in turn
+// with the rest. As long as this lives.
+class MessagesToStream : public wxLog
+{
+public:
+    MessagesToStream(Stream& err, ProgressLine& progress)
+        : m_err(err), m_progress(progress), m_old(wxLog::SetActiveTarget(this))
+    {
+    }
+    ~MessagesToStream() override { wxLog::SetActiveTarget(m_old); }
+    MessagesToStream(const MessagesToStream&) = delete;
+    MessagesToStream& operator=(const MessagesToStream&) = delete;
+
+protected:
+    void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override
+    {
+        m_progress.Clear();
+        m_err.Write("zendrel: " + message + "\n");
+    }
+
+private:
+    Stream& m_err;
+    ProgressLine& m_progress;
+    wxLog* m_old;
+};
 } // namespace
 
 int RunWithoutWindow(const CommandLine& line, int* signal)
@@ -135,6 +163,9 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
     *signal = 0;
     // Names are read as the window reads them, undecodable bytes included.
     UseToolkitFileNameRule();
+    Stream out(STDOUT_FILENO), err(STDERR_FILENO);
+    ProgressLine progress(err);
+    const MessagesToStream messages(err, progress);
     CreateServices();
     iniHandler->Load(kIniFile);
     // The options the window would open with.
@@ -144,7 +175,6 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
     for (const std::string& name : line.files)
         names.Add(FileNameFromBytes(name));
     const ExpandedPaths expanded = ExpandPaths(names);
-    Stream out(STDOUT_FILENO), err(STDERR_FILENO);
     int status = 0;
     for (const wxString& missing : expanded.missing) {
         // A name in a folder that may not be searched is there, but cannot
@@ -169,7 +199,6 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
     for (const wxString& path : expanded.files)
         files.push_back({path, FileList::TypeOf(path)});
 
-    ProgressLine progress(err);
     std::set<wxString> notFound;
     bool foundOnPath = false;
     bool finished = false;
@@ -237,9 +266,9 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
     if (!finished)
         loop->Run();
     progress.Clear();
-    err.Write(batch.SummaryText() + "\n");
-    if (!batch.AllDoneOrRefused())
-        status = 1;
+    // Whatever else there is to say comes before the summary, which is last.
+    if (foundOnPath)
+        iniHandler->Save(kIniFile);
     // Rows that did not reach their reader (a full disk, a closed pipe) are
     // a failure too.
     if (out.Error() != 0) {
@@ -247,6 +276,9 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
                   wxString::Format(_("the rows could not be written (%s)"), SystemErrorText(out.Error())) + "\n");
         status = 1;
     }
+    err.Write(batch.SummaryText() + "\n");
+    if (!batch.AllDoneOrRefused())
+        status = 1;
 
     // The process ends by the first signal that came, also after the run,
     // and only once nothing of the run is left.
@@ -254,8 +286,6 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
         *signal = late;
     ToolProcess::EndLeftovers();
     signalPipe.reset();
-    if (foundOnPath)
-        iniHandler->Save(kIniFile);
     DestroyServices();
     return status;
 }

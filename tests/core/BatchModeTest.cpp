@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
@@ -491,6 +492,43 @@ TEST(BatchMode, WhatCannotBeReadOrWrittenIsAFailure)
     EXPECT_NE(ReadFile(dir / "err").find("zendrel: the rows could not be written (File too large)\n"),
               std::string::npos)
         << ReadFile(dir / "err");
+}
+
+// The settings' messages are lines of the program's own, as its other
+// messages are, and whatever is said comes before the summary, which is last.
+TEST(BatchMode, MessagesComeBeforeTheSummary)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const TempDir&)> setUp;
+        const char* rows;
+        std::string message;
+    } cases[] = {
+        {"settings that cannot be saved",
+         [](const TempDir& dir) {
+             ASSERT_EQ(symlink((dir / "gone/zendrel.ini").c_str(), (dir / "zendrel.ini").c_str()), 0);
+         },
+         "rows", "zendrel: The settings could not be saved to \"./zendrel.ini\"."},
+        {"settings that cannot be read",
+         [](const TempDir& dir) { ASSERT_EQ(mkdir((dir / "zendrel.ini").c_str(), 0755), 0); }, "rows",
+         "zendrel: The settings file \"./zendrel.ini\" could not be read when Zendrel started (not a regular file). It "
+         "is left as it is, and the settings changed since then are not saved."},
+        {"rows to a full disk", [](const TempDir&) {}, "/dev/full",
+         "zendrel: the rows could not be written (No space left on device)"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        MakeAudio(dir / "a.wav");
+        c.setUp(dir);
+        // soxi is found on PATH, so the settings are saved after the run.
+        Shell("cd " + ShellQuote(dir.Path()) + " && env -u DISPLAY " + ShellQuote(ZENDREL_PROGRAM) + " --info a.wav >" +
+              c.rows + " 2>" + (dir / "err"));
+        const auto lines = Lines(ReadFile(dir / "err"));
+        ASSERT_EQ(lines.size(), 2u) << c.name << "\n" << ReadFile(dir / "err");
+        EXPECT_EQ(lines[0], c.message) << c.name;
+        EXPECT_TRUE(std::regex_match(lines[1], std::regex("Info: 1 done in [0-9.]+ s"))) << c.name << "\n" << lines[1];
+    }
 }
 
 // The command line without a window runs on the toolkit's base library: no
