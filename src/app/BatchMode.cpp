@@ -132,7 +132,8 @@ private:
 
 // The messages of the settings and of the toolkit go to standard error as
 // the program's other messages do: a line each, after "zendrel: ", in turn
-// with the rest. As long as this lives.
+// with the rest, waiting for a slow reader as they do (the window's log
+// drops what its reader does not take at once). As long as this lives.
 class MessagesToStream : public wxLog
 {
 public:
@@ -145,8 +146,11 @@ public:
     MessagesToStream& operator=(const MessagesToStream&) = delete;
 
 protected:
-    void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override
+    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override
     {
+        // Debugging and tracing are not for the person who runs it.
+        if (level > wxLOG_Info)
+            return;
         m_progress.Clear();
         m_err.Write("zendrel: " + message + "\n");
     }
@@ -165,7 +169,7 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
     UseToolkitFileNameRule();
     Stream out(STDOUT_FILENO), err(STDERR_FILENO);
     ProgressLine progress(err);
-    const MessagesToStream messages(err, progress);
+    MessagesToStream messages(err, progress);
     CreateServices();
     iniHandler->Load(kIniFile);
     // The options the window would open with.

@@ -1,15 +1,13 @@
 #include "base/SystemError.h"
 
-#include <cstring>
-#include <wx/strconv.h>
+#include <wx/log.h>
 
 wxString SystemErrorText(int error)
 {
-    const char* text = std::strerror(error);
-    wxString result(text, wxConvLibc);
-    if (result.empty())
-        result = wxString::FromUTF8(text);
-    if (result.empty())
-        result = wxString::Format("error %d", error);
-    return result;
+    // The toolkit's reading is safe on any thread and converts from the
+    // locale's encoding.
+    wxString text = error != 0 ? wxSysErrorMsgStr(static_cast<unsigned long>(error)) : wxString();
+    if (text.empty())
+        text = wxString::Format("error %d", error);
+    return text;
 }

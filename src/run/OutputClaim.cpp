@@ -192,6 +192,7 @@ void OutputClaim::Release()
 #else
 #include <wx/file.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 std::string OutputClaim::KeyOf(const wxString& path)
 {
@@ -201,11 +202,18 @@ std::string OutputClaim::KeyOf(const wxString& path)
 OutputClaim::Result OutputClaim::MakeFolders(const wxString&, const wxString& path, wxString* problem, bool*)
 {
     const wxString folder = wxFileName(path).GetPath();
-    if (wxFileName::DirExists(folder) || wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL))
-        return Result::Claimed;
+    int cause;
+    {
+        // The row says what failed; the toolkit's own message would say it
+        // again.
+        const wxLogNull quiet;
+        if (wxFileName::DirExists(folder) || wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL))
+            return Result::Claimed;
+        cause = errno;
+    }
     if (problem)
         *problem =
-            WarningRow(wxString::Format(_("Can't create %s (%s)"), DisplayFileName(folder), SystemErrorText(errno)));
+            WarningRow(wxString::Format(_("Can't create %s (%s)"), DisplayFileName(folder), SystemErrorText(cause)));
     return Result::Failed;
 }
 
@@ -219,9 +227,15 @@ OutputClaim::Result OutputClaim::Claim(const wxString& path, wxString* error)
     if (wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
         return Result::Exists;
     wxFile file;
-    if (!file.Create(path, false)) {
+    int cause = 0;
+    {
+        const wxLogNull quiet;
+        if (!file.Create(path, false))
+            cause = errno;
+    }
+    if (cause != 0 || !file.IsOpened()) {
         if (error)
-            *error = SystemErrorText(errno);
+            *error = SystemErrorText(cause);
         return Result::Failed;
     }
     m_fd = 0; // claimed; nothing is held open here

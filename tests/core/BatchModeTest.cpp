@@ -504,26 +504,29 @@ TEST(BatchMode, MessagesComeBeforeTheSummary)
         std::function<void(const TempDir&)> setUp;
         const char* rows;
         std::string message;
+        int status; // a settings file's trouble fails nothing
     } cases[] = {
         {"settings that cannot be saved",
          [](const TempDir& dir) {
              ASSERT_EQ(symlink((dir / "gone/zendrel.ini").c_str(), (dir / "zendrel.ini").c_str()), 0);
          },
-         "rows", "zendrel: The settings could not be saved to \"./zendrel.ini\"."},
+         "rows", "zendrel: The settings could not be saved to \"./zendrel.ini\".", 0},
         {"settings that cannot be read",
          [](const TempDir& dir) { ASSERT_EQ(mkdir((dir / "zendrel.ini").c_str(), 0755), 0); }, "rows",
          "zendrel: The settings file \"./zendrel.ini\" could not be read when Zendrel started (not a regular file). It "
-         "is left as it is, and the settings changed since then are not saved."},
+         "is left as it is, and the settings changed since then are not saved.",
+         0},
         {"rows to a full disk", [](const TempDir&) {}, "/dev/full",
-         "zendrel: the rows could not be written (No space left on device)"},
+         "zendrel: the rows could not be written (No space left on device)", 1},
     };
     for (const auto& c : cases) {
         TempDir dir;
         MakeAudio(dir / "a.wav");
-        c.setUp(dir);
+        ASSERT_NO_FATAL_FAILURE(c.setUp(dir)) << c.name;
         // soxi is found on PATH, so the settings are saved after the run.
-        Shell("cd " + ShellQuote(dir.Path()) + " && env -u DISPLAY " + ShellQuote(ZENDREL_PROGRAM) + " --info a.wav >" +
-              c.rows + " 2>" + (dir / "err"));
+        const int status = Shell("cd " + ShellQuote(dir.Path()) + " && env -u DISPLAY " + ShellQuote(ZENDREL_PROGRAM) +
+                                 " --info a.wav >" + c.rows + " 2>" + (dir / "err"));
+        EXPECT_EQ(status, c.status) << c.name;
         const auto lines = Lines(ReadFile(dir / "err"));
         ASSERT_EQ(lines.size(), 2u) << c.name << "\n" << ReadFile(dir / "err");
         EXPECT_EQ(lines[0], c.message) << c.name;

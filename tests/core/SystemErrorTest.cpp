@@ -4,26 +4,42 @@
 #include "support/TestFiles.h"
 
 #include <cerrno>
-#include <clocale>
 #include <gtest/gtest.h>
-#include <optional>
+#include <locale.h>
 
 namespace
 {
-// The C library's locale, in force for as long as this lives.
-class ScopedLocale
+// A locale for this thread alone, in force for as long as this lives; the
+// process's own locale is left as it is. A folder of locales made for the
+// test is searched instead of the system's when one is given.
+class ThreadLocale
 {
 public:
-    explicit ScopedLocale(const std::string& name) : m_old(std::setlocale(LC_ALL, nullptr))
+    ThreadLocale(const std::string& name, const std::string& folder)
     {
-        m_set = std::setlocale(LC_ALL, name.c_str()) != nullptr;
+        if (folder.empty()) {
+            m_locale = newlocale(LC_ALL_MASK, name.c_str(), nullptr);
+        } else {
+            const ScopedEnv path("LOCPATH", folder);
+            m_locale = newlocale(LC_ALL_MASK, name.c_str(), nullptr);
+        }
+        if (m_locale)
+            m_old = uselocale(m_locale);
     }
-    ~ScopedLocale() { std::setlocale(LC_ALL, m_old.c_str()); }
-    bool Set() const { return m_set; }
+    ~ThreadLocale()
+    {
+        if (!m_locale)
+            return;
+        uselocale(m_old);
+        freelocale(m_locale);
+    }
+    ThreadLocale(const ThreadLocale&) = delete;
+    ThreadLocale& operator=(const ThreadLocale&) = delete;
+    bool Set() const { return m_locale != nullptr; }
 
 private:
-    std::string m_old;
-    bool m_set = false;
+    locale_t m_locale = nullptr;
+    locale_t m_old = nullptr;
 };
 } // namespace
 
@@ -48,10 +64,7 @@ TEST(SystemErrorText, ReadsTheTranslatedTextInTheLocalesEncoding)
         {"C", false, 12345, "Unknown error 12345"},
     };
     for (const auto& c : cases) {
-        std::optional<ScopedEnv> path;
-        if (c.ours)
-            path.emplace("LOCPATH", locales.Path());
-        const ScopedLocale locale(c.locale);
+        const ThreadLocale locale(c.locale, c.ours ? locales.Path() : std::string());
         ASSERT_TRUE(locale.Set()) << c.locale << " is missing (tools/make-locales.sh makes it)";
         EXPECT_EQ(SystemErrorText(c.error), wxString::FromUTF8(c.text)) << c.locale << ", error " << c.error;
     }
