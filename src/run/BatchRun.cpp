@@ -424,8 +424,11 @@ void BatchRun::Launch(size_t index)
     const std::unique_ptr<ToolStart> start = std::move(item.start);
     RunCommand::Start(*item.process, item.command, *start, item.plan.channel, [this, index] { OnToolFinished(index); });
     // A tool that could not start has finished already.
+    // The launcher's thread sees the exit first and starts the next tool;
+    // this thread is told after that, so that it does not run meanwhile and
+    // the system gives the new tool a processor of its choice.
     if (m_launcher && item.state == State::Running)
-        item.exitWatch = m_launcher->WatchExit(item.process->ExitDescriptor());
+        item.exitWatch = m_launcher->WatchExit(item.process->ExitDescriptor(), item.process->HandOverExitNotice());
 }
 
 void BatchRun::Refuse(Item& item, State state)

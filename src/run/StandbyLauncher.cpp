@@ -22,7 +22,8 @@ struct StandbyLauncher::Impl
     struct Watch
     {
         int id;
-        int fd; // a copy of the exit descriptor
+        int fd;     // a copy of the exit descriptor
+        int notice; // closed once the exit was acted on, or -1
     };
     std::vector<Watch> watched;
     std::vector<int> forgotten; // closed by the thread, when it does not poll them
@@ -64,26 +65,32 @@ struct StandbyLauncher::Impl
             }
             std::unique_lock<std::mutex> lock(mutex);
             bool exited = false;
+            std::vector<int> notices;
             for (size_t i = 1; i < fds.size(); ++i) {
                 const auto at = std::find_if(watched.begin(), watched.end(),
                                              [&](const Watch& watch) { return watch.fd == fds[i].fd; });
                 if (!fds[i].revents || at == watched.end())
                     continue;
                 // A process exits once: its descriptor is done with.
+                if (at->notice >= 0)
+                    notices.push_back(at->notice);
                 watched.erase(at);
                 close(fds[i].fd);
                 exited = true;
             }
-            if (!exited || !armed || quit)
-                continue;
-            ToolStart* start = armed;
-            launching = true;
-            lock.unlock();
-            start->Launch();
-            lock.lock();
-            launching = false;
-            armed = nullptr;
-            launched.notify_all();
+            if (exited && armed && !quit) {
+                ToolStart* start = armed;
+                launching = true;
+                lock.unlock();
+                start->Launch();
+                lock.lock();
+                launching = false;
+                armed = nullptr;
+                launched.notify_all();
+            }
+            // Only now is the exit seen to where the tool was started.
+            for (int notice : notices)
+                close(notice);
         }
     }
 };
@@ -120,8 +127,11 @@ StandbyLauncher::~StandbyLauncher()
         m_impl->Wake();
         m_impl->thread.join();
     }
-    for (const Impl::Watch& watch : m_impl->watched)
+    for (const Impl::Watch& watch : m_impl->watched) {
         close(watch.fd);
+        if (watch.notice >= 0)
+            close(watch.notice);
+    }
     for (int fd : m_impl->forgotten)
         close(fd);
     for (int fd : m_impl->wake)
@@ -129,19 +139,20 @@ StandbyLauncher::~StandbyLauncher()
             close(fd);
 }
 
-int StandbyLauncher::WatchExit(int exitDescriptor)
+int StandbyLauncher::WatchExit(int exitDescriptor, int notice)
 {
-    if (exitDescriptor < 0)
+    const int copy = exitDescriptor < 0 ? -1 : fcntl(exitDescriptor, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) {
+        if (notice >= 0)
+            close(notice);
         return -1;
-    const int copy = fcntl(exitDescriptor, F_DUPFD_CLOEXEC, 0);
-    if (copy < 0)
-        return -1;
+    }
     int id;
     {
         std::lock_guard<std::mutex> lock(m_impl->mutex);
         // Never negative, never given twice in practice.
         id = m_impl->lastId = m_impl->lastId == INT_MAX ? 0 : m_impl->lastId + 1;
-        m_impl->watched.push_back({id, copy});
+        m_impl->watched.push_back({id, copy, notice});
     }
     m_impl->Wake();
     return id;
@@ -158,6 +169,8 @@ void StandbyLauncher::Forget(int watch)
     // The thread is not woken for this: the process has exited, so its
     // descriptor wakes the thread, which then closes it.
     m_impl->forgotten.push_back(at->fd);
+    if (at->notice >= 0)
+        close(at->notice);
     watched.erase(at);
 }
 
@@ -188,8 +201,10 @@ std::unique_ptr<StandbyLauncher> StandbyLauncher::Create()
     return nullptr;
 }
 
-int StandbyLauncher::WatchExit(int)
+int StandbyLauncher::WatchExit(int, int notice)
 {
+    if (notice >= 0)
+        close(notice);
     return -1;
 }
 void StandbyLauncher::Forget(int) {}

@@ -20,9 +20,11 @@ public:
     StandbyLauncher& operator=(const StandbyLauncher&) = delete;
 
     // Watches for the exit of the process whose exit descriptor this is
-    // (ToolProcess::ExitDescriptor). A copy is kept; -1 is ignored. Gives
+    // (ToolProcess::ExitDescriptor). A copy is kept; -1 is ignored. The
+    // notice (ToolProcess::HandOverExitNotice, or -1) is taken and closed
+    // once the exit was acted on, or when the watch ends otherwise. Gives
     // back the watch's number for Forget, or -1.
-    int WatchExit(int exitDescriptor);
+    int WatchExit(int exitDescriptor, int notice = -1);
     // The exit was seen to elsewhere: it launches nothing any more.
     void Forget(int watch);
     // The start is launched at the next exit of a watched process. It must

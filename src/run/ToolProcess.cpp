@@ -347,6 +347,18 @@ public:
         return m_finished || m_exited ? -1 : m_pidfd;
     }
 
+    int HandOverExitNotice()
+    {
+        if (!m_exitWatch || !m_exitWatch->IsWatching() || m_noticeWatch || !FdWatch::CanPause())
+            return -1;
+        int notice[2];
+        if (pipe2(notice, O_CLOEXEC | O_NONBLOCK) != 0)
+            return -1;
+        m_exitWatch->Cancel();
+        m_noticeWatch = std::make_unique<FdWatch>(notice[0], [this] { NoticeCame(); });
+        return notice[1];
+    }
+
     bool m_finished = false;
     ToolOutcome m_outcome;
     ToolLines m_lines;
@@ -510,8 +522,19 @@ private:
         CloseExitWatch();
     }
 
+    // The other end was closed: the exit is watched here again, and seen at
+    // once if it came.
+    void NoticeCame()
+    {
+        m_noticeWatch->Cancel(true);
+        if (m_pidfd >= 0 && !m_exited)
+            m_exitWatch = std::make_unique<FdWatch>(m_pidfd, [this] { CheckExit(); });
+    }
+
     void CloseExitWatch()
     {
+        if (m_noticeWatch && m_noticeWatch->IsWatching())
+            m_noticeWatch->Cancel(true);
         if (m_pidfd >= 0) {
             if (m_exitWatch && m_exitWatch->IsWatching())
                 m_exitWatch->Cancel(true);
@@ -553,6 +576,7 @@ private:
     std::array<bool, 2> m_resumed{{false, false}};                // watched again after a rest
     std::array<bool, 2> m_restless{{false, false}};               // read as it comes, never resting
     std::unique_ptr<FdWatch> m_exitWatch;
+    std::unique_ptr<FdWatch> m_noticeWatch; // of the exit, from another thread
     std::array<wxTimer, 2> m_resumeTimers;
     wxTimer m_exitPoll, m_graceTimer, m_killTimer;
     bool m_exited = false;
@@ -626,6 +650,7 @@ public:
     }
     void Stop() {}
     int ExitDescriptor() const { return -1; }
+    int HandOverExitNotice() { return -1; }
 
     bool m_finished = false;
     ToolOutcome m_outcome;
@@ -651,6 +676,11 @@ void ToolProcess::Start(ToolStart& start, ToolChannel keep, FinishedFn onFinishe
 int ToolProcess::ExitDescriptor() const
 {
     return m_impl->ExitDescriptor();
+}
+
+int ToolProcess::HandOverExitNotice()
+{
+    return m_impl->HandOverExitNotice();
 }
 
 void ToolProcess::Stop()

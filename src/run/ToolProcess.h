@@ -88,6 +88,14 @@ public:
     // A descriptor that becomes readable once the tool has exited, while the
     // tool runs; -1 where the system has none. It stays this object's.
     int ExitDescriptor() const;
+    // Hands the noticing of the tool's exit to another thread that watches
+    // ExitDescriptor: from now on the exit is seen here only once the
+    // descriptor given back is closed (by whoever holds it, for any reason),
+    // and then at once. So this thread is not woken by the exit itself while
+    // the other one acts on it. -1, and nothing changes, where the exit is
+    // not watched through a descriptor or the event loop cannot change its
+    // watches at once.
+    int HandOverExitNotice();
     const ToolOutcome& Outcome() const;
 
     // The kept channel is made rows while the tool runs, by the rules of
