@@ -6,18 +6,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace
-{
-wxArrayString Shell(const std::string& script)
-{
-    wxArrayString args;
-    args.Add("/bin/sh");
-    args.Add("-c");
-    args.Add(U(script));
-    return args;
-}
-} // namespace
-
 // A start armed on the launcher is launched at the exit of a watched tool,
 // by the launcher's own thread, while this thread does not run the event
 // loop; never once it was taken back, nor for an exit seen to elsewhere.
@@ -46,12 +34,12 @@ TEST(StandbyLauncher, LaunchesTheArmedStartAtAWatchedExitOnly)
         ASSERT_TRUE(launcher);
         // Runs until told to end.
         ToolProcess watched;
-        watched.Start(Shell("while [ ! -e " + (dir / "go") + " ]; do sleep 0.01; done"), ToolChannel::StandardError,
+        watched.Start(ShellArgs("while [ ! -e " + (dir / "go") + " ]; do sleep 0.01; done"), ToolChannel::StandardError,
                       {});
         ASSERT_GE(watched.ExitDescriptor(), 0);
         const int watch = launcher->WatchExit(watched.ExitDescriptor());
         ASSERT_GE(watch, 0);
-        ToolStart next(Shell("echo launched > " + (dir / "launched")));
+        ToolStart next(ShellArgs("echo launched > " + (dir / "launched")));
         launcher->Arm(next);
         if (c.before == Before::Take)
             launcher->Take();
@@ -73,7 +61,7 @@ TEST(StandbyLauncher, AStartEndsWhatItLaunchedUnlessTakenOver)
     TempDir dir;
     const std::string pids = dir / "pids";
     {
-        ToolStart start(Shell("echo $$ > " + pids + "; sleep 60 & echo $! >> " + pids + "; wait"));
+        ToolStart start(ShellArgs("echo $$ > " + pids + "; sleep 60 & echo $! >> " + pids + "; wait"));
         ASSERT_TRUE(start.Launch());
         EXPECT_TRUE(start.Tried());
         ASSERT_TRUE(WaitFor([&] { return LoggedPids(pids).size() == 2; }, 5000));

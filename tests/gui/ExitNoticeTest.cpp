@@ -6,18 +6,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace
-{
-wxArrayString Shell(const std::string& script)
-{
-    wxArrayString args;
-    args.Add("/bin/sh");
-    args.Add("-c");
-    args.Add(wxString::FromUTF8(script));
-    return args;
-}
-} // namespace
-
 // In the window's loop a tool's exit can be left to the launcher's thread,
 // which starts the next tool before this thread hears of it. The exit is
 // seen here whatever becomes of the launcher: with nothing armed, with the
@@ -49,12 +37,12 @@ TEST(ExitNotice, TheExitIsSeenAfterTheLauncherActedOnIt)
             TempDir dir;
             std::unique_ptr<StandbyLauncher> launcher = StandbyLauncher::Create();
             ASSERT_TRUE(launcher);
-            ToolStart next(Shell("exit 0"));
+            ToolStart next(ShellArgs("exit 0"));
             bool finished = false;
             bool launchedFirst = false;
             ToolProcess tool;
-            tool.Start(Shell("while [ ! -e " + (dir / "go") + " ]; do sleep 0.01; done"), ToolChannel::StandardError,
-                       [&] {
+            tool.Start(ShellArgs("while [ ! -e " + (dir / "go") + " ]; do sleep 0.01; done"),
+                       ToolChannel::StandardError, [&] {
                            finished = true;
                            if (launcher) {
                                launcher->Take();

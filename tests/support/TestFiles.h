@@ -46,6 +46,16 @@ inline wxString U(const std::string& utf8)
 {
     return wxString::FromUTF8(utf8);
 }
+
+// The arguments that run a script with /bin/sh.
+inline wxArrayString ShellArgs(const std::string& script)
+{
+    wxArrayString args;
+    args.Add("/bin/sh");
+    args.Add("-c");
+    args.Add(U(script));
+    return args;
+}
 inline std::string Utf8(const wxString& s)
 {
     return std::string(s.utf8_str());
