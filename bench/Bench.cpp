@@ -362,8 +362,8 @@ void BenchLongLists(const std::string& dir)
 
     // One tool that prints 20,000 lines on standard error.
     const std::string tool = dir + "/chatty";
-    Shell("printf '#!/bin/sh\\nseq -f \"line %%g of the tool output\" 1 20000 >&2\\necho x > \"$2\"\\n' > " +
-          ShellQuote(tool) + " && chmod +x " + ShellQuote(tool));
+    Shell("printf '#!/bin/sh\\nseq -f \"line %%g of the tool output\" 1 20000 >&2\\necho x\\n' > " + ShellQuote(tool) +
+          " && chmod +x " + ShellQuote(tool));
     const std::string output = folder + "/track 00000.opus";
     iniHandler->SetValue("OpusEnc", wxString::FromUTF8(tool));
     window.Click(Control::RemoveAll);
@@ -395,7 +395,7 @@ void BenchClearingLongLists(const std::string& dir)
     const int most = static_cast<int>(kMaxToolRows);
     const std::string tool = dir + "/most";
     Shell("printf '#!/bin/sh\\nseq -f \"line %%g of the tool output\" 1 " + std::to_string(most) +
-          " >&2\\necho x > \"$2\"\\n' > " + ShellQuote(tool) + " && chmod +x " + ShellQuote(tool));
+          " >&2\\necho x\\n' > " + ShellQuote(tool) + " && chmod +x " + ShellQuote(tool));
     const std::string input = dir + "/most.wav";
     const std::string output = dir + "/most.opus";
     close(open(input.c_str(), O_CREAT | O_WRONLY, 0644));

@@ -7,6 +7,13 @@
 
 BuildCommand* buildCommand = nullptr;
 
+namespace
+{
+const wxString kForceWav = wxS("--force-wav");
+// After it the tools take every argument as a file, whatever it looks like.
+const wxString kEndOfOptions = wxS("--");
+} // namespace
+
 wxString BuildCommand::OutputPath(CommandMode mode, const wxString& inputPath)
 {
     if (mode != CommandMode::Encode && mode != CommandMode::Decode)
@@ -27,8 +34,13 @@ ToolCommand BuildCommand::Build(FileType inputType, CommandMode mode, const wxSt
         command.program = m_settings.GetValue(mode == CommandMode::Encode ? kOpusEncKey : kOpusDecKey);
         command.options = m_options.GetArgList(mode);
         command.optionsText = m_options.GetArgs(mode);
+        // The decoder writes a WAV header only into a name ending in .wav,
+        // unless told: its output here is its standard output.
+        if (mode == CommandMode::Decode && command.options.Index(kForceWav) == wxNOT_FOUND)
+            command.ownOptions.Add(kForceWav);
+        command.ownOptions.Add(kEndOfOptions);
         command.files.Add(inputPath);
-        command.files.Add(outputPath);
+        command.output = outputPath;
         break;
     case CommandMode::Info:
         command.program = m_settings.GetValue(inputType == FileType::Opus ? kOpusInfoKey : kSoxiInfoKey);

@@ -21,8 +21,10 @@ public:
 
     // The tool is the one stored for the mode or, for Info, for the input's
     // type. outputPath is the output planned for an Encode or Decode of the
-    // input (OutputPath), which the tool is given as it is; Info takes none
-    // and leaves it unused.
+    // input (OutputPath), which the tool gets as its standard output
+    // (ToolCommand::output); Info takes none and leaves it unused. The
+    // options of an Encode or Decode end in "--", so that the input is
+    // always taken as a file.
     ToolCommand Build(FileType inputType, CommandMode mode, const wxString& inputPath,
                       const wxString& outputPath) const;
 

@@ -7,11 +7,25 @@ CommandArgs* commandArgs = nullptr;
 
 void CommandArgs::SetArg(const wxString& name, CommandMode mode, const wxString& value, ArgValue kind)
 {
-    Entry entry{name, mode, kind == ArgValue::Quoted ? QuoteArg(value) : value, wxArrayString()};
-    if (kind == ArgValue::Split)
-        entry.values = SplitCommandLine(value);
-    else if (kind == ArgValue::Quoted || !value.empty())
+    Entry entry{name, mode, wxString(), wxArrayString()};
+    switch (kind) {
+    case ArgValue::Plain:
+        if (!value.empty()) {
+            entry.values.Add(value);
+            entry.shown = ShownArg(value);
+        }
+        break;
+    case ArgValue::Quoted:
         entry.values.Add(value);
+        entry.shown = QuoteArg(value);
+        break;
+    case ArgValue::Split:
+        // Shown as the tool gets it: each argument one word.
+        entry.values = SplitCommandLine(value);
+        for (const wxString& arg : entry.values)
+            entry.shown << (entry.shown.empty() ? wxS("") : wxS(" ")) << ShownArg(arg);
+        break;
+    }
     m_entries[ToUtf8(name)] = std::move(entry);
 }
 
@@ -32,13 +46,23 @@ wxString CommandArgs::GetArgs(CommandMode mode) const
 wxArrayString CommandArgs::GetArgList(CommandMode mode) const
 {
     wxArrayString args;
+    for (const wxArrayString& group : GetArgGroups(mode))
+        for (const wxString& arg : group)
+            args.Add(arg);
+    return args;
+}
+
+std::vector<wxArrayString> CommandArgs::GetArgGroups(CommandMode mode) const
+{
+    std::vector<wxArrayString> groups;
     for (const auto& [key, entry] : m_entries) {
         if (entry.mode != mode)
             continue;
+        groups.emplace_back();
         if (!entry.name.empty())
-            args.Add(entry.name);
+            groups.back().Add(entry.name);
         for (const wxString& value : entry.values)
-            args.Add(value);
+            groups.back().Add(value);
     }
-    return args;
+    return groups;
 }

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -19,9 +20,9 @@ enum class CommandMode
 // text shows it.
 enum class ArgValue
 {
-    Plain,  // one argument, none when empty; shown as it is
+    Plain,  // one argument, none when empty; shown as it is, or quoted when it must be (ShownArg)
     Quoted, // one argument, even when empty; shown quoted (QuoteArg): free text such as a tag
-    Split   // the arguments the shell's rules make of it; shown as it is: the Extra field
+    Split   // the arguments the shell's rules make of it, each shown by ShownArg: the Extra field
 };
 
 // The option arguments of the encoder and the decoder, as the option
@@ -42,6 +43,8 @@ public:
     // The arguments the tool gets for the entries of the mode, in the same
     // order: each name, then its value's arguments.
     wxArrayString GetArgList(CommandMode mode) const;
+    // The same arguments, entry by entry.
+    std::vector<wxArrayString> GetArgGroups(CommandMode mode) const;
 
 private:
     struct Entry

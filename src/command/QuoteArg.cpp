@@ -20,6 +20,16 @@ wxString QuoteArg(const wxString& text)
 #endif
 }
 
+wxString ShownArg(const wxString& text)
+{
+    bool plain = !text.empty();
+    for (const wxUniChar c : text) {
+        const wxUint32 code = c.GetValue();
+        plain = plain && code > 0x20 && code != 0x7F && c != '"' && c != '\'' && c != '\\';
+    }
+    return plain ? text : QuoteArg(text);
+}
+
 wxArrayString SplitCommandLine(const wxString& command)
 {
 #ifdef __WINDOWS__

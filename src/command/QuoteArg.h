@@ -13,6 +13,12 @@
 // arguments as a list (ToolCommand), never as a line.
 wxString QuoteArg(const wxString& text);
 
+// One argument as a command line shows it: as it is when the splitting rules
+// read it back unchanged, else quoted (QuoteArg). So an argument holding a
+// space, a quote, a backslash or a control character, or none at all, shows
+// as one quoted word.
+wxString ShownArg(const wxString& text);
+
 // Splits text into arguments by those rules, the way the toolkit splits a
 // command line: for the Extra option, whose text stands for arguments.
 wxArrayString SplitCommandLine(const wxString& command);

@@ -2,11 +2,21 @@
 
 #include "command/QuoteArg.h"
 
+namespace
+{
+// The operand by which a tool names its standard output.
+const wxString kStandardOutput = wxS("-");
+} // namespace
+
 wxArrayString ToolCommand::Args() const
 {
     wxArrayString args = options;
+    for (const wxString& own : ownOptions)
+        args.Add(own);
     for (const wxString& file : files)
         args.Add(file);
+    if (!output.empty())
+        args.Add(kStandardOutput);
     return args;
 }
 
@@ -17,7 +27,11 @@ wxString ToolCommand::Text() const
     wxString text = QuoteArg(program);
     if (optionsText)
         text << ' ' << *optionsText;
+    for (const wxString& own : ownOptions)
+        text << ' ' << ShownArg(own);
     for (const wxString& file : files)
         text << ' ' << QuoteArg(file);
+    if (!output.empty())
+        text << ' ' << kStandardOutput << wxS(" > ") << QuoteArg(output);
     return text;
 }

@@ -11,16 +11,28 @@ struct ToolCommand
 {
     wxString program;      // the tool's path, run as it is
     wxArrayString options; // the option arguments
-    wxArrayString files;   // the input and, for Encode and Decode, the output
+    // What the program itself adds after the options: an option the output
+    // needs ("--force-wav"), then "--", after which the tool takes nothing
+    // as an option, so that the files stay its file operands.
+    wxArrayString ownOptions;
+    wxArrayString files; // the input
+    // The output of an Encode or Decode, made by the program and handed to
+    // the tool open, as its standard output ("-" is its output operand), so
+    // that it writes into that very file whatever becomes of the name. Empty
+    // for Info.
+    wxString output;
     // The options as the window's argument field shows them
     // (CommandArgs::GetArgs), which a row shows in their place; none for
     // Info, which takes no options.
     std::optional<wxString> optionsText;
 
-    // What follows the program: the options, then the files.
+    // What follows the program: the options, the program's own, the files,
+    // and "-" when there is an output.
     wxArrayString Args() const;
-    // The command as a row shows it: the program and each file quoted
-    // (QuoteArg), the options as the argument field shows them. Empty for a
-    // command with neither a program nor a file.
+    // The command as a row shows it, as a shell would read it: the program
+    // and each file quoted (QuoteArg), the options as the argument field
+    // shows them, and the output as the tool's standard output,
+    // `- > "out.opus"`. Empty for a command with neither a program nor a
+    // file.
     wxString Text() const;
 };

@@ -2,6 +2,7 @@
 
 #include "base/FileNameBytes.h"
 #include "command/BuildCommand.h"
+#include "command/ToolOptions.h"
 #include "command/WarningRow.h"
 #include "run/Jobs.h"
 #include "run/RunCommand.h"
@@ -10,12 +11,6 @@
 #include <algorithm>
 #include <wx/filename.h>
 #include <wx/intl.h>
-
-#ifdef __UNIX__
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace
 {
@@ -26,41 +21,6 @@ bool OutputExists(const wxString& path)
 
 // The bytes of a WAV file's header that give its length.
 constexpr size_t kWavHeadBytes = 12;
-
-// The output as its tool left it. Looked at through the claim while the name
-// still holds the claimed file, which needs no descriptor; a file the tool
-// put in its place (moved there) is looked at by its name. size is -1 where
-// no regular file is.
-OutputClaim::Contents LookAtOutput(const OutputClaim& claim, const wxString& path, size_t headBytes)
-{
-    OutputClaim::Contents contents = claim.Look(headBytes);
-    if (contents.size >= 0)
-        return contents;
-#ifdef __UNIX__
-    const std::string native = FileNameBytes(path);
-    struct stat st;
-    if (stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return contents;
-    contents.size = st.st_size;
-    if (headBytes == 0)
-        return contents;
-    // Only a regular file is read: nothing put in its place may block.
-    const int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return contents;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        contents.size = st.st_size;
-        contents.head.resize(headBytes);
-        const ssize_t got = read(fd, contents.head.data(), headBytes);
-        contents.head.resize(got > 0 ? static_cast<size_t>(got) : 0);
-    }
-    close(fd);
-#else
-    if (wxFileName::FileExists(path))
-        contents.size = wxFileName::GetSize(path).GetValue();
-#endif
-    return contents;
-}
 
 // A decoded WAV file that was not written in full. The decoder exits 0 even
 // when a write failed on a full disk. It writes a WAV header into any name
@@ -96,7 +56,8 @@ wxString FailureText(const wxString& tool, const ToolOutcome& outcome, bool stop
 
 BatchRun::BatchRun(Operation operation, std::vector<File> files, int jobs, Hooks hooks)
     : m_operation(operation), m_options(buildCommand->Options()),
-      m_build(std::make_unique<BuildCommand>(buildCommand->With(m_options))), m_hooks(std::move(hooks))
+      m_build(std::make_unique<BuildCommand>(buildCommand->With(m_options))),
+      m_optionWantingValue(OptionWantingValue(ModeOf(operation), m_options)), m_hooks(std::move(hooks))
 {
     // The tools, and the file made ready ahead, find the descriptors they
     // need.
@@ -278,6 +239,18 @@ bool BatchRun::Prepare(size_t index, bool standby)
     Item& item = m_items[index];
     item.plan = PlanFile(m_operation, item.file.type, item.file.path);
     FilePlan& plan = item.plan;
+    if (!plan.Refused() && !plan.output.empty() && !m_optionWantingValue.empty()) {
+        // The tool would take what follows the options as that option's
+        // value: nothing runs, and the file fails.
+        if (!standby) {
+            // TRANSLATORS: %s is an option, such as --save-range, given last
+            // in the Extra text without the value it needs.
+            plan.refusal =
+                WarningRow(wxString::Format(_("Won't run: the option %s has no value after it"), m_optionWantingValue));
+            Refuse(item, State::Failed);
+        }
+        return false;
+    }
     // The tools replace an existing output without asking, and two files of
     // one run may lead to the same output, even when the earlier one failed
     // and its output is gone again.
@@ -298,9 +271,14 @@ bool BatchRun::Prepare(size_t index, bool standby)
     if (!plan.Refused() && !plan.output.empty()) {
         plan.output = PlaceOutput(plan.output, m_rules, m_root);
         outputKey = OutputClaim::KeyOf(plan.output);
+        wxString blocked;
         // Two files of the run with one output: the later one is refused,
         // whatever the rules say of outputs on disk.
-        if (m_reservedOutputs.count(outputKey)) {
+        if (!m_rules.folder.empty() && OutputClaim::WayBlocked(m_rules.folder, plan.output, &blocked)) {
+            // A link or a file where a subfolder of the output belongs.
+            plan.refusal = blocked;
+            plan.toolKey.clear();
+        } else if (m_reservedOutputs.count(outputKey)) {
             RefuseOverwrite(plan);
         } else if (OutputExists(plan.output)) {
             if (m_rules.ifExists == IfExists::Number) {
@@ -343,7 +321,7 @@ bool BatchRun::Prepare(size_t index, bool standby)
             wxString problem;
             bool outOfDescriptors = false;
             const OutputClaim::Result made =
-                OutputClaim::MakeFolders(m_rules.folder, plan.output, &problem, &outOfDescriptors);
+                item.claim.MakeFolders(m_rules.folder, plan.output, &problem, &outOfDescriptors);
             if (made != OutputClaim::Result::Claimed) {
                 if (standby || (outOfDescriptors && AwaitRoom(standby)))
                     return false;
@@ -393,9 +371,11 @@ bool BatchRun::Prepare(size_t index, bool standby)
             return false;
         }
     }
-    // The tool writes the very output claimed above.
+    // The tool writes into the very output claimed above: it gets the file
+    // open, and never its name, which another program could point elsewhere
+    // meanwhile.
     item.command = m_build->Build(plan.inputType, plan.mode, item.file.path, plan.output);
-    item.start = RunCommand::Prepare(item.command);
+    item.start = RunCommand::Prepare(item.command, item.claim.Descriptor());
     if (item.start && item.start->OutOfDescriptors() && AwaitRoom(standby)) {
         item.start.reset();
         item.claim.Remove();
@@ -515,7 +495,7 @@ void BatchRun::SeeToFinished(Item& item)
         SetState(item, State::Done);
     } else {
         const bool decoded = item.plan.mode == CommandMode::Decode;
-        const OutputClaim::Contents left = LookAtOutput(item.claim, output, decoded ? kWavHeadBytes : 0);
+        const OutputClaim::Contents left = item.claim.Look(decoded ? kWavHeadBytes : 0);
         if (left.size <= 0) {
             // Claimed success on a full disk leaves nothing, or an empty file.
             SetState(item, State::Failed);

@@ -37,7 +37,7 @@ bool RunCommand::Start(ToolProcess& process, const ToolCommand& command, ToolCha
     return true;
 }
 
-std::unique_ptr<ToolStart> RunCommand::Prepare(const ToolCommand& command)
+std::unique_ptr<ToolStart> RunCommand::Prepare(const ToolCommand& command, int output)
 {
     if (!IsRunnableFile(command.program))
         return nullptr;
@@ -45,7 +45,7 @@ std::unique_ptr<ToolStart> RunCommand::Prepare(const ToolCommand& command)
     argv.Add(command.program);
     for (const wxString& arg : command.Args())
         argv.Add(arg);
-    return std::make_unique<ToolStart>(argv);
+    return std::make_unique<ToolStart>(argv, output);
 }
 
 void RunCommand::Start(ToolProcess& process, const ToolCommand& command, ToolStart& start, ToolChannel channel,

@@ -28,7 +28,9 @@ public:
     // The same in two steps: the start made ready ahead (null when the
     // program is not a runnable file), then started, or taken over when it
     // was launched meanwhile.
-    static std::unique_ptr<ToolStart> Prepare(const ToolCommand& command);
+    // A command with an output gets it as its standard output: the file open
+    // as output, which must stay open until the tool is launched.
+    static std::unique_ptr<ToolStart> Prepare(const ToolCommand& command, int output = -1);
     static void Start(ToolProcess& process, const ToolCommand& command, ToolStart& start, ToolChannel channel,
                       ToolProcess::FinishedFn onFinished);
 

@@ -158,6 +158,7 @@ struct ToolStart::Data
     // The tool's standard input, output and error; -1 once closed or handed
     // over.
     std::array<int, 2> in{{-1, -1}}, out{{-1, -1}}, err{{-1, -1}};
+    int output = -1; // the file given as standard output instead of out
     bool tried = false;
     bool outOfDescriptors = false;
     int error = 0;  // why it could not be launched
@@ -177,14 +178,15 @@ struct ToolStart::Data
     }
 };
 
-ToolStart::ToolStart(const wxArrayString& args) : m_data(std::make_unique<Data>())
+ToolStart::ToolStart(const wxArrayString& args, int standardOutput) : m_data(std::make_unique<Data>())
 {
     for (const wxString& arg : args)
         m_data->args.push_back(FileNameBytes(arg));
     for (char** var = environ; *var; ++var)
         m_data->env.emplace_back(*var);
     Data& d = *m_data;
-    if (pipe2(d.in.data(), O_CLOEXEC) != 0 || pipe2(d.out.data(), O_CLOEXEC) != 0 ||
+    d.output = standardOutput;
+    if (pipe2(d.in.data(), O_CLOEXEC) != 0 || (d.output < 0 && pipe2(d.out.data(), O_CLOEXEC) != 0) ||
         pipe2(d.err.data(), O_CLOEXEC) != 0) {
         d.error = errno;
         d.outOfDescriptors = IsOutOfDescriptors(d.error);
@@ -234,7 +236,7 @@ bool ToolStart::Launch()
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, d.in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, d.out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, d.output >= 0 ? d.output : d.out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, d.err[1], 2);
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 34)
     // Nothing else of this program's: the toolkit leaves some of its own
@@ -305,6 +307,9 @@ public:
         launched.out[0] = launched.err[0] = -1;
         m_outcome.started = true;
         for (int i = 0; i < 2; ++i) {
+            // Standard output is no channel when it is the output file.
+            if (m_pipes[i] < 0)
+                continue;
             fcntl(m_pipes[i], F_SETFL, fcntl(m_pipes[i], F_GETFL) | O_NONBLOCK);
 #ifdef F_GETPIPE_SZ
             const int holds = fcntl(m_pipes[i], F_GETPIPE_SZ);
@@ -596,7 +601,7 @@ struct ToolStart::Data
     wxArrayString args;
 };
 
-ToolStart::ToolStart(const wxArrayString& args) : m_data(std::make_unique<Data>())
+ToolStart::ToolStart(const wxArrayString& args, int) : m_data(std::make_unique<Data>())
 {
     m_data->args = args;
 }

@@ -30,8 +30,10 @@ struct ToolOutcome
 class ToolStart
 {
 public:
-    // args[0] is a path, run as it is.
-    explicit ToolStart(const wxArrayString& args);
+    // args[0] is a path, run as it is. A standardOutput of 0 or more is an
+    // open file the tool gets as its standard output, in place of a channel:
+    // it must stay open until the tool is launched, or its start goes.
+    explicit ToolStart(const wxArrayString& args, int standardOutput = -1);
     ~ToolStart();
     ToolStart(const ToolStart&) = delete;
     ToolStart& operator=(const ToolStart&) = delete;

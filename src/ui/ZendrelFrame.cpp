@@ -342,7 +342,8 @@ void ZendrelFrame::BindEvents()
 
 void ZendrelFrame::ShowArgs(CommandMode mode)
 {
-    m_argsText->ChangeValue(commandArgs->GetArgs(mode));
+    // A control character in a value shows as \xHH, as in the rows.
+    m_argsText->ChangeValue(DisplayFileName(commandArgs->GetArgs(mode)));
 }
 
 void ZendrelFrame::RefillList()

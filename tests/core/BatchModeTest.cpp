@@ -75,7 +75,7 @@ TEST(BatchMode, RunsTheOperationWithoutADisplay)
     const auto rows = Lines(encode.out);
     ASSERT_GE(rows.size(), 8u) << encode.out;
     EXPECT_EQ(rows[0], "");
-    EXPECT_EQ(rows[1], "\"/usr/bin/opusenc\"  \"" + music + "/a.wav\" \"" + music + "/a.opus\"");
+    EXPECT_EQ(rows[1], "\"/usr/bin/opusenc\"  -- \"" + music + "/a.wav\" - > \"" + music + "/a.opus\"");
     EXPECT_TRUE(Has(rows, "     Warning : Can't Opus encode an Opus file"));
     EXPECT_TRUE(Has(rows, "     Warning : Won't overwrite " + music + "/c.opus"));
     EXPECT_EQ(rows.back(), "     Warning : Can't Opus encode an Opus file"); // c.opus, last by path
@@ -125,16 +125,16 @@ TEST(BatchMode, RunsWithTheRememberedOptions)
     EXPECT_EQ(encode.status, 0) << encode.err;
     const auto encodeRows = Lines(encode.out);
     ASSERT_GE(encodeRows.size(), 2u) << encode.out;
-    EXPECT_EQ(encodeRows[1], "\"/usr/bin/opusenc\"  --bitrate 32  --cvbr   --title \"A \\\"T\\\"\"  \"" +
-                                 (dir / "a.wav") + "\" \"" + (dir / "a.opus") + "\"");
+    EXPECT_EQ(encodeRows[1], "\"/usr/bin/opusenc\"  --bitrate 32  --cvbr   --title \"A \\\"T\\\"\"  -- \"" +
+                                 (dir / "a.wav") + "\" - > \"" + (dir / "a.opus") + "\"");
     EXPECT_EQ(Shell("opusinfo " + ShellQuote(dir / "a.opus") + " | grep -q 'title=A \"T\"'"), 0);
 
     const Result decode = RunProgram(dir, "--decode b.opus");
     EXPECT_EQ(decode.status, 0) << decode.err;
     const auto decodeRows = Lines(decode.out);
     ASSERT_GE(decodeRows.size(), 2u) << decode.out;
-    EXPECT_EQ(decodeRows[1], "\"/usr/bin/opusdec\"  --gain -2  --no-dither   --rate 24000  \"" + (dir / "b.opus") +
-                                 "\" \"" + (dir / "b.wav") + "\"");
+    EXPECT_EQ(decodeRows[1], "\"/usr/bin/opusdec\"  --gain -2  --no-dither   --rate 24000  --force-wav -- \"" +
+                                 (dir / "b.opus") + "\" - > \"" + (dir / "b.wav") + "\"");
     EXPECT_EQ(ReadFile(dir / "zendrel.ini"), settings);
 }
 
@@ -166,6 +166,27 @@ TEST(BatchMode, TheRealEncoderTakesEveryPickOfEachChoice)
 
 // In German the program's own messages, warnings and summary are German; the
 // command rows and what the tool prints are as in any language.
+// An Extra text that ends in an option wanting a value would make the
+// encoder take the input as that value: nothing runs, the input and the
+// folder are left as they were, and the run fails.
+TEST(BatchMode, AnExtraEndingInAnOptionRunsNothing)
+{
+    TempDir dir;
+    MakeAudio(dir / "in.wav");
+    const std::string before = ReadFile(dir / "in.wav");
+    WriteFile(dir / "zendrel.ini", "OpusEnc = /usr/bin/opusenc\r\nOptionBitrate = on 64\r\nOptionExtra = on --comment "
+                                   "a=b --save-range\r\n");
+    const Result encode = RunProgram(dir, "--encode in.wav");
+    EXPECT_EQ(encode.status, 1) << encode.err;
+    const auto rows = Lines(encode.out);
+    ASSERT_EQ(rows.size(), 3u) << encode.out;
+    EXPECT_EQ(rows[1], dir / "in.wav");
+    EXPECT_EQ(rows[2], "     Warning : Won't run: the option --save-range has no value after it");
+    EXPECT_EQ(ReadFile(dir / "in.wav"), before);
+    EXPECT_FALSE(PathExists(dir / "in.opus"));
+    EXPECT_FALSE(PathExists(dir / "--")) << "the option took the end of the options as its file";
+}
+
 TEST(BatchMode, SpeaksTheLanguageOfTheLocale)
 {
     TempDir dir;
@@ -177,7 +198,7 @@ TEST(BatchMode, SpeaksTheLanguageOfTheLocale)
     EXPECT_EQ(encode.status, 1) << encode.err;
     const auto rows = Lines(encode.out);
     ASSERT_GE(rows.size(), 5u) << encode.out;
-    EXPECT_EQ(rows[1], "\"/usr/bin/opusenc\"  \"" + (dir / "a.wav") + "\" \"" + (dir / "a.opus") + "\"");
+    EXPECT_EQ(rows[1], "\"/usr/bin/opusenc\"  -- \"" + (dir / "a.wav") + "\" - > \"" + (dir / "a.opus") + "\"");
     EXPECT_TRUE(Has(rows, "Encoding complete")) << "the encoder's own line";
     EXPECT_EQ(rows[rows.size() - 2], dir / "b.opus");
     EXPECT_EQ(rows.back(), "     Warnung: Eine Opus-Datei wird nicht erneut nach Opus kodiert");
@@ -199,8 +220,8 @@ TEST(BatchMode, ASignalStopsTheRun)
     TempDir dir;
     for (const char* name : {"a.wav", "b.wav", "c.wav"})
         MakeAudio(dir / name);
-    WriteScript(dir / "enc", "echo $$ >> " + (dir / "pids") + "; echo partial > \"$2\"; sleep 60 & echo $! >> " +
-                                 (dir / "pids") + "; wait");
+    WriteStandInTool(dir / "enc", "echo $$ >> " + (dir / "pids") + "; echo partial > \"$2\"; sleep 60 & echo $! >> " +
+                                      (dir / "pids") + "; wait");
     WriteFile(dir / "zendrel.ini", "OpusEnc = " + (dir / "enc") + "\r\nJobs = 2\r\n");
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
@@ -238,9 +259,9 @@ TEST(BatchMode, ASignalEndsTheRunWhileItsRowsAreNotRead)
     // past SIGTERM, until it is killed.
     const std::string second = "echo $$ >> " + (dir / "pids") + "; echo partial > \"$2\"; trap 'touch " +
                                (dir / "termed") + "' TERM; while :; do sleep 0.05; done";
-    WriteScript(dir / "enc", "case \"$1\" in *a.wav) seq -f 'line %g of rows that nobody reads' 20000 >&2;"
-                             " echo whole > \"$2\"; touch " +
-                                 (dir / "printed") + ";; *) " + second + ";; esac");
+    WriteStandInTool(dir / "enc", "case \"$1\" in *a.wav) seq -f 'line %g of rows that nobody reads' 20000 >&2;"
+                                  " echo whole > \"$2\"; touch " +
+                                      (dir / "printed") + ";; *) " + second + ";; esac");
     WriteFile(dir / "zendrel.ini", "OpusEnc = " + (dir / "enc") + "\r\nJobs = 2\r\n");
     int rows[2];
     ASSERT_EQ(pipe2(rows, O_CLOEXEC), 0);
@@ -279,7 +300,7 @@ TEST(BatchMode, ASignalAfterTheRunEndsTheProgram)
 {
     TempDir dir;
     MakeAudio(dir / "a.wav");
-    WriteScript(dir / "enc", "echo made > \"$2\"");
+    WriteStandInTool(dir / "enc", "echo made > \"$2\"");
     WriteFile(dir / "zendrel.ini", "OpusEnc = " + (dir / "enc") + "\r\n");
     int messages[2];
     ASSERT_EQ(pipe2(messages, O_CLOEXEC | O_NONBLOCK), 0);
@@ -326,11 +347,11 @@ TEST(BatchMode, ConvertsAReadOnlyCollectionIntoAnOutputFolder)
                                      "setpriv --reuid=nobody --regid=nogroup --clear-groups");
     EXPECT_EQ(result.status, 0) << result.err;
     const auto rows = Lines(result.out);
-    EXPECT_TRUE(
-        Has(rows, "\"/usr/bin/opusenc\"  \"" + (dir / "music/x/a.wav") + "\" \"" + (dir / "phone/x/a (1).opus") + "\""))
+    EXPECT_TRUE(Has(rows, "\"/usr/bin/opusenc\"  -- \"" + (dir / "music/x/a.wav") + "\" - > \"" +
+                              (dir / "phone/x/a (1).opus") + "\""))
         << result.out;
-    EXPECT_TRUE(
-        Has(rows, "\"/usr/bin/opusenc\"  \"" + (dir / "music/y/b.wav") + "\" \"" + (dir / "phone/y/b.opus") + "\""))
+    EXPECT_TRUE(Has(rows, "\"/usr/bin/opusenc\"  -- \"" + (dir / "music/y/b.wav") + "\" - > \"" +
+                              (dir / "phone/y/b.opus") + "\""))
         << result.out;
     EXPECT_EQ(ReadFile(dir / "phone/x/a.opus"), "older");
     for (const char* made : {"phone/x/a (1).opus", "phone/y/b.opus"})
@@ -345,8 +366,8 @@ TEST(BatchMode, ConvertsAReadOnlyCollectionIntoAnOutputFolder)
     const Result decode = RunProgram(dir, "--decode --output-folder phone/wav phone/y/b.opus",
                                      "setpriv --reuid=nobody --regid=nogroup --clear-groups");
     EXPECT_EQ(decode.status, 0) << decode.err;
-    EXPECT_TRUE(Has(Lines(decode.out),
-                    "\"/usr/bin/opusdec\"  \"" + (dir / "phone/y/b.opus") + "\" \"" + (dir / "phone/wav/b.wav") + "\""))
+    EXPECT_TRUE(Has(Lines(decode.out), "\"/usr/bin/opusdec\"  --force-wav -- \"" + (dir / "phone/y/b.opus") +
+                                           "\" - > \"" + (dir / "phone/wav/b.wav") + "\""))
         << decode.out;
     EXPECT_EQ(Shell("soxi " + ShellQuote(dir / "phone/wav/b.wav") + " >/dev/null 2>&1"), 0);
 
@@ -421,7 +442,8 @@ TEST(BatchMode, OutputFoldersAreTakenAsTheRowsShowThem)
         }
         if (*c.written) {
             EXPECT_EQ(result.status, 0) << result.out << result.err;
-            EXPECT_EQ(rows[1], "\"/usr/bin/opusenc\"  \"" + (dir / "a.wav") + "\" \"" + (dir / c.written) + "\"");
+            EXPECT_EQ(rows[1],
+                      "\"/usr/bin/opusenc\"  -- \"" + (dir / "a.wav") + "\" - > \"" + (dir / c.written) + "\"");
             EXPECT_EQ(Shell("opusinfo " + ShellQuote(dir / c.written) + " >/dev/null 2>&1"), 0);
         }
         EXPECT_EQ(result.err.find("Error:"), std::string::npos) << result.err;
@@ -441,7 +463,7 @@ TEST(BatchMode, NamesInAnyBytesAreConverted)
     const Result result = RunProgram(dir, "--encode in " + ShellQuote("solo \xFF.wav"));
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(std::regex_search(result.err, std::regex("Encode: 2 done in"))) << result.err;
-    EXPECT_TRUE(Has(Lines(result.out), "\"/usr/bin/opusenc\"  \"" + (dir / "in/Caf\\xE9.wav") + "\" \"" +
+    EXPECT_TRUE(Has(Lines(result.out), "\"/usr/bin/opusenc\"  -- \"" + (dir / "in/Caf\\xE9.wav") + "\" - > \"" +
                                            (dir / "in/Caf\\xE9.opus") + "\""))
         << result.out;
     for (const char* made : {"in/Caf\xE9.opus", "solo \xFF.opus"})

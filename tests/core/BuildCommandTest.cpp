@@ -40,37 +40,43 @@ TEST_F(BuildCommandTest, CommandLinesOfEachMode)
          FileType::Wav,
          CommandMode::Encode,
          "/music/a.wav",
-         R"("/tools/opusenc"  --bitrate 96  "/music/a.wav" "/music/a.opus")"},
+         R"("/tools/opusenc"  --bitrate 96  -- "/music/a.wav" - > "/music/a.opus")"},
         {"encode without options",
          {},
          FileType::Wav,
          CommandMode::Encode,
          "/music/a.wav",
-         R"("/tools/opusenc"  "/music/a.wav" "/music/a.opus")"},
+         R"("/tools/opusenc"  -- "/music/a.wav" - > "/music/a.opus")"},
         {"upper-case extension",
          {},
          FileType::Wav,
          CommandMode::Encode,
          "/music/Live.AIFF",
-         R"("/tools/opusenc"  "/music/Live.AIFF" "/music/Live.opus")"},
+         R"("/tools/opusenc"  -- "/music/Live.AIFF" - > "/music/Live.opus")"},
         {"only the last extension",
          {},
          FileType::Wav,
          CommandMode::Encode,
          "/music/take.1.wav",
-         R"("/tools/opusenc"  "/music/take.1.wav" "/music/take.1.opus")"},
+         R"("/tools/opusenc"  -- "/music/take.1.wav" - > "/music/take.1.opus")"},
         {"no extension",
          {},
          FileType::Wav,
          CommandMode::Encode,
          "/music/song",
-         R"("/tools/opusenc"  "/music/song" "/music/song.opus")"},
+         R"("/tools/opusenc"  -- "/music/song" - > "/music/song.opus")"},
         {"decode with decoder options",
          {{"--rate", CommandMode::Decode}, {"--bitrate", CommandMode::Encode}},
          FileType::Opus,
          CommandMode::Decode,
          "/music/x.opus",
-         R"("/tools/opusdec"  --rate 96  "/music/x.opus" "/music/x.wav")"},
+         R"("/tools/opusdec"  --rate 96  --force-wav -- "/music/x.opus" - > "/music/x.wav")"},
+        {"decode with --force-wav ticked",
+         {{"--force-wav", CommandMode::Decode}},
+         FileType::Opus,
+         CommandMode::Decode,
+         "/music/x.opus",
+         R"("/tools/opusdec"  --force-wav 96  -- "/music/x.opus" - > "/music/x.wav")"},
         {"info on Opus",
          {{"--bitrate", CommandMode::Encode}, {"--rate", CommandMode::Decode}},
          FileType::Opus,
@@ -89,7 +95,7 @@ TEST_F(BuildCommandTest, CommandLinesOfEachMode)
          FileType::Wav,
          CommandMode::Encode,
          "/music/a\\b\"c.wav",
-         R"("/tools/opusenc"  "/music/a\\b\"c.wav" "/music/a\\b\"c.opus")"},
+         R"("/tools/opusenc"  -- "/music/a\\b\"c.wav" - > "/music/a\\b\"c.opus")"},
         {"mode 0", {}, FileType::Wav, static_cast<CommandMode>(0), "/music/a.wav", ""},
         {"mode 4", {}, FileType::Wav, static_cast<CommandMode>(4), "/music/a.wav", ""},
     };
@@ -105,11 +111,11 @@ TEST_F(BuildCommandTest, CommandLinesOfEachMode)
 TEST_F(BuildCommandTest, ReadsSettingsAndOptionsAtEveryCall)
 {
     EXPECT_EQ(build.Build(FileType::Wav, CommandMode::Encode, "/m/a.wav", "/m/a.opus").Text(),
-              R"("/tools/opusenc"  "/m/a.wav" "/m/a.opus")");
+              R"("/tools/opusenc"  -- "/m/a.wav" - > "/m/a.opus")");
     options.SetArg("--bitrate", CommandMode::Encode, "64");
     settings.SetValue("OpusEnc", "/other/opusenc");
     EXPECT_EQ(build.Build(FileType::Wav, CommandMode::Encode, "/m/a.wav", "/m/a.opus").Text(),
-              R"("/other/opusenc"  --bitrate 64  "/m/a.wav" "/m/a.opus")");
+              R"("/other/opusenc"  --bitrate 64  -- "/m/a.wav" - > "/m/a.opus")");
 }
 
 TEST_F(BuildCommandTest, AbsentToolGivesAnEmptyToolPath)
@@ -117,12 +123,13 @@ TEST_F(BuildCommandTest, AbsentToolGivesAnEmptyToolPath)
     const IniHandler empty;
     const BuildCommand withoutTools(empty, options);
     EXPECT_EQ(withoutTools.Build(FileType::Opus, CommandMode::Decode, "/m/x.opus", "/m/x.wav").Text(),
-              R"(""  "/m/x.opus" "/m/x.wav")");
+              R"(""  --force-wav -- "/m/x.opus" - > "/m/x.wav")");
 }
 
-// The tool gets the stored program, each option's arguments, then the input
-// and the output it is handed, each as one argument: nothing is joined into
-// a line and split again, and the output is the planned one as it is.
+// The tool gets the stored program, each option's arguments, "--", then the
+// input, each as one argument, and "-" for the output it is handed open:
+// nothing is joined into a line and split again, and the output is the
+// planned one as it is.
 TEST_F(BuildCommandTest, ArgumentListsOfEachMode)
 {
     options.SetArg("--bitrate", CommandMode::Encode, "96 \"x");
@@ -142,12 +149,12 @@ TEST_F(BuildCommandTest, ArgumentListsOfEachMode)
          FileType::Wav,
          CommandMode::Encode,
          "/tools/opusenc",
-         {"--comment", "a b", "--artist", "a\\", "--bitrate", "96 \"x", input, "/planned/x.opus"}},
+         {"--comment", "a b", "--artist", "a\\", "--bitrate", "96 \"x", "--", input, "-"}},
         {"decode",
          FileType::Opus,
          CommandMode::Decode,
          "/tools/opusdec",
-         {"--rate", "48000", input, "/planned/x.opus"}},
+         {"--rate", "48000", "--force-wav", "--", input, "-"}},
         {"info on Opus", FileType::Opus, CommandMode::Info, "/tools/opusinfo", {input}},
         {"info on anything else", FileType::Wav, CommandMode::Info, "/sox/soxi", {input}},
     };
@@ -160,5 +167,6 @@ TEST_F(BuildCommandTest, ArgumentListsOfEachMode)
         for (const char* arg : c.args)
             expected.Add(arg);
         EXPECT_EQ(command.Args(), expected);
+        EXPECT_EQ(command.output, output);
     }
 }

@@ -8,6 +8,7 @@
 #include "settings/IniHandler.h"
 #include "support/ConsoleLoop.h"
 #include "support/Processes.h"
+#include "support/Shell.h"
 #include "support/TestFiles.h"
 
 #include <algorithm>
@@ -40,10 +41,10 @@ protected:
     }
 
     // The stand-in encoder runs the body with the input as $1 and the
-    // output as $2, and logs its pid.
+    // output as $2 (WriteStandInTool), and logs its pid.
     void UseEncoder(const std::string& body)
     {
-        WriteScript(dir / "enc", "echo $$ >> " + (dir / "pids") + "\n" + body);
+        WriteStandInTool(dir / "enc", "echo $$ >> " + (dir / "pids") + "\n" + body);
         m_settings.SetValue(kOpusEncKey, U(dir / "enc"));
     }
 
@@ -149,7 +150,7 @@ TEST_F(EngineBatch, RowsFollowTheSelectionForAnyNumberOfJobs)
         const wxArrayString fileRows(rows.begin() + 3 * file, rows.begin() + 3 * file + 3);
         EXPECT_EQ(fileRows[0], wxString()) << name;
         EXPECT_TRUE(fileRows[1].StartsWith(U("\"" + (dir / "enc") + "\" "))) << fileRows[1];
-        EXPECT_TRUE(fileRows[1].EndsWith(U(" \"" + (dir / name) + ".wav\" \"" + (dir / name) + ".opus\"")))
+        EXPECT_TRUE(fileRows[1].EndsWith(U(" -- \"" + (dir / name) + ".wav\" - > \"" + (dir / name) + ".opus\"")))
             << fileRows[1];
         EXPECT_EQ(fileRows[2], U("encoded " + (dir / name) + ".wav"));
     }
@@ -201,29 +202,14 @@ TEST_F(EngineBatch, StopEndsTheToolsAndRemovesTheirPartialOutputs)
 // leaves has lengths in its header that the file does not have, or no
 // header at all: that file failed and is removed. What it writes in full is
 // done.
-// The file is looked at as well when no descriptor is left as the tool ends,
-// and when the tool moved another file to its output's name (that one is
-// not removed).
+// The file is looked at as well when no descriptor is left as the tool ends.
 TEST_F(EngineBatch, ADecodedFileCutShortFails)
 {
-    // The decoder writes its output in place, or moves it there; it ends
-    // once told to when told to wait (or after 20 s, should this test end
-    // first).
-    WriteScript(dir / "dec", "for output; do :; done\n"
-                             "if [ -e " +
-                                 (dir / "move") +
-                                 " ]; then\n"
-                                 "  cat " +
-                                 (dir / "made") +
-                                 " > \"$output.part\" && mv \"$output.part\" \"$output\"\n"
-                                 "else\n"
-                                 "  cat " +
-                                 (dir / "made") +
-                                 " > \"$output\"\n"
-                                 "fi\n"
-                                 "i=0; while [ -e " +
-                                 (dir / "wait") + " ] && [ ! -e " + (dir / "go") +
-                                 " ] && [ $i -lt 1000 ]; do sleep 0.02; i=$((i + 1)); done");
+    // The decoder writes its output; it ends once told to when told to wait
+    // (or after 20 s, should this test end first).
+    WriteStandInTool(dir / "dec", "cat " + (dir / "made") + " > \"$2\"\n" + "i=0; while [ -e " + (dir / "wait") +
+                                      " ] && [ ! -e " + (dir / "go") +
+                                      " ] && [ $i -lt 1000 ]; do sleep 0.02; i=$((i + 1)); done");
     m_settings.SetValue(kOpusDecKey, U(dir / "dec"));
     WriteFile(dir / "in.opus", "OggS");
     const std::string whole("RIFF\x04\0\0\0WAVE", 12);
@@ -232,8 +218,7 @@ TEST_F(EngineBatch, ADecodedFileCutShortFails)
     enum class Ends
     {
         InPlace,
-        WithNoDescriptorLeft,
-        MovedThere
+        WithNoDescriptorLeft
     };
     const struct
     {
@@ -250,8 +235,6 @@ TEST_F(EngineBatch, ADecodedFileCutShortFails)
         {"shorter than a header", "RIFF", Ends::InPlace, true},
         {"whole, no descriptor left", whole, Ends::WithNoDescriptorLeft, false},
         {"cut short, no descriptor left", unset, Ends::WithNoDescriptorLeft, true},
-        {"whole, moved there", whole, Ends::MovedThere, false},
-        {"cut short, moved there", shorter, Ends::MovedThere, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,11 +244,9 @@ TEST_F(EngineBatch, ADecodedFileCutShortFails)
         if (c.ends == Ends::WithNoDescriptorLeft)
             continue;
 #endif
-        for (const char* name : {"in.wav", "move", "wait", "go", "go.ready"})
+        for (const char* name : {"in.wav", "wait", "go", "go.ready"})
             unlink((dir / name).c_str());
         WriteFile(dir / "made", c.made);
-        if (c.ends == Ends::MovedThere)
-            WriteFile(dir / "move", "");
         if (c.ends == Ends::WithNoDescriptorLeft) {
             WriteFile(dir / "wait", "");
             WriteFile(dir / "go.ready", "");
@@ -286,13 +267,10 @@ TEST_F(EngineBatch, ADecodedFileCutShortFails)
         EXPECT_EQ(limited, c.ends == Ends::WithNoDescriptorLeft);
         EXPECT_EQ(m_batch->SummaryText().BeforeLast(' ').BeforeLast(' '),
                   c.fails ? "Decode: 0 done, 1 failed in" : "Decode: 1 done in");
-        // Only the file the run made itself is removed.
-        const bool removed = c.fails && c.ends != Ends::MovedThere;
-        const std::string cutRow = std::string(kRow) + (dir / "in.wav") +
-                                   (removed ? " was not written in full and was removed" : " was not written in full");
+        const std::string cutRow = std::string(kRow) + (dir / "in.wav") + " was not written in full and was removed";
         EXPECT_EQ(!rows.empty() && rows.Last() == U(cutRow), c.fails);
-        EXPECT_EQ(access((dir / "in.wav").c_str(), F_OK) == 0, !removed);
-        if (!removed) {
+        EXPECT_EQ(access((dir / "in.wav").c_str(), F_OK) == 0, !c.fails);
+        if (!c.fails) {
             EXPECT_EQ(ReadFile(dir / "in.wav"), c.made);
         }
     }
@@ -437,7 +415,8 @@ TEST_F(EngineBatch, OutputsGoWhereTheRulesSay)
             makeFolders(name);
             ASSERT_EQ(symlink(at(link.substr(link.find('>') + 1)).c_str(), at(name).c_str()), 0);
         }
-        UseEncoder("echo made > \"$2\"; echo \"$2\" >> " + at("made"));
+        // Logs the file it was handed to write into.
+        UseEncoder("handed=$(readlink /proc/$$/fd/1); echo made > \"$2\"; echo \"$handed\" >> " + at("made"));
         OutputRules rules;
         rules.folder = c.folder.empty() ? wxString() : U(at(c.folder));
         rules.keepSubfolders = c.keepSubfolders;
@@ -607,7 +586,7 @@ TEST_F(EngineBatch, NothingOfAWaitingFileIsDecidedOrMadeBeforeItsTurn)
 // run began with.
 TEST_F(EngineBatch, ARunKeepsTheOptionsItBeganWith)
 {
-    UseEncoder("echo \"$*\" >> " + (dir / "args") + "; sleep 0.1; for output; do :; done; echo made > \"$output\"");
+    UseEncoder("echo \"$all\" >> " + (dir / "args") + "; sleep 0.1; for output; do :; done; echo made > \"$output\"");
     for (const char* name : {"a.wav", "b.wav", "c.wav"})
         WriteFile(dir / name, "RIFF");
     m_options.SetArg("--bitrate", CommandMode::Encode, "64");
@@ -622,7 +601,7 @@ TEST_F(EngineBatch, ARunKeepsTheOptionsItBeganWith)
     ASSERT_TRUE(changed);
     std::string expected;
     for (const char* name : {"a", "b", "c"})
-        expected += "--bitrate 64 " + (dir / name) + ".wav " + (dir / name) + ".opus\n";
+        expected += "--bitrate 64 -- " + (dir / name) + ".wav -\n";
     EXPECT_EQ(ReadFile(dir / "args"), expected);
     EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const wxString& row) { return row.Contains(" 64 "); }), 3);
 }
@@ -772,4 +751,113 @@ TEST_F(EngineBatch, WhatRunsIsShownBeforeAToolIsAskedFor)
     };
     Run(Operation::Info, {"a.opus", "b.wav"}, 2);
     EXPECT_TRUE(asked);
+}
+
+// The tool writes into the very file the run made, handed to it open: a link
+// put in place of the output, or of a folder on its way, between the claim
+// and the tool's writing is never written through. The file made ahead
+// while all jobs run is swapped while it waits; the others by the tool
+// itself just before it writes, as another program could.
+TEST_F(EngineBatch, AnOutputSwappedForALinkAfterItsClaimIsNotWrittenThrough)
+{
+    const struct
+    {
+        const char* name;
+        std::string swap;  // run by the tool before it writes; empty: none
+        bool whileWaiting; // b.opus is swapped while b waits to start
+        bool keepSubfolders;
+        std::string done; // b's row after its command
+    } cases[] = {
+        {"the output by the tool", "rm -f out/B/b.opus; ln -s ../../victim/notes.txt out/B/b.opus", false, true,
+         "was not written"},
+        {"the output while it waits to start", "", true, false, "was not written"},
+        {"its folder by the tool", "mv out/B out/B.old; ln -s ../victim out/B", false, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir run(dir.Path());
+        const auto at = [&run](const std::string& name) { return run / name; };
+        for (const char* folder : {"src", "src/A", "src/B", "victim"})
+            mkdir(at(folder).c_str(), 0755);
+        WriteFile(at("src/A/a.wav"), "RIFF");
+        WriteFile(at("src/B/b.wav"), "RIFF");
+        WriteFile(at("victim/notes.txt"), "precious");
+        WriteFile(at("victim/b.opus"), "precious");
+        // a takes a while, so that b is made ready meanwhile.
+        UseEncoder("cd " + ShellQuote(run.Path()) + "\ncase \"$1\" in\n  */a.wav) sleep 0.5;;\n  */b.wav) " +
+                   (c.swap.empty() ? ":" : c.swap) + ";;\nesac\necho encoded > \"$2\"");
+        OutputRules rules;
+        rules.folder = U(at("out"));
+        rules.keepSubfolders = c.keepSubfolders;
+        // Without subfolders b's output goes beside a's, into a folder that
+        // is there: b is made ready while a runs.
+        const std::string bOutput = c.keepSubfolders ? "out/B/b.opus" : "out/b.opus";
+        bool swapped = false;
+        const wxArrayString rows = Encode(
+            {at("src/A/a.wav").substr(dir.Path().size() + 1), at("src/B/b.wav").substr(dir.Path().size() + 1)}, 1,
+            [&](BatchRun&) {
+                if (!c.whileWaiting || swapped || !PathExists(at(bOutput)))
+                    return;
+                EXPECT_EQ(ReadFile(at("out/a.opus")), "") << "a is done already";
+                unlink(at(bOutput).c_str());
+                ASSERT_EQ(symlink(at("victim/notes.txt").c_str(), at(bOutput).c_str()), 0);
+                swapped = true;
+            },
+            rules);
+        EXPECT_EQ(swapped, c.whileWaiting) << "b was not made ready while a ran";
+        EXPECT_EQ(ReadFile(at("victim/notes.txt")), "precious");
+        EXPECT_EQ(ReadFile(at("victim/b.opus")), "precious");
+        EXPECT_EQ(ReadFile(at(c.keepSubfolders ? "out/A/a.opus" : "out/a.opus")), "encoded\n");
+        ASSERT_FALSE(rows.empty());
+        if (!c.done.empty()) {
+            EXPECT_EQ(rows.Last(), U(kRow + at(bOutput) + " " + c.done)) << testing::PrintToString(rows);
+        } else {
+            EXPECT_FALSE(rows.Last().StartsWith(kRow)) << testing::PrintToString(rows);
+            EXPECT_EQ(ReadFile(at("out/B.old/b.opus")), "encoded\n") << "written into the file it was handed";
+        }
+    }
+}
+
+// What stands at the way to an output under the output folder says what it
+// is: a link to a folder that holds the same name is no folder, not an
+// output that exists.
+TEST_F(EngineBatch, ALinkedSubfolderIsNoFolder)
+{
+    for (const char* folder : {"src", "src/B", "out", "elsewhere"})
+        mkdir((dir / folder).c_str(), 0755);
+    WriteFile(dir / "src/B/b.wav", "RIFF");
+    WriteFile(dir / "src/a.wav", "RIFF");
+    WriteFile(dir / "elsewhere/b.opus", "theirs");
+    ASSERT_EQ(symlink((dir / "elsewhere").c_str(), (dir / "out/B").c_str()), 0);
+    UseEncoder("echo encoded > \"$2\"");
+    OutputRules rules;
+    rules.folder = U(dir / "out");
+    rules.keepSubfolders = true;
+    const wxArrayString rows = Encode({"src/a.wav", "src/B/b.wav"}, 1, nullptr, rules);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.Last(), U(kRow + (dir / "out/B") + " is not a folder")) << testing::PrintToString(rows);
+    EXPECT_EQ(ReadFile(dir / "elsewhere/b.opus"), "theirs");
+}
+
+// The folders made for an output whose name the system refuses (too long)
+// are removed again, as far as they are this run's and empty; a folder that
+// holds another output stays.
+TEST_F(EngineBatch, FoldersMadeForAnOutputThatCannotBeMadeAreRemoved)
+{
+    const std::string longName(251, 'x'); // the input's name fits; ".opus" makes it one too long
+    for (const char* folder : {"src", "src/a", "src/a/b", "src/c"})
+        mkdir((dir / folder).c_str(), 0755);
+    WriteFile(dir / ("src/a/b/" + longName + ".wav"), "RIFF");
+    WriteFile(dir / ("src/c/" + longName + ".wav"), "RIFF");
+    WriteFile(dir / "src/c/fits.wav", "RIFF");
+    UseEncoder("echo encoded > \"$2\"");
+    OutputRules rules;
+    rules.folder = U(dir / "out");
+    rules.keepSubfolders = true;
+    const wxArrayString rows =
+        Encode({"src/c/fits.wav", "src/a/b/" + longName + ".wav", "src/c/" + longName + ".wav"}, 1, nullptr, rules);
+    EXPECT_TRUE(m_batch->SummaryText().StartsWith("Encode: 1 done, 2 failed in ")) << m_batch->SummaryText();
+    EXPECT_EQ(ReadFile(dir / "out/c/fits.opus"), "encoded\n");
+    EXPECT_EQ(ListDir(dir / "out"), std::vector<std::string>({"c"})) << testing::PrintToString(rows);
+    EXPECT_EQ(ListDir(dir / "out/c"), std::vector<std::string>({"fits.opus"}));
 }

@@ -163,10 +163,11 @@ TEST(FileNameBytes, NamesSurviveTheOutputNameAndTheCommand)
             EXPECT_EQ(FileNameBytes(BuildCommand::OutputPath(CommandMode::Decode, path)), dir / (stem + ".wav"))
                 << charset;
             const wxString output = BuildCommand::OutputPath(CommandMode::Encode, path);
-            const wxArrayString args = build.Build(FileType::Wav, CommandMode::Encode, path, output).Args();
-            ASSERT_EQ(args.size(), 2u) << charset << " " << stem;
-            EXPECT_EQ(FileNameBytes(args[0]), input) << charset;
-            EXPECT_EQ(FileNameBytes(args[1]), dir / (stem + ".opus")) << charset;
+            const ToolCommand command = build.Build(FileType::Wav, CommandMode::Encode, path, output);
+            const wxArrayString args = command.Args();
+            ASSERT_EQ(args.size(), 3u) << charset << " " << stem;
+            EXPECT_EQ(FileNameBytes(args[1]), input) << charset;
+            EXPECT_EQ(FileNameBytes(command.output), dir / (stem + ".opus")) << charset;
             // What a row shows reads back into the input's bytes.
             const wxArrayString shown = SplitCommandLine(QuoteArg("/usr/bin/opusenc") + "  " + QuoteArg(path));
             ASSERT_EQ(shown.size(), 2u) << charset << " " << stem;

@@ -43,8 +43,9 @@ TEST(OutputClaim, MakeFoldersTellsWhichFolderFailedAndWhy)
             limit.emplace(LimitLeavingUnused(c.unused));
             ASSERT_TRUE(limit->Set());
         }
+        OutputClaim claim;
         const OutputClaim::Result result =
-            OutputClaim::MakeFolders(U(top), U(top + "/x/y/a.opus"), &problem, &outOfDescriptors);
+            claim.MakeFolders(U(top), U(top + "/x/y/a.opus"), &problem, &outOfDescriptors);
         limit.reset();
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(outOfDescriptors, c.outOfDescriptors);

@@ -48,10 +48,10 @@ class BatchRunTest : public FrameFixture
 {
 protected:
     // A stand-in encoder: the script runs with the input as $1 and the
-    // output as $2, and logs its pid.
+    // output as $2 (WriteStandInTool), and logs its pid.
     void UseEncoder(const std::string& body, int jobs)
     {
-        WriteScript(dir / "enc", "echo $$ >> " + (dir / "pids") + "\n" + body);
+        WriteStandInTool(dir / "enc", "echo $$ >> " + (dir / "pids") + "\n" + body);
         WriteFile(dir / "zendrel.ini", "Jobs = " + std::to_string(jobs) + "\nOpusEnc = " + (dir / "enc") + "\n");
     }
 
@@ -209,7 +209,7 @@ TEST_F(BatchRunTest, AToolThatExitsEndsItsRun)
         const char* script;
         std::vector<wxString> rows;
     } cases[] = {
-        {"closes its channels, then keeps running a while", "exec >&- 2>&-; sleep 1; echo x > \"$2\"", {}},
+        {"closes its channel, then keeps running a while", "exec 2>&-; sleep 1; echo x > \"$2\"", {}},
         {"leaves a background child holding its channels",
          "(sleep 30; echo late >&2) & echo $! >> pids; echo done >&2; echo x > \"$2\"",
          {"done"}},
@@ -510,7 +510,7 @@ TEST_F(BatchRunTest, WhatTakesTheOutputNameBeforeTheToolRunsIsNotOverwritten)
         SCOPED_TRACE(c.name);
         unlink((dir / "in.opus").c_str());
         unlink((dir / "pids").c_str());
-        WriteScript(dir / "enc", "echo $$ >> " + (dir / "pids") + "; echo encoded > \"$2\"");
+        WriteStandInTool(dir / "enc", "echo $$ >> " + (dir / "pids") + "; echo encoded > \"$2\"");
         WriteFile(dir / "zendrel.ini", "");
         OpenFrame();
         SelectFiles({"in.wav"});
@@ -606,9 +606,10 @@ TEST_F(BatchRunTest, CleanUpRemovesOnlyTheFileTheRunMade)
         const char* row;
         std::function<void()> check;
     } cases[] = {
-        {"a new file in its place", "rm -f \"$2\"; echo theirs > \"$2\"; exit 1",
+        // Another program puts its own file at the output's name.
+        {"a new file in its place", "rm -f in.opus; echo theirs > in.opus; exit 1",
          "     Warning : enc failed (exit status 1)", [this] { EXPECT_EQ(ReadFile(dir / "in.opus"), "theirs\n"); }},
-        {"a link in its place", "rm -f \"$2\"; ln -s " + (dir / "outside") + " \"$2\"; exit 1",
+        {"a link in its place", "rm -f in.opus; ln -s " + (dir / "outside") + " in.opus; exit 1",
          "     Warning : enc failed (exit status 1)",
          [this] {
              char target[256] = {};
@@ -625,7 +626,7 @@ TEST_F(BatchRunTest, CleanUpRemovesOnlyTheFileTheRunMade)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         unlink((dir / "in.opus").c_str());
-        UseEncoder(c.script, 1);
+        UseEncoder("cd " + ShellQuote(dir.Path()) + "\n" + c.script, 1);
         OpenFrame();
         SelectFiles({"in.wav"});
         Click(Control::Encode);

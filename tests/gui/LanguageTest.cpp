@@ -139,7 +139,7 @@ TEST_F(LanguageTest, TheWindowSpeaksGermanWhileCommandsStayAsTheyAre)
     Click(Control::Encode);
     const wxArrayString rows = Rows();
     ASSERT_GE(rows.size(), 5u) << testing::PrintToString(rows);
-    EXPECT_EQ(rows[1], "\"/usr/bin/opusenc\"  --cvbr   --framesize 2.5  \"" + U(dir / "a.wav") + "\" \"" +
+    EXPECT_EQ(rows[1], "\"/usr/bin/opusenc\"  --cvbr   --framesize 2.5  -- \"" + U(dir / "a.wav") + "\" - > \"" +
                            U(dir / "a.opus") + "\"");
     EXPECT_NE(rows.Index("Encoding complete"), wxNOT_FOUND) << "the encoder's own lines";
     EXPECT_EQ(rows[rows.size() - 2], U(dir / "b.opus"));

@@ -34,12 +34,18 @@ protected:
     wxString Command(const char* tool, const std::string& input, const wxString& options,
                      const std::string& output = std::string())
     {
+        // An encoder or decoder gets its output as its standard output, and
+        // "--" before its input; the decoder a WAV header asked for.
         wxString command = QuoteArg(wxString("/usr/bin/") + tool) + " ";
-        if (!output.empty())
+        if (!output.empty()) {
             command << options << " ";
+            if (wxString(tool) == "opusdec" && !options.Contains("--force-wav"))
+                command << "--force-wav ";
+            command << "-- ";
+        }
         command << QuoteArg(U(input));
         if (!output.empty())
-            command << " " << QuoteArg(U(output));
+            command << " - > " << QuoteArg(U(output));
         return command;
     }
 

@@ -509,8 +509,8 @@ TEST_F(OptionsTest, TheCommandLineRunsWithTheRememberedOptions)
     ASSERT_GE(rows.size(), 2u);
     const std::string expected = "\"/usr/bin/opusenc\"   --comment k=v  --artist \"The \\\"Band\\\" \\\\o/\"  "
                                  "--bitrate 64  --comp 5  --cvbr   --downmix-mono   --framesize 40  --title \" \"  "
-                                 "\"" +
-                                 dir / "a.wav" + "\" \"" + dir / "a.opus\"";
+                                 "-- \"" +
+                                 dir / "a.wav" + "\" - > \"" + dir / "a.opus\"";
     EXPECT_EQ(Utf8(rows[1]), expected);
     EXPECT_EQ(ReadSettings(), "MusicDir = " + dir.Path() + "\r\n" + settings);
 

@@ -17,7 +17,7 @@ protected:
         FrameFixture::SetUp();
         mkdir((dir / "music").c_str(), 0755);
         WriteFile(dir / "music/a.wav", "RIFF");
-        WriteScript(dir / "enc", "echo made > \"$2\"");
+        WriteStandInTool(dir / "enc", "echo made > \"$2\"");
         WriteFile(dir / "zendrel.ini", "OpusEnc = " + (dir / "enc") + "\r\n");
     }
 
@@ -51,7 +51,7 @@ TEST_F(OutputBoxTest, TheChoicesSendTheOutputsAndAreRemembered)
     EXPECT_EQ(ReadFile(dir / "phone/a (1).opus"), "made\n");
     EXPECT_EQ(ReadFile(dir / "phone/a.opus"), "older");
     EXPECT_FALSE(PathExists(dir / "music/a.opus"));
-    EXPECT_TRUE(Rows().Index(U("\"" + (dir / "enc") + "\"  \"" + (dir / "music/a.wav") + "\" \"" +
+    EXPECT_TRUE(Rows().Index(U("\"" + (dir / "enc") + "\"  -- \"" + (dir / "music/a.wav") + "\" - > \"" +
                                (dir / "phone/a (1).opus") + "\"")) != wxNOT_FOUND)
         << testing::PrintToString(Rows());
     CloseFrame();

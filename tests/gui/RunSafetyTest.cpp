@@ -23,8 +23,8 @@ protected:
     {
         // The output is the last argument: options ticked during the run
         // reach the files that start after.
-        WriteScript(dir / "slowenc", "for a; do out=$a; done; echo \"$out\" >> " + (dir / "starts.log") +
-                                         "; sleep 0.4; echo encoded >&2; echo x > \"$out\"");
+        WriteStandInTool(dir / "slowenc",
+                         "echo \"$1\" >> " + (dir / "starts.log") + "; sleep 0.4; echo encoded >&2; echo x > \"$2\"");
         WriteFile(dir / "zendrel.ini", "Jobs = 1\nOpusEnc = " + (dir / "slowenc") + "\n");
     }
 

@@ -29,12 +29,15 @@ std::vector<std::string> LoggedArgs(const std::string& log)
 class ToolArgumentsTest : public FrameFixture
 {
 protected:
-    // A stand-in encoder and decoder that log every argument they get.
+    // A stand-in encoder and decoder that log every argument they get, and
+    // the file they are handed as standard output.
     void SetUp() override
     {
         FrameFixture::SetUp();
         for (const char* tool : {"enc", "dec"})
-            WriteScript(dir / tool, "printf '%s\\0' \"$@\" > " + ShellQuote(dir / (std::string(tool) + ".args")));
+            WriteScript(dir / tool, "handed=$(readlink /proc/$$/fd/1); printf '%s\\0' \"$@\" > " +
+                                        ShellQuote(dir / (std::string(tool) + ".args")) + "; echo \"$handed\" > " +
+                                        ShellQuote(dir / (std::string(tool) + ".out")));
         WriteSettings();
         WriteFile(dir / "a.wav", "stands for audio");
         WriteFile(dir / "b.opus", "stands for audio");
@@ -127,13 +130,17 @@ TEST_F(ToolArgumentsTest, TypedValuesReachTheToolAsTyped)
         Click(Control::SelectAll);
         Click(c.run);
 
+        // Then what the program adds, the input, and the output as the
+        // tool's standard output.
         std::vector<std::string> expected = c.options;
+        if (!encode)
+            expected.push_back("--force-wav");
+        expected.push_back("--");
         expected.push_back(input);
-        expected.push_back(output);
+        expected.push_back("-");
         const std::vector<std::string> args = LoggedArgs(log);
         EXPECT_EQ(args, expected);
-        ASSERT_FALSE(args.empty());
-        EXPECT_EQ(args.back(), output) << "the output the run claimed";
+        EXPECT_EQ(ReadFile(dir / (encode ? "enc.out" : "dec.out")), output + "\n") << "the output the run claimed";
         CloseFrame();
     }
 }

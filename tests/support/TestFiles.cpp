@@ -83,6 +83,13 @@ void WriteScript(const std::string& path, const std::string& body)
     chmod(path.c_str(), 0755);
 }
 
+void WriteStandInTool(const std::string& path, const std::string& body)
+{
+    WriteScript(path, "all=\"$*\"\nwhile [ $# -gt 0 ] && [ \"$1\" != -- ]; do shift; done\nshift\n"
+                      "out=$2; [ \"$out\" = - ] && out=/dev/fd/1\nset -- \"$1\" \"$out\"\n" +
+                          body);
+}
+
 std::vector<std::string> ListDir(const std::string& dir)
 {
     std::vector<std::string> names;

@@ -39,6 +39,12 @@ std::string ReadFile(const std::string& path);
 bool PathExists(const std::string& path);
 // Writes a shell script and makes it runnable.
 void WriteScript(const std::string& path, const std::string& body);
+// Writes a stand-in encoder or decoder. Called as the program calls one
+// (the options, "--", the input, and "-" for the output, which it gets open
+// as its standard output), the body finds the input as $1 and the output as
+// $2: /dev/fd/1, the very file handed over (or the output operand, were it a
+// name); $all holds all it was given.
+void WriteStandInTool(const std::string& path, const std::string& body);
 // The names in a folder, sorted.
 std::vector<std::string> ListDir(const std::string& dir);
 

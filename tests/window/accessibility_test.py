@@ -94,7 +94,8 @@ class AccessibilityTest(WindowTest):
         self.make_files(names)
         encoder = self.path("enc")
         with open(encoder, "w", encoding="utf-8") as script:
-            script.write('#!/bin/sh\nsleep 0.2\necho made > "$2"\n')
+            # Its standard output is the output file it is handed.
+            script.write('#!/bin/sh\nsleep 0.2\necho made\n')
         os.chmod(encoder, 0o755)
         zendrel = self.start(args=[self.path(name) for name in names], settings={"OpusEnc": encoder, "Jobs": "1"})
         press("alt+l")

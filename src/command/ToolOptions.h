@@ -1,0 +1,15 @@
+#pragma once
+
+#include "command/CommandArgs.h"
+
+#include <wx/string.h>
+
+// What the tools' own option parsers make of the options: each tool reads
+// its long options the way getopt_long does, a unique start of a name
+// standing for the whole name.
+
+// An option word of the mode's options that would take the word after its
+// own entry as its value ("--save-range" at the end of the Extra text takes
+// the next option, or the input): empty when there is none. Each entry's
+// arguments (CommandArgs::GetArgGroups) are read as the tool reads them.
+wxString OptionWantingValue(CommandMode mode, const CommandArgs& args);
