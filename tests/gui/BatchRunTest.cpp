@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <gtk/gtk.h>
 #include <sstream>
@@ -482,6 +483,35 @@ TEST_F(BatchRunTest, WhatAToolLeavesInItsGroupIsEnded)
         EXPECT_TRUE(WaitUntil([this] { return ReadFile(dir / "terms") == "term\n"; }, 3000))
             << "the child got no SIGTERM: " << ReadFile(dir / "terms");
         CloseFrame();
+    }
+}
+
+// What outlives SIGTERM in a finished tool's group gets SIGKILL half a second
+// later: it is gone within a second or so of the run's end, not when it
+// would have ended by itself.
+TEST_F(BatchRunTest, WhatAToolLeavesThatIgnoresSIGTERMIsKilled)
+{
+    // The child notes what it ignores and then its pid; the tool exits once
+    // the child is set.
+    const std::string child = "sh -c 'trap \"\" TERM; grep SigIgn /proc/$$/status > " + (dir / "ignored") +
+                              "; echo $$ >> " + (dir / "pids") + "; exec sleep 30' &\n";
+    const std::string untilSet =
+        "i=0; until [ $(wc -l < " + (dir / "pids") + ") -ge 2 ] || [ $i -ge 500 ]; do sleep 0.01; i=$((i + 1)); done\n";
+    MakeAudio(dir / "in.wav");
+    UseEncoder(child + untilSet + "echo x > \"$2\"", 1);
+    OpenFrame();
+    SelectFiles({"in.wav"});
+    Click(Control::Encode);
+    const std::vector<long> pids = LoggedPids(dir / "pids");
+    ASSERT_EQ(pids.size(), 2u) << "the tool and its child";
+    const std::string ignored = ReadFile(dir / "ignored");
+    ASSERT_TRUE(HasSignal(std::stoull(ignored.substr(ignored.find(':') + 1), nullptr, 16), SIGTERM))
+        << "the child must ignore SIGTERM: " << ignored;
+    for (long pid : pids) {
+        const bool gone = WaitUntil([pid] { return ProcessGone(pid); }, 1500);
+        EXPECT_TRUE(gone) << "process " << pid << " is left 1.5 s after the run";
+        if (!gone)
+            kill(pid, SIGKILL);
     }
 }
 
