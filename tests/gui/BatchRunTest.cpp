@@ -1,3 +1,4 @@
+#include "run/BatchRun.h"
 #include "settings/IniHandler.h"
 #include "support/AudioFixtures.h"
 #include "support/FrameFixture.h"
@@ -92,6 +93,20 @@ protected:
     }
 
     wxTimer m_poll;
+};
+
+// Runs are timed by this clock while it lives: it reads what the test sets.
+struct TestClock
+{
+    TestClock()
+    {
+        BatchRun::SetClock([this] { return now; });
+    }
+    ~TestClock() { BatchRun::SetClock({}); }
+    TestClock(const TestClock&) = delete;
+    TestClock& operator=(const TestClock&) = delete;
+
+    std::chrono::steady_clock::time_point now;
 };
 } // namespace
 
@@ -875,8 +890,10 @@ TEST_F(BatchRunTest, RowsAddedDuringARunLeaveTheListMultipleSelection)
     EXPECT_EQ(List()->GetSelections(selected), 2);
 }
 
-// A run of some length that ends while the window is not the active one
-// ends with a desktop notification of its summary.
+// A run of ten seconds or more that ends while the window is not the active
+// one ends with a desktop notification of its summary. The run is timed by
+// a clock the test moves on while the tool waits, so that it lasts exactly
+// as long as each case says, however busy the machine.
 TEST_F(BatchRunTest, ALongRunEndsWithANotificationWhenTheWindowIsNotActive)
 {
     std::vector<wxString> notified;
@@ -884,23 +901,30 @@ TEST_F(BatchRunTest, ALongRunEndsWithANotificationWhenTheWindowIsNotActive)
         EXPECT_EQ(title, "Zendrel");
         notified.push_back(text);
     });
-    ZendrelFrame::SetNotifyAfterSeconds(0.3);
+    TestClock clock;
     const struct
     {
         const char* name;
-        const char* script;
+        std::chrono::milliseconds lasts;
         bool otherWindowActive;
-        bool notifies;
+        const char* notification; // none: nullptr
     } cases[] = {
-        {"long, another window active", "sleep 0.5; echo x > \"$2\"", true, true},
-        {"long, this window active", "sleep 0.5; echo x > \"$2\"", false, false},
-        {"short, another window active", "echo x > \"$2\"", true, false},
+        {"ten seconds, another window active", std::chrono::milliseconds(10000), true, "Encode: 1 done in 10.0 s"},
+        {"ten seconds, this window active", std::chrono::milliseconds(10000), false, nullptr},
+        {"a moment less, another window active", std::chrono::milliseconds(9990), true, nullptr},
     };
+    // The tool ends once the test has moved the clock on (or after 20 s,
+    // should the test fail first).
+    const std::string untilLetGo =
+        "i=0; until [ -e " + (dir / "go") + " ] || [ $i -ge 1000 ]; do sleep 0.02; i=$((i + 1)); done\n";
+    MakeAudio(dir / "a.wav");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         notified.clear();
         unlink((dir / "a.opus").c_str());
-        UseEncoder(c.script, 1);
+        unlink((dir / "pids").c_str());
+        unlink((dir / "go").c_str());
+        UseEncoder(untilLetGo + "echo x > \"$2\"", 1);
         OpenFrame();
         SelectFiles({"a.wav"});
         auto* other = new wxFrame(nullptr, wxID_ANY, "other");
@@ -912,14 +936,24 @@ TEST_F(BatchRunTest, ALongRunEndsWithANotificationWhenTheWindowIsNotActive)
             frame->Raise();
             ASSERT_TRUE(WaitUntil([&] { return frame->IsActive(); }, 3000));
         }
+        wxTimer letGo;
+        letGo.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (ReadFile(dir / "pids").empty())
+                return;
+            letGo.Stop();
+            clock.now += c.lasts;
+            WriteFile(dir / "go", "");
+        });
+        letGo.Start(10);
         Click(Control::Encode);
-        ASSERT_EQ(notified.size(), c.notifies ? 1u : 0u);
-        if (c.notifies) {
-            EXPECT_TRUE(notified[0].StartsWith("Encode: 1 done in ")) << notified[0];
+        EXPECT_TRUE(PathExists(dir / "go")) << "the run ended before its tool was let go";
+        if (c.notification) {
+            EXPECT_EQ(notified, std::vector<wxString>{c.notification});
+        } else {
+            EXPECT_TRUE(notified.empty()) << testing::PrintToString(notified);
         }
         other->Destroy();
         CloseFrame();
     }
-    ZendrelFrame::SetNotifyAfterSeconds(10);
     SetNotificationHandler({});
 }
