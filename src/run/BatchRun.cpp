@@ -52,7 +52,23 @@ wxString FailureText(const wxString& tool, const ToolOutcome& outcome, bool stop
         return wxString::Format(_("%s failed (signal %d)"), tool, outcome.signal);
     return wxString::Format(_("%s failed (exit status %d)"), tool, outcome.exitStatus);
 }
+
+BatchRun::Clock& OwnClock()
+{
+    static BatchRun::Clock clock;
+    return clock;
+}
+
+std::chrono::steady_clock::time_point Now()
+{
+    return OwnClock() ? OwnClock()() : std::chrono::steady_clock::now();
+}
 } // namespace
+
+void BatchRun::SetClock(Clock clock)
+{
+    OwnClock() = std::move(clock);
+}
 
 BatchRun::BatchRun(Operation operation, std::vector<File> files, int jobs, Hooks hooks)
     : m_operation(operation), m_options(buildCommand->Options()),
@@ -106,7 +122,7 @@ void BatchRun::NextFreeNumber(const wxString& unnumbered, int& number, wxString&
 
 void BatchRun::Start()
 {
-    m_startTime = std::chrono::steady_clock::now();
+    m_startTime = Now();
     if (m_items.size() > m_jobs && m_roomForOneMore)
         m_launcher = StandbyLauncher::Create();
     Pump();
@@ -549,7 +565,7 @@ void BatchRun::CheckDone()
     m_next = m_items.size();
     Flush();
     m_done = true;
-    m_endTime = std::chrono::steady_clock::now();
+    m_endTime = Now();
     if (m_hooks.finished)
         m_hooks.finished();
 }
@@ -595,7 +611,7 @@ wxString BatchRun::ProgressText() const
 
 double BatchRun::Seconds() const
 {
-    const auto end = m_done ? m_endTime : std::chrono::steady_clock::now();
+    const auto end = m_done ? m_endTime : Now();
     return std::chrono::duration<double>(end - m_startTime).count();
 }
 

@@ -79,6 +79,11 @@ public:
     // How long the run took, or has taken so far.
     double Seconds() const;
 
+    // The clock runs are timed by: the system's steady clock, unless a test
+    // sets one of its own (an empty function gives the system's back).
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    static void SetClock(Clock clock);
+
 private:
     enum class State
     {

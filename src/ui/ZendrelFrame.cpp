@@ -87,14 +87,16 @@ const long ZendrelFrame::ID_MENU_STOP = wxNewId();
 const long ZendrelFrame::ID_MENU_RESET_OPTIONS = wxNewId();
 const long ZendrelFrame::ID_STATUSBAR1 = wxNewId();
 
-double ZendrelFrame::s_notifyAfterSeconds = 10;
-
 namespace
 {
 // How often a run's new rows and progress are shown at most: each time, the
 // list's visible rows are laid out and drawn again, on the processor the
 // running tools need.
 const int kShowEveryMs = 200;
+
+// A run that lasted this long ends with a desktop notification when the
+// window is not the active one.
+const double kNotifyAfterSeconds = 10;
 
 // The time within which a second click makes a double click.
 int DoubleClickMs()
@@ -619,7 +621,7 @@ void ZendrelFrame::OnRunFinished(Operation operation)
     SetRunButtons(false, operation);
     m_filesList->SetFocus();
     // A long run ends unseen when the person works in another window.
-    if (seconds >= s_notifyAfterSeconds && !IsActive())
+    if (seconds >= kNotifyAfterSeconds && !IsActive())
         Notify(this, wxS("Zendrel"), summary);
     if (close)
         Close();

@@ -44,10 +44,6 @@ public:
     // goes.
     void AddPaths(const wxArrayString& paths);
 
-    // A run that lasted this long ends with a desktop notification when the
-    // window is not the active one.
-    static void SetNotifyAfterSeconds(double seconds) { s_notifyAfterSeconds = seconds; }
-
     // The fixed ids of the controls; ui/Controls.h pairs each with its role.
     static const long ID_LISTBOX1;
     static const long ID_BUTTON1;
@@ -168,7 +164,6 @@ private:
 
     void OnRunFinished(Operation operation);
 
-    static double s_notifyAfterSeconds;
     RunState m_runState = RunState::Idle;
     std::unique_ptr<BatchRun> m_batch;
 };

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <sys/stat.h>
@@ -136,6 +137,38 @@ TEST(BatchMode, RunsWithTheRememberedOptions)
     EXPECT_EQ(decodeRows[1], "\"/usr/bin/opusdec\"  --gain -2  --no-dither   --rate 24000  --force-wav -- \"" +
                                  (dir / "b.opus") + "\" - > \"" + (dir / "b.wav") + "\"");
     EXPECT_EQ(ReadFile(dir / "zendrel.ini"), settings);
+}
+
+// The settings file is written only to remember a tool found on PATH: a run
+// that looks no tool up leaves it absent, or as it was to the byte (a save
+// would make an empty one, or drop the comment and the lone line ends).
+TEST(BatchMode, ARunThatLooksNoToolUpLeavesTheSettingsFileAlone)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<std::string> settings; // none: no settings file
+        const char* args;
+        int status;
+    } cases[] = {
+        {"no settings file, a name that does not exist", std::nullopt, "--info none.wav", 1},
+        {"a comment line, a name that does not exist", "; my tools\nJobs = 2\n", "--info none.wav", 1},
+        {"a comment line, the tool remembered", "; my tools\r\nSoxiInfo = /usr/bin/soxi\r\n", "--info a.wav", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        MakeAudio(dir / "a.wav");
+        if (c.settings)
+            WriteFile(dir / "zendrel.ini", *c.settings);
+        const Result result = RunProgram(dir, c.args);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        if (c.settings) {
+            EXPECT_EQ(ReadFile(dir / "zendrel.ini"), *c.settings);
+        } else {
+            EXPECT_FALSE(PathExists(dir / "zendrel.ini")) << "made: \"" << ReadFile(dir / "zendrel.ini") << "\"";
+        }
+    }
 }
 
 // Every pick of a choice gives an argument the real tool takes.

@@ -1,5 +1,4 @@
 #include "run/RunCommand.h"
-#include "run/ToolOutput.h"
 #include "support/ConsoleLoop.h"
 #include "support/Processes.h"
 #include "support/TestFiles.h"
@@ -146,32 +145,42 @@ TEST(RunCommand, AToolThatCannotStartIsNamed)
     }
 }
 
-// A tool that prints far more than any real one gets a bounded part of it
-// shown and one warning row, and it is read to its end without blocking.
+// A tool that prints far more than any real one gets its first 100,000 lines
+// shown, each row cut at 4,096 characters with "…", and one warning row; it
+// is read to its end without blocking. The figures are written out as the
+// README gives them.
 TEST(RunCommand, OutputBeyondTheLimitsIsCutWithAWarning)
 {
     TempDir dir;
     const wxString warning = "     Warning : tool printed more than is shown";
+    // A row of that many characters: a line of z cut to it, ending in "…".
+    const auto cut = [](size_t chars) { return wxString('z', chars - 1) + wxString::FromUTF8("\xE2\x80\xA6"); };
     const struct
     {
         const char* name;
         const char* script;
-        size_t lines;         // rows after the command row, the warning included
-        size_t lastLineChars; // of the last row before the warning
-        bool cut;
+        size_t lines; // rows after the command row, not counting the warning
+        wxString lastLine;
+        bool warned;
     } cases[] = {
-        {"ordinary output", "seq 20000 >&2", 20000, 5, false},
-        {"endless short lines", "yes | head -c 100000000 >&2", kMaxToolRows + 1, 1, true},
-        {"one endless line", "head -c 100000000 /dev/zero | tr '\\0' z >&2", 2, kMaxRowChars, true},
+        {"ordinary output", "seq 20000 >&2", 20000, "20000", false},
+        {"150,000 short lines", "seq 150000 >&2", 100000, "100000", true},
+        {"endless short lines", "yes | head -c 100000000 >&2", 100000, "y", true},
+        {"a line of 4,096 characters", "head -c 4096 /dev/zero | tr '\\0' z >&2", 1, wxString('z', 4096), false},
+        {"a line of 5,000 characters", "head -c 5000 /dev/zero | tr '\\0' z >&2", 1, cut(4096), true},
+        {"one endless line", "head -c 100000000 /dev/zero | tr '\\0' z >&2", 1, cut(4096), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteScript(dir / "tool", c.script);
         const ToolCommand command = Command(dir / "tool");
         const wxArrayString rows = RunCommand().Run(kErr, command);
-        ASSERT_EQ(rows.size(), 2 + c.lines);
-        EXPECT_EQ(rows.Last() == warning, c.cut) << rows.Last();
-        EXPECT_EQ(rows[rows.size() - (c.cut ? 2 : 1)].length(), c.lastLineChars);
+        ASSERT_GE(rows.size(), 2 + c.lines);
+        const wxString& last = rows[1 + c.lines];
+        EXPECT_EQ(last.length(), c.lastLine.length());
+        EXPECT_TRUE(last == c.lastLine) << Utf8(last.Right(20));
+        EXPECT_EQ(rows.size(), 2 + c.lines + (c.warned ? 1 : 0));
+        EXPECT_EQ(rows.Last() == warning, c.warned) << Utf8(rows.Last().Left(60));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "run/BatchRun.h"
 #include "settings/IniHandler.h"
 #include "support/AudioFixtures.h"
 #include "support/FrameFixture.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <gtk/gtk.h>
 #include <sstream>
@@ -91,6 +93,20 @@ protected:
     }
 
     wxTimer m_poll;
+};
+
+// Runs are timed by this clock while it lives: it reads what the test sets.
+struct TestClock
+{
+    TestClock()
+    {
+        BatchRun::SetClock([this] { return now; });
+    }
+    ~TestClock() { BatchRun::SetClock({}); }
+    TestClock(const TestClock&) = delete;
+    TestClock& operator=(const TestClock&) = delete;
+
+    std::chrono::steady_clock::time_point now;
 };
 } // namespace
 
@@ -485,6 +501,35 @@ TEST_F(BatchRunTest, WhatAToolLeavesInItsGroupIsEnded)
     }
 }
 
+// What outlives SIGTERM in a finished tool's group gets SIGKILL half a second
+// later: it is gone within a second or so of the run's end, not when it
+// would have ended by itself.
+TEST_F(BatchRunTest, WhatAToolLeavesThatIgnoresSIGTERMIsKilled)
+{
+    // The child notes what it ignores and then its pid; the tool exits once
+    // the child is set.
+    const std::string child = "sh -c 'trap \"\" TERM; grep SigIgn /proc/$$/status > " + (dir / "ignored") +
+                              "; echo $$ >> " + (dir / "pids") + "; exec sleep 30' &\n";
+    const std::string untilSet =
+        "i=0; until [ $(wc -l < " + (dir / "pids") + ") -ge 2 ] || [ $i -ge 500 ]; do sleep 0.01; i=$((i + 1)); done\n";
+    MakeAudio(dir / "in.wav");
+    UseEncoder(child + untilSet + "echo x > \"$2\"", 1);
+    OpenFrame();
+    SelectFiles({"in.wav"});
+    Click(Control::Encode);
+    const std::vector<long> pids = LoggedPids(dir / "pids");
+    ASSERT_EQ(pids.size(), 2u) << "the tool and its child";
+    const std::string ignored = ReadFile(dir / "ignored");
+    ASSERT_TRUE(HasSignal(std::stoull(ignored.substr(ignored.find(':') + 1), nullptr, 16), SIGTERM))
+        << "the child must ignore SIGTERM: " << ignored;
+    for (long pid : pids) {
+        const bool gone = WaitUntil([pid] { return ProcessGone(pid); }, 1500);
+        EXPECT_TRUE(gone) << "process " << pid << " is left 1.5 s after the run";
+        if (!gone)
+            kill(pid, SIGKILL);
+    }
+}
+
 // The output is made by the program itself before the tool runs, and never
 // through a link: what takes its name while the tool-location dialog is
 // open is left alone, and the tool does not run for that file.
@@ -846,8 +891,10 @@ TEST_F(BatchRunTest, RowsAddedDuringARunLeaveTheListMultipleSelection)
     EXPECT_EQ(List()->GetSelections(selected), 2);
 }
 
-// A run of some length that ends while the window is not the active one
-// ends with a desktop notification of its summary.
+// A run of ten seconds or more that ends while the window is not the active
+// one ends with a desktop notification of its summary. The run is timed by
+// a clock the test moves on while the tool waits, so that it lasts exactly
+// as long as each case says, however busy the machine.
 TEST_F(BatchRunTest, ALongRunEndsWithANotificationWhenTheWindowIsNotActive)
 {
     std::vector<wxString> notified;
@@ -855,23 +902,30 @@ TEST_F(BatchRunTest, ALongRunEndsWithANotificationWhenTheWindowIsNotActive)
         EXPECT_EQ(title, "Zendrel");
         notified.push_back(text);
     });
-    ZendrelFrame::SetNotifyAfterSeconds(0.3);
+    TestClock clock;
     const struct
     {
         const char* name;
-        const char* script;
+        std::chrono::milliseconds lasts;
         bool otherWindowActive;
-        bool notifies;
+        const char* notification; // none: nullptr
     } cases[] = {
-        {"long, another window active", "sleep 0.5; echo x > \"$2\"", true, true},
-        {"long, this window active", "sleep 0.5; echo x > \"$2\"", false, false},
-        {"short, another window active", "echo x > \"$2\"", true, false},
+        {"ten seconds, another window active", std::chrono::milliseconds(10000), true, "Encode: 1 done in 10.0 s"},
+        {"ten seconds, this window active", std::chrono::milliseconds(10000), false, nullptr},
+        {"a moment less, another window active", std::chrono::milliseconds(9990), true, nullptr},
     };
+    // The tool ends once the test has moved the clock on (or after 20 s,
+    // should the test fail first).
+    const std::string untilLetGo =
+        "i=0; until [ -e " + (dir / "go") + " ] || [ $i -ge 1000 ]; do sleep 0.02; i=$((i + 1)); done\n";
+    MakeAudio(dir / "a.wav");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         notified.clear();
         unlink((dir / "a.opus").c_str());
-        UseEncoder(c.script, 1);
+        unlink((dir / "pids").c_str());
+        unlink((dir / "go").c_str());
+        UseEncoder(untilLetGo + "echo x > \"$2\"", 1);
         OpenFrame();
         SelectFiles({"a.wav"});
         auto* other = new wxFrame(nullptr, wxID_ANY, "other");
@@ -883,14 +937,24 @@ TEST_F(BatchRunTest, ALongRunEndsWithANotificationWhenTheWindowIsNotActive)
             frame->Raise();
             ASSERT_TRUE(WaitUntil([&] { return frame->IsActive(); }, 3000));
         }
+        wxTimer letGo;
+        letGo.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (ReadFile(dir / "pids").empty())
+                return;
+            letGo.Stop();
+            clock.now += c.lasts;
+            WriteFile(dir / "go", "");
+        });
+        letGo.Start(10);
         Click(Control::Encode);
-        ASSERT_EQ(notified.size(), c.notifies ? 1u : 0u);
-        if (c.notifies) {
-            EXPECT_TRUE(notified[0].StartsWith("Encode: 1 done in ")) << notified[0];
+        EXPECT_TRUE(PathExists(dir / "go")) << "the run ended before its tool was let go";
+        if (c.notification) {
+            EXPECT_EQ(notified, std::vector<wxString>{c.notification});
+        } else {
+            EXPECT_TRUE(notified.empty()) << testing::PrintToString(notified);
         }
         other->Destroy();
         CloseFrame();
     }
-    ZendrelFrame::SetNotifyAfterSeconds(10);
     SetNotificationHandler({});
 }

@@ -1,8 +1,12 @@
 #include "app/CommandLine.h"
 #include "run/Jobs.h"
+#include "support/OtherWindows.h"
+#include "support/Processes.h"
+#include "support/ProgramProcess.h"
 #include "support/Shell.h"
 #include "support/TestFiles.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -141,4 +145,29 @@ TEST(CommandLine, TheProgramAnswersWithoutADisplay)
         EXPECT_EQ(ReadFile(dir / "out"), c.out) << c.args;
         EXPECT_EQ(ReadFile(dir / "err"), c.err) << c.args;
     }
+}
+
+// The window takes the names on its command line byte for byte, as the
+// command line without a window does: a name that is no valid UTF-8 is
+// listed, and its tool gets the very bytes.
+TEST(CommandLine, TheWindowListsANameThatIsNoTextByItsBytes)
+{
+    TempDir dir;
+    WriteFile(dir / "\xFF.wav", "");
+    // A stand-in soxi that writes down the name it was given.
+    WriteScript(dir / "soxi", "printf '%s' \"$1\" > " + (dir / "given"));
+    WriteFile(dir / "zendrel.ini", "SoxiInfo = " + (dir / "soxi") + "\r\n");
+    ProgramProcess::Start start;
+    start.argv = {ZENDREL_PROGRAM, "\xFF.wav"};
+    start.folder = dir.Path();
+    start.env = {"NO_AT_BRIDGE=1", "GSETTINGS_BACKEND=memory"};
+    ProgramProcess program(start);
+    ASSERT_TRUE(program.WaitUntilCatching(SIGTERM)) << program.Output();
+    // Every row selected, then Info.
+    ASSERT_TRUE(ActOnWindow(program.Pid(), " Zendrel", "key ctrl+a alt+i")) << "xdotool could not act on the window";
+    EXPECT_TRUE(WaitFor([&] { return !ReadFile(dir / "given").empty(); }, 10000)) << "no tool ran\n"
+                                                                                  << program.Output();
+    EXPECT_EQ(ReadFile(dir / "given"), dir / "\xFF.wav");
+    const std::optional<int> status = program.EndBy(SIGTERM);
+    EXPECT_TRUE(EndedBy(status, SIGTERM)) << DescribeEnd(status);
 }
