@@ -226,6 +226,7 @@ void BatchRun::DropStandby()
     // Never started: it is skipped like the files after it.
     item.start.reset();
     item.claim.Remove();
+    GiveBackOutputs(item);
     m_standby = kNoStandby;
 }
 
@@ -268,8 +269,7 @@ bool BatchRun::Prepare(size_t index, bool standby)
         return false;
     }
     // The tools replace an existing output without asking, and two files of
-    // one run may lead to the same output, even when the earlier one failed
-    // and its output is gone again.
+    // one run may lead to the same output.
     std::string outputKey;
     wxString unnumbered; // the output's own name, when it is numbered
     int number = 0;
@@ -277,7 +277,7 @@ bool BatchRun::Prepare(size_t index, bool standby)
     // start now after all.
     std::vector<std::string> reserved;
     const auto reserve = [&](const std::string& key) {
-        if (m_reservedOutputs.insert(key).second)
+        if (m_reservedOutputs.emplace(key, index).second)
             reserved.push_back(key);
     };
     const auto giveBack = [&] {
@@ -288,14 +288,22 @@ bool BatchRun::Prepare(size_t index, bool standby)
         plan.output = PlaceOutput(plan.output, m_rules, m_root);
         outputKey = OutputClaim::KeyOf(plan.output);
         wxString blocked;
-        // Two files of the run with one output: the later one is refused,
-        // whatever the rules say of outputs on disk.
+        const auto holder = m_reservedOutputs.find(outputKey);
         if (!m_rules.folder.empty() && OutputClaim::WayBlocked(m_rules.folder, plan.output, &blocked)) {
             // A link or a file where a subfolder of the output belongs.
             plan.refusal = blocked;
             plan.toolKey.clear();
-        } else if (m_reservedOutputs.count(outputKey)) {
-            RefuseOverwrite(plan);
+        } else if (holder != m_reservedOutputs.end()) {
+            // An earlier file of the run has the output. Should it fail, its
+            // output is removed and the name is free again: this file waits
+            // for its end. Once it is done, this file is refused, whatever
+            // the rules say of outputs on disk.
+            const Item& earlier = m_items[holder->second];
+            if (earlier.state == State::Running && AwaitRoom(standby))
+                return false;
+            // TRANSLATORS: %s is the file of the run that has the output.
+            plan.refusal = WarningRow(wxString::Format(_("Same output as %s, earlier in this run"), earlier.file.path));
+            plan.toolKey.clear();
         } else if (OutputExists(plan.output)) {
             if (m_rules.ifExists == IfExists::Number) {
                 unnumbered = plan.output;
@@ -398,6 +406,7 @@ bool BatchRun::Prepare(size_t index, bool standby)
         giveBack();
         return false;
     }
+    item.outputKeys = std::move(reserved);
     return true;
 }
 
@@ -414,6 +423,7 @@ void BatchRun::Launch(size_t index)
         wxArrayString rows = RunCommand::Rows(item.command, *item.process);
         item.rows.swap(rows);
         item.claim.Remove();
+        GiveBackOutputs(item);
         --m_running;
         return;
     }
@@ -425,6 +435,13 @@ void BatchRun::Launch(size_t index)
     // the system gives the new tool a processor of its choice.
     if (m_launcher && item.state == State::Running)
         item.exitWatch = m_launcher->WatchExit(item.process->ExitDescriptor(), item.process->HandOverExitNotice());
+}
+
+void BatchRun::GiveBackOutputs(Item& item)
+{
+    for (const std::string& key : item.outputKeys)
+        m_reservedOutputs.erase(key);
+    item.outputKeys.clear();
 }
 
 void BatchRun::Refuse(Item& item, State state)
@@ -527,6 +544,8 @@ void BatchRun::SeeToFinished(Item& item)
         }
     }
     item.claim.Release();
+    if (item.state != State::Done)
+        GiveBackOutputs(item);
     // This runs inside the process's own handler: it is deleted later.
     m_ended.push_back(std::move(item.process));
 }

@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 #include <wx/arrstr.h>
 #include <wx/event.h>
@@ -106,8 +106,9 @@ private:
         wxArrayString rows;
         std::unique_ptr<ToolProcess> process;
         OutputClaim claim;
-        std::unique_ptr<ToolStart> start; // made ready, until the tool starts
-        int exitWatch = -1;               // StandbyLauncher::WatchExit
+        std::vector<std::string> outputKeys; // its outputs in m_reservedOutputs
+        std::unique_ptr<ToolStart> start;    // made ready, until the tool starts
+        int exitWatch = -1;                  // StandbyLauncher::WatchExit
     };
 
     void Pump();
@@ -135,6 +136,9 @@ private:
     // No more files start: the standby file is skipped, unless its tool was
     // launched already; it then runs like the others.
     void DropStandby();
+    // An output that is not there leaves its name to a later file of the
+    // run.
+    void GiveBackOutputs(Item& item);
     // The file gets its plan's refusal as rows.
     void Refuse(Item& item, State state);
     void OnToolFinished(size_t index);
@@ -175,7 +179,9 @@ private:
     size_t m_running = 0;
     size_t m_lastBegun = 0; // the file that began last, for the progress
     std::array<size_t, static_cast<size_t>(State::Count)> m_counts{};
-    std::unordered_set<std::string> m_reservedOutputs; // OutputClaim::KeyOf
+    // The outputs of the run (OutputClaim::KeyOf), each with the file that
+    // has it.
+    std::unordered_map<std::string, size_t> m_reservedOutputs;
     std::vector<std::unique_ptr<ToolProcess>> m_ended;
     static constexpr size_t kNoStandby = static_cast<size_t>(-1);
     size_t m_standby = kNoStandby; // the file prepared to start next

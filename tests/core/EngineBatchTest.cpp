@@ -325,7 +325,7 @@ TEST_F(EngineBatch, OutputsGoWhereTheRulesSay)
          {},
          {},
          {"out/a.opus"},
-         {"Won't overwrite out/a.opus"}},
+         {"Same output as src/x/a.wav, earlier in this run"}},
         {"the same with numbering: the later is refused too",
          {"src/x/a.wav", "src/y/a.wav"},
          "out",
@@ -334,7 +334,7 @@ TEST_F(EngineBatch, OutputsGoWhereTheRulesSay)
          {},
          {},
          {"out/a.opus"},
-         {"Won't overwrite out/a.opus"}},
+         {"Same output as src/x/a.wav, earlier in this run"}},
         {"the same with numbering past an output there: the later is refused too",
          {"src/x/a.wav", "src/y/a.wav"},
          "out",
@@ -343,7 +343,7 @@ TEST_F(EngineBatch, OutputsGoWhereTheRulesSay)
          {"out/a.opus"},
          {},
          {"out/a (1).opus"},
-         {"Won't overwrite out/a.opus"}},
+         {"Same output as src/x/a.wav, earlier in this run"}},
         {"skip an existing output",
          {"src/a.wav"},
          "out",
@@ -448,9 +448,12 @@ TEST_F(EngineBatch, OutputsGoWhereTheRulesSay)
             // The paths in a warning are whole.
             const size_t space = warning.find(' ') == std::string::npos ? 0 : warning.rfind(' ', warning.find('/'));
             const bool pathFirst = warning.find(" is not a folder") != std::string::npos;
+            const size_t comma = warning.find(", earlier");
+            const std::string path = warning.substr(space + 1, comma == std::string::npos ? comma : comma - space - 1);
             expected.push_back(pathFirst
                                    ? U(at(warning.substr(0, warning.find(' '))) + warning.substr(warning.find(' ')))
-                                   : U(warning.substr(0, space + 1) + at(warning.substr(space + 1))));
+                                   : U(warning.substr(0, space + 1) + at(path) +
+                                       (comma == std::string::npos ? "" : warning.substr(comma))));
         }
         EXPECT_EQ(warnings, expected) << testing::PrintToString(rows);
         for (const std::string& file : c.before)
@@ -860,4 +863,56 @@ TEST_F(EngineBatch, FoldersMadeForAnOutputThatCannotBeMadeAreRemoved)
     EXPECT_EQ(ReadFile(dir / "out/c/fits.opus"), "encoded\n");
     EXPECT_EQ(ListDir(dir / "out"), std::vector<std::string>({"c"})) << testing::PrintToString(rows);
     EXPECT_EQ(ListDir(dir / "out/c"), std::vector<std::string>({"fits.opus"}));
+}
+
+// Two files of a run that lead to one output: the later one waits for the
+// earlier one's end. Once that is done, the later one is refused with a row
+// that names the file whose output it is; when it failed, its output is gone
+// and the later one runs.
+TEST_F(EngineBatch, TheLaterOfTwoFilesWithOneOutputWaitsForTheEarlier)
+{
+    const struct
+    {
+        const char* name;
+        bool earlierFails;
+        int jobs;
+    } cases[] = {
+        {"the earlier is done, one job", false, 1},
+        {"the earlier is done, two jobs", false, 2},
+        {"the earlier fails, one job", true, 1},
+        {"the earlier fails, two jobs", true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink((dir / "x.opus").c_str());
+        WriteFile(dir / "x.wav", "RIFF");
+        WriteFile(dir / "x.aiff", "FORM");
+        WriteFile(dir / "y.wav", "RIFF");
+        // x.wav takes a while, so that the others begin while it runs.
+        UseEncoder(std::string("case \"$1\" in\n  *x.wav) sleep 0.3; echo partial > \"$2\"; ") +
+                   (c.earlierFails ? "exit 1" : "echo made x.wav >&2") +
+                   ";;\n  *) echo made > \"$2\"; echo \"made $1\" >&2;;\nesac");
+        const wxArrayString rows = Encode({"x.wav", "x.aiff", "y.wav"}, c.jobs);
+        wxArrayString expected;
+        const wxString command = "\"" + U(dir / "enc") + "\"  -- \"";
+        for (const wxString& row : {wxString(), command + U(dir / "x.wav") + "\" - > \"" + U(dir / "x.opus") + "\""})
+            expected.Add(row);
+        if (c.earlierFails) {
+            expected.Add(wxString(kRow) + "enc failed (exit status 1), removed the partial " + U(dir / "x.opus"));
+            expected.Add(wxString());
+            expected.Add(command + U(dir / "x.aiff") + "\" - > \"" + U(dir / "x.opus") + "\"");
+            expected.Add(U("made " + (dir / "x.aiff")));
+        } else {
+            expected.Add("made x.wav");
+            expected.Add(wxString());
+            expected.Add(U(dir / "x.aiff"));
+            expected.Add(wxString(kRow) + "Same output as " + U(dir / "x.wav") + ", earlier in this run");
+        }
+        expected.Add(wxString());
+        expected.Add(command + U(dir / "y.wav") + "\" - > \"" + U(dir / "y.opus") + "\"");
+        expected.Add(U("made " + (dir / "y.wav")));
+        EXPECT_EQ(rows, expected);
+        EXPECT_EQ(ReadFile(dir / "x.opus"), c.earlierFails ? "made\n" : "partial\n");
+        unlink((dir / "y.opus").c_str());
+    }
 }

@@ -153,7 +153,7 @@ TEST_F(BatchRunTest, RowsAreTheSameForAnyNumberOfJobs)
     auto indexOf = [&rows](const wxString& text) { return rows.Index(text); };
     const wxString refusedOpus = "     Warning : Can't Opus encode an Opus file";
     const wxString keepD = "     Warning : Won't overwrite " + U(dir / "d.opus");
-    const wxString reservedE = "     Warning : Won't overwrite " + U(dir / "e.opus");
+    const wxString reservedE = "     Warning : Same output as " + U(dir / "e.wav") + ", earlier in this run";
     const wxString badFailed = "     Warning : opusenc failed (exit status 1)";
     ASSERT_NE(indexOf(refusedOpus), wxNOT_FOUND) << testing::PrintToString(rows);
     ASSERT_NE(indexOf(badFailed), wxNOT_FOUND) << testing::PrintToString(rows);
@@ -575,9 +575,10 @@ TEST_F(BatchRunTest, WhatTakesTheOutputNameBeforeTheToolRunsIsNotOverwritten)
     EXPECT_EQ(lstat((dir / "nowhere").c_str(), &st), -1) << "a file was made through the link";
 }
 
-// One output, however its folder is spelled, and however the earlier file
-// fared: the later file never runs, and nothing removes what another file
-// made.
+// One output, however its folder is spelled: the later file waits for the
+// earlier one. Once that is done, the later one never runs, and nothing
+// removes what another file made; once it failed, its output is gone and the
+// later one runs.
 TEST_F(BatchRunTest, FilesWithOneOutputOnDiskRunOnce)
 {
     mkdir((dir / "music").c_str(), 0755);
@@ -591,32 +592,37 @@ TEST_F(BatchRunTest, FilesWithOneOutputOnDiskRunOnce)
         int jobs;
         const char* script;
         const char* output;
-        const char* kept; // what the output holds after the run, or nullptr
+        const char* kept; // the file whose name the output holds after the run
+        bool laterRuns;
     } cases[] = {
         {"a folder and a link to it, started together",
          {"music/a.wav", "link/a.wav"},
          2,
          "sleep 0.3; echo \"$1\" > \"$2\"",
          "music/a.opus",
-         "music/a.wav"},
+         "music/a.wav",
+         false},
         {"a folder and a link to it, the first fails",
          {"music/a.wav", "link/a.wav"},
          2,
          "sleep 0.3; echo \"$1\" > \"$2\"; case \"$1\" in */music/*) exit 1;; esac",
          "music/a.opus",
-         nullptr},
+         "link/a.wav",
+         true},
         {"two names, started together",
          {"music/e.wav", "music/e.aiff"},
          2,
          "sleep 0.3; echo \"$1\" > \"$2\"",
          "music/e.opus",
-         "music/e.wav"},
+         "music/e.wav",
+         false},
         {"two names, the first fails",
          {"music/e.wav", "music/e.aiff"},
          1,
          "echo \"$1\" > \"$2\"; case \"$1\" in *.wav) exit 1;; esac",
          "music/e.opus",
-         nullptr},
+         "music/e.aiff",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -626,15 +632,17 @@ TEST_F(BatchRunTest, FilesWithOneOutputOnDiskRunOnce)
         OpenFrame();
         SelectFiles({c.files[0], c.files[1]});
         Click(Control::Encode);
-        EXPECT_EQ(LoggedPids(dir / "pids").size(), 1u) << "both files ran";
+        EXPECT_EQ(LoggedPids(dir / "pids").size(), c.laterRuns ? 2u : 1u);
         const wxArrayString rows = Rows();
         ASSERT_GE(rows.size(), 3u);
-        EXPECT_EQ(rows[rows.size() - 2], U(dir / c.files[1])) << testing::PrintToString(rows);
-        EXPECT_TRUE(rows.Last().StartsWith("     Warning : Won't overwrite ")) << testing::PrintToString(rows);
-        if (c.kept)
-            EXPECT_EQ(ReadFile(dir / c.output), dir / c.kept + "\n");
-        else
-            EXPECT_FALSE(PathExists(dir / c.output));
+        if (c.laterRuns) {
+            EXPECT_TRUE(rows.Last().Contains(U(" \"" + (dir / c.files[1]) + "\" - > ")))
+                << testing::PrintToString(rows);
+        } else {
+            EXPECT_EQ(rows[rows.size() - 2], U(dir / c.files[1])) << testing::PrintToString(rows);
+            EXPECT_EQ(rows.Last(), U("     Warning : Same output as " + (dir / c.files[0]) + ", earlier in this run"));
+        }
+        EXPECT_EQ(ReadFile(dir / c.output), dir / c.kept + "\n");
         CloseFrame();
     }
 }
