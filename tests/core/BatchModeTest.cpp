@@ -171,6 +171,24 @@ TEST(BatchMode, ARunThatLooksNoToolUpLeavesTheSettingsFileAlone)
     }
 }
 
+// Protects against a NUL in a stored option reaching the encoder as a title
+// cut short: the option starts at its default and standard error says so.
+TEST(BatchMode, AStoredOptionWithANulIsRefusedAndSaid)
+{
+    using namespace std::string_literals;
+    TempDir dir;
+    MakeAudio(dir / "a.wav");
+    WriteFile(dir / "zendrel.ini", "OptionTitle = on A\0B\r\nOpusEnc = /usr/bin/opusenc\r\n"s);
+    const Result result = RunProgram(dir, "--encode a.wav");
+    EXPECT_EQ(result.status, 0) << result.err;
+    const auto rows = Lines(result.out);
+    ASSERT_GE(rows.size(), 2u) << result.out;
+    EXPECT_EQ(rows[1], "\"/usr/bin/opusenc\"  -- \"" + (dir / "a.wav") + "\" - > \"" + (dir / "a.opus") + "\"");
+    EXPECT_EQ(Lines(result.err).size(), 2u) << result.err;
+    EXPECT_EQ(result.err.rfind("zendrel: The setting OptionTitle holds a NUL byte", 0), 0u) << result.err;
+    EXPECT_NE(Shell("opusinfo " + ShellQuote(dir / "a.opus") + " | grep -q title="), 0);
+}
+
 // Every pick of a choice gives an argument the real tool takes.
 TEST(BatchMode, TheRealEncoderTakesEveryPickOfEachChoice)
 {

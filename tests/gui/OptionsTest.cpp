@@ -465,6 +465,42 @@ TEST_F(OptionsTest, AnInvalidStoredValueStartsTheOptionAtItsDefault)
     }
 }
 
+// Protects against a NUL in a stored value being cut off silently: GTK
+// shows a field's text up to the NUL, and the tool would get only that.
+// The window starts the option at its default, says so once on standard
+// error with the key, and leaves the line in the file as it was.
+TEST_F(OptionsTest, AStoredValueWithANulStartsAtTheDefaultAndIsSaid)
+{
+    using namespace std::string_literals;
+    const std::vector<std::string> defaults = DefaultSnapshot();
+    const struct
+    {
+        const char* key;
+        std::string value;
+    } cases[] = {
+        {"OptionArtist", "on A\0B"s},
+        {"OptionBitrate", "on 64\0"s},
+        {"OptionFramesize", "on 40\0"s},
+        {"OptionForceWav", "on\0"s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string file = std::string(c.key) + " = " + c.value + "\r\nOptionTitle = on T\r\n";
+        WriteFile(dir / "zendrel.ini", file);
+        LogRecorder log;
+        OpenFrame();
+        std::vector<std::string> expected = defaults;
+        expected[6] = ControlName(Control::TitleBox) + std::string(" ticked, enabled, text \"T\"");
+        EXPECT_EQ(Snapshot(), expected);
+        EXPECT_EQ(commandArgs->GetArgs(CommandMode::Encode), " --title \"T\" ");
+        EXPECT_EQ(commandArgs->GetArgs(CommandMode::Decode), "");
+        CloseFrame();
+        EXPECT_EQ(log.messages.size(), 1u) << testing::PrintToString(log.messages);
+        EXPECT_EQ(log.Containing(c.key).size(), 1u) << testing::PrintToString(log.messages);
+        EXPECT_EQ(ReadSettings(), file);
+    }
+}
+
 // Protects against a text with a line break being written as two lines,
 // the second read at the next start as a setting of its own.
 TEST_F(OptionsTest, ATextWithALineBreakIsNotRemembered)
