@@ -60,20 +60,22 @@ OutputRules OutputRules::FromSettings(const IniHandler& settings)
     return rules;
 }
 
-void OutputRules::Store(IniHandler& settings) const
+bool OutputRules::Store(IniHandler& settings) const
 {
     const OutputRules defaults;
     const auto store = [&settings](const wxString& key, const wxString& value, bool isDefault) {
-        if (isDefault) {
-            if (settings.HasKey(key))
-                settings.RemoveKey(key);
-        } else if (!settings.HasKey(key) || settings.GetValue(key) != value) {
-            settings.SetValue(key, value);
-        }
+        if (!isDefault && settings.HasKey(key) && settings.GetValue(key) == value)
+            return true;
+        if (!isDefault && settings.SetValue(key, value))
+            return true;
+        if (settings.HasKey(key))
+            settings.RemoveKey(key);
+        return isDefault;
     };
-    store(kOutputFolderKey, folder, folder.empty());
+    const bool stored = store(kOutputFolderKey, folder, folder.empty());
     store(kKeepSubfoldersKey, wxS("1"), keepSubfolders == defaults.keepSubfolders);
     store(kIfOutputExistsKey, IfExistsName(ifExists), ifExists == defaults.ifExists);
+    return stored;
 }
 
 wxString IfExistsName(IfExists ifExists)

@@ -26,8 +26,10 @@ struct OutputRules
     // counts as the default.
     static OutputRules FromSettings(const IniHandler& settings);
     // Stores the rules: a rule at its default has no key, and its key is
-    // removed.
-    void Store(IniHandler& settings) const;
+    // removed. False when the folder cannot be stored (its name holds a line
+    // break): its key is removed then too, so that the next start puts the
+    // outputs beside each file rather than in a folder the person left.
+    bool Store(IniHandler& settings) const;
 
     bool operator==(const OutputRules& other) const
     {
