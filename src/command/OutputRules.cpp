@@ -62,9 +62,13 @@ OutputRules OutputRules::FromSettings(const IniHandler& settings)
 
 bool OutputRules::Store(IniHandler& settings) const
 {
+    // A rule as the settings read leaves its key as it is: a value this
+    // version does not know stays for the one that wrote it, and what
+    // another window sharing the file saved meanwhile stays too.
+    const OutputRules stored = FromSettings(settings);
     const OutputRules defaults;
-    const auto store = [&settings](const wxString& key, const wxString& value, bool isDefault) {
-        if (!isDefault && settings.HasKey(key) && settings.GetValue(key) == value)
+    const auto store = [&settings](const wxString& key, const wxString& value, bool unchanged, bool isDefault) {
+        if (unchanged)
             return true;
         if (!isDefault && settings.SetValue(key, value))
             return true;
@@ -72,10 +76,11 @@ bool OutputRules::Store(IniHandler& settings) const
             settings.RemoveKey(key);
         return isDefault;
     };
-    const bool stored = store(kOutputFolderKey, folder, folder.empty());
-    store(kKeepSubfoldersKey, wxS("1"), keepSubfolders == defaults.keepSubfolders);
-    store(kIfOutputExistsKey, IfExistsName(ifExists), ifExists == defaults.ifExists);
-    return stored;
+    const bool kept = store(kOutputFolderKey, folder, folder == stored.folder, folder.empty());
+    store(kKeepSubfoldersKey, wxS("1"), keepSubfolders == stored.keepSubfolders,
+          keepSubfolders == defaults.keepSubfolders);
+    store(kIfOutputExistsKey, IfExistsName(ifExists), ifExists == stored.ifExists, ifExists == defaults.ifExists);
+    return kept;
 }
 
 wxString IfExistsName(IfExists ifExists)

@@ -127,3 +127,40 @@ TEST_F(OutputBoxTest, AFolderWithALineBreakIsUsedButNotRemembered)
         CloseFrame();
     }
 }
+
+// Protects against the window dropping a KeepSubfolders or IfOutputExists
+// value it does not know: the box shows the default, and the value goes back
+// as it was read until the person changes that choice.
+TEST_F(OutputBoxTest, AnUnknownStoredValueStaysUntilItsChoiceIsChanged)
+{
+    const std::string tool = "OpusEnc = " + (dir / "enc") + "\r\n";
+    const std::string unknown = "IfOutputExists = overwrite\r\nKeepSubfolders = yes\r\n" + tool;
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        std::string saved;
+    } cases[] = {
+        {"untouched", [] {}, unknown},
+        {"ticked and unticked again",
+         [this] {
+             SetChecked(Control::KeepSubfoldersBox, true);
+             SetChecked(Control::KeepSubfoldersBox, false);
+         },
+         unknown},
+        {"Number picked", [this] { Pick(Control::IfExistsChoice, 1); },
+         "IfOutputExists = number\r\nKeepSubfolders = yes\r\n" + tool},
+        {"Keep subfolders ticked", [this] { SetChecked(Control::KeepSubfoldersBox, true); },
+         "IfOutputExists = overwrite\r\nKeepSubfolders = 1\r\n" + tool},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(dir / "zendrel.ini", unknown);
+        OpenFrame();
+        EXPECT_FALSE(Keep()->IsChecked());
+        EXPECT_EQ(IfExistsChoice()->GetSelection(), 0);
+        c.change();
+        CloseFrame();
+        EXPECT_EQ(ReadSettings(), c.saved);
+    }
+}
