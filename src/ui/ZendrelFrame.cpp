@@ -148,7 +148,9 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
     wxPanel* mainPanel = NewPanel(this, Control::MainPanel);
     auto* mainSizer = new wxBoxSizer(wxHORIZONTAL);
     mainSizer->Add(BuildFilesPanel(mainPanel), 1, wxALL | wxEXPAND, 5);
-    m_optionsPanel = new OptionsPanel(mainPanel, *commandArgs, [this](CommandMode mode) { ShowArgs(mode); });
+    m_optionsPanel = new OptionsPanel(
+        mainPanel, *commandArgs, [this](CommandMode mode) { ShowArgs(mode); },
+        [this](const wxString& text) { Warn(text); });
     // The right column: the options with Encode and Decode, and under them
     // where the outputs go.
     auto* rightSizer = new wxBoxSizer(wxVERTICAL);
