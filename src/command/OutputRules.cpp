@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 
 #ifdef __UNIX__
 #include <sys/stat.h>
@@ -51,13 +53,33 @@ wxFileName Absolute(wxFileName name)
 }
 } // namespace
 
-OutputRules OutputRules::FromSettings(const IniHandler& settings)
+namespace
+{
+// No name on disk holds a NUL: the folder made would be the name before it.
+bool HoldsNul(const wxString& value)
+{
+    return value.find(wxUniChar(0)) != wxString::npos;
+}
+
+OutputRules StoredRules(const IniHandler& settings)
 {
     OutputRules rules;
     rules.folder = settings.GetValue(kOutputFolderKey);
+    if (HoldsNul(rules.folder))
+        rules.folder.clear();
     rules.keepSubfolders = settings.GetValue(kKeepSubfoldersKey) == wxS("1");
     IfExistsFromName(settings.GetValue(kIfOutputExistsKey), &rules.ifExists);
     return rules;
+}
+} // namespace
+
+OutputRules OutputRules::FromSettings(const IniHandler& settings)
+{
+    if (HoldsNul(settings.GetValue(kOutputFolderKey)))
+        wxLogWarning(_("The setting %s holds a NUL byte, which no folder's name holds: the outputs go beside each "
+                       "file."),
+                     kOutputFolderKey);
+    return StoredRules(settings);
 }
 
 bool OutputRules::Store(IniHandler& settings) const
@@ -65,7 +87,7 @@ bool OutputRules::Store(IniHandler& settings) const
     // A rule as the settings read leaves its key as it is: a value this
     // version does not know stays for the one that wrote it, and what
     // another window sharing the file saved meanwhile stays too.
-    const OutputRules stored = FromSettings(settings);
+    const OutputRules stored = StoredRules(settings);
     const OutputRules defaults;
     const auto store = [&settings](const wxString& key, const wxString& value, bool unchanged, bool isDefault) {
         if (unchanged)

@@ -23,7 +23,8 @@ struct OutputRules
     OutputRules() : keepSubfolders(false), ifExists(IfExists::Skip) {}
 
     // The rules the settings hold; a value that is none of the known ones
-    // counts as the default.
+    // counts as the default. So does a folder holding a NUL, and the log
+    // says so, naming the key.
     static OutputRules FromSettings(const IniHandler& settings);
     // Stores the rules that differ from what the settings read as: a rule at
     // its default has no key, and its key is removed; a rule left as read

@@ -171,22 +171,36 @@ TEST(BatchMode, ARunThatLooksNoToolUpLeavesTheSettingsFileAlone)
     }
 }
 
-// Protects against a NUL in a stored option reaching the encoder as a title
-// cut short: the option starts at its default and standard error says so.
-TEST(BatchMode, AStoredOptionWithANulIsRefusedAndSaid)
+// Protects against a NUL in a stored setting reaching the encoder cut short,
+// as a title or as the folder the output is made in: the setting counts as
+// its default and standard error names its key.
+TEST(BatchMode, AStoredSettingWithANulIsRefusedAndSaid)
 {
     using namespace std::string_literals;
-    TempDir dir;
-    MakeAudio(dir / "a.wav");
-    WriteFile(dir / "zendrel.ini", "OptionTitle = on A\0B\r\nOpusEnc = /usr/bin/opusenc\r\n"s);
-    const Result result = RunProgram(dir, "--encode a.wav");
-    EXPECT_EQ(result.status, 0) << result.err;
-    const auto rows = Lines(result.out);
-    ASSERT_GE(rows.size(), 2u) << result.out;
-    EXPECT_EQ(rows[1], "\"/usr/bin/opusenc\"  -- \"" + (dir / "a.wav") + "\" - > \"" + (dir / "a.opus") + "\"");
-    EXPECT_EQ(Lines(result.err).size(), 2u) << result.err;
-    EXPECT_EQ(result.err.rfind("zendrel: The setting OptionTitle holds a NUL byte", 0), 0u) << result.err;
-    EXPECT_NE(Shell("opusinfo " + ShellQuote(dir / "a.opus") + " | grep -q title="), 0);
+    const struct
+    {
+        const char* key;
+        std::string value;
+    } cases[] = {
+        {"OptionTitle", "on A\0B"s},
+        {"OutputFolder", "cut\0more"s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        TempDir dir;
+        MakeAudio(dir / "a.wav");
+        WriteFile(dir / "zendrel.ini", std::string(c.key) + " = " + c.value + "\r\nOpusEnc = /usr/bin/opusenc\r\n");
+        const Result result = RunProgram(dir, "--encode a.wav");
+        EXPECT_EQ(result.status, 0) << result.err;
+        const auto rows = Lines(result.out);
+        ASSERT_GE(rows.size(), 2u) << result.out;
+        EXPECT_EQ(rows[1], "\"/usr/bin/opusenc\"  -- \"" + (dir / "a.wav") + "\" - > \"" + (dir / "a.opus") + "\"");
+        EXPECT_EQ(Lines(result.err).size(), 2u) << result.err;
+        EXPECT_EQ(result.err.rfind("zendrel: The setting " + std::string(c.key) + " holds a NUL byte", 0), 0u)
+            << result.err;
+        EXPECT_NE(Shell("opusinfo " + ShellQuote(dir / "a.opus") + " | grep -q title="), 0);
+        EXPECT_FALSE(PathExists(dir / "cut"));
+    }
 }
 
 // Every pick of a choice gives an argument the real tool takes.

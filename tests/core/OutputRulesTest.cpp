@@ -1,6 +1,7 @@
 #include "base/SettingsKeys.h"
 #include "command/OutputRules.h"
 #include "settings/IniHandler.h"
+#include "support/LogRecorder.h"
 #include "support/TestFiles.h"
 
 #include <functional>
@@ -138,6 +139,30 @@ TEST(OutputRules, AnUnknownValueStaysUntilItsChoiceIsChanged)
     OutputRules::FromSettings(settings).Store(settings);
     settings.Save(U(file));
     EXPECT_EQ(ReadFile(file), "KeepSubfolders = j\xE4\r\n");
+}
+
+// Protects against a folder holding a NUL being made as the name before it:
+// the outputs go beside each file, one warning names the key, and the line
+// is left in the file as it was read.
+TEST(OutputRules, AFolderWithANulIsRefusedAndSaid)
+{
+    using namespace std::string_literals;
+    TempDir dir;
+    const std::string file = dir / "zendrel.ini";
+    const std::string stored = "KeepSubfolders = 1\r\nOutputFolder = /out\0more\r\n"s;
+    WriteFile(file, stored);
+    IniHandler settings;
+    settings.Load(U(file));
+    LogRecorder log;
+    const OutputRules rules = OutputRules::FromSettings(settings);
+    EXPECT_EQ(rules.folder, "");
+    EXPECT_TRUE(rules.keepSubfolders);
+    EXPECT_EQ(log.messages.size(), 1u) << testing::PrintToString(log.messages);
+    EXPECT_EQ(log.Containing("OutputFolder").size(), 1u) << testing::PrintToString(log.messages);
+    EXPECT_TRUE(rules.Store(settings));
+    settings.Save(U(file));
+    EXPECT_EQ(log.messages.size(), 1u) << "said once: " << testing::PrintToString(log.messages);
+    EXPECT_EQ(ReadFile(file), stored);
 }
 
 // Rebuilt subfolders follow the inputs as they are on disk where ".." comes
