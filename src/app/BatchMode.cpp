@@ -3,6 +3,7 @@
 #include "app/Services.h"
 #include "app/SignalPipe.h"
 #include "base/FileNameBytes.h"
+#include "base/LocaleText.h"
 #include "base/SettingsKeys.h"
 #include "base/SystemError.h"
 #include "command/FindOnPath.h"
@@ -13,6 +14,7 @@
 #include "files/FileList.h"
 #include "run/BatchRun.h"
 #include "run/Jobs.h"
+#include "run/ToolOutput.h"
 #include "settings/IniHandler.h"
 
 #include <algorithm>
@@ -55,11 +57,13 @@ public:
     // Why writing failed, the first time; 0 when it did not.
     int Error() const { return m_error; }
 
+    // In the locale's character set: a name and a tool's line as their
+    // bytes, the program's own text as the reader's terminal shows it.
     void Write(const wxString& text)
     {
-        const wxScopedCharBuffer utf8 = text.utf8_str();
-        const char* data = utf8.data();
-        size_t left = utf8.length();
+        const std::string bytes = LocaleBytes(text);
+        const char* data = bytes.data();
+        size_t left = bytes.size();
         while (left > 0 && m_error == 0 && !m_letGo) {
             pollfd polls[] = {{m_fd, POLLOUT, 0}, {m_wake, POLLIN, 0}};
             const bool watchWake = m_wake >= 0 && !m_signalled;
@@ -165,8 +169,10 @@ private:
 int RunWithoutWindow(const CommandLine& line, int* signal)
 {
     *signal = 0;
-    // Names are read as the window reads them, undecodable bytes included.
+    // Names are read as the window reads them, undecodable bytes included;
+    // the tools' lines go out again as they came.
     UseToolkitFileNameRule();
+    ReadToolLinesInLocale();
     Stream out(STDOUT_FILENO), err(STDERR_FILENO);
     ProgressLine progress(err);
     MessagesToStream messages(err, progress);

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "base/LocaleText.h"
 #include "run/Jobs.h"
 
 #include <cstdlib>
@@ -49,12 +50,12 @@ int JobsValue(const std::string& text)
     return value >= 1 && value <= kMaxJobs ? static_cast<int>(value) : 0;
 }
 
-// A translated message as UTF-8 with value, as the bytes it was given, in
-// the place of its "%s": an argument need not be text.
+// A translated message in the locale's character set with value, as the
+// bytes it was given, in the place of its "%s": an argument need not be
+// text.
 std::string Message(const wxString& translated, const std::string& value = std::string())
 {
-    const wxScopedCharBuffer utf8 = translated.utf8_str();
-    std::string message(utf8.data(), utf8.length());
+    std::string message = LocaleBytes(translated);
     const size_t mark = message.find("%s");
     if (mark != std::string::npos)
         message.replace(mark, 2, value);

@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <utility>
+#include <wx/intl.h>
+#include <wx/log.h>
 
 namespace
 {
@@ -44,9 +46,18 @@ wxString Encode(const OptionRule& rule, const OptionState& state)
     return value;
 }
 
+// A NUL would end the tool's argument there, and the field's text: what
+// follows it would be lost without a word.
+bool HoldsNul(const wxString& value)
+{
+    return value.find(wxUniChar(0)) != wxString::npos;
+}
+
 // Only a state the window's controls can hold.
 std::optional<OptionState> Decode(const OptionRule& rule, const wxString& value)
 {
+    if (HoldsNul(value))
+        return std::nullopt;
     wxString rest;
     const wxString tick = value.BeforeFirst(' ', &rest);
     const bool hasRest = value.find(' ') != wxString::npos;
@@ -125,7 +136,9 @@ OptionState SettledOptionState(const OptionRule& rule, OptionState state)
     return state;
 }
 
-OptionState LoadOptionState(const IniHandler& settings, const OptionRule& rule)
+namespace
+{
+OptionState StoredOptionState(const IniHandler& settings, const OptionRule& rule)
 {
     const wxString key = Text(rule.key);
     if (settings.HasKey(key))
@@ -133,12 +146,23 @@ OptionState LoadOptionState(const IniHandler& settings, const OptionRule& rule)
             return *state;
     return DefaultOptionState(rule);
 }
+} // namespace
+
+OptionState LoadOptionState(const IniHandler& settings, const OptionRule& rule)
+{
+    const wxString key = Text(rule.key);
+    if (settings.HasKey(key) && HoldsNul(settings.GetValue(key)))
+        wxLogWarning(_("The setting %s holds a NUL byte, which no option can take: the option starts at its "
+                       "default."),
+                     key);
+    return StoredOptionState(settings, rule);
+}
 
 bool SaveOptionState(IniHandler& settings, const OptionRule& rule, const OptionState& state)
 {
     // What another window sharing the file saved meanwhile stays, unless
     // this window changed the option itself.
-    if (state == LoadOptionState(settings, rule))
+    if (state == StoredOptionState(settings, rule))
         return true;
     const wxString key = Text(rule.key);
     if (state == DefaultOptionState(rule)) {

@@ -68,7 +68,9 @@ OptionState SettledOptionState(const OptionRule& rule, OptionState state);
 
 // The state the settings hold for the option: its default when they hold no
 // key for it or a value the window could not have made (an unknown item, a
-// text over the field's limit, anything else).
+// text over the field's limit, anything else). A value holding a NUL is
+// refused too, and the log says so, naming the key: the text after the NUL
+// would be lost.
 OptionState LoadOptionState(const IniHandler& settings, const OptionRule& rule);
 // Sets the option's key when the state differs from what the settings hold,
 // or removes it when the state is the default. False when the state cannot

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 
 #ifdef __UNIX__
 #include <sys/stat.h>
@@ -51,29 +53,56 @@ wxFileName Absolute(wxFileName name)
 }
 } // namespace
 
-OutputRules OutputRules::FromSettings(const IniHandler& settings)
+namespace
+{
+// No name on disk holds a NUL: the folder made would be the name before it.
+bool HoldsNul(const wxString& value)
+{
+    return value.find(wxUniChar(0)) != wxString::npos;
+}
+
+OutputRules StoredRules(const IniHandler& settings)
 {
     OutputRules rules;
     rules.folder = settings.GetValue(kOutputFolderKey);
+    if (HoldsNul(rules.folder))
+        rules.folder.clear();
     rules.keepSubfolders = settings.GetValue(kKeepSubfoldersKey) == wxS("1");
     IfExistsFromName(settings.GetValue(kIfOutputExistsKey), &rules.ifExists);
     return rules;
 }
+} // namespace
 
-void OutputRules::Store(IniHandler& settings) const
+OutputRules OutputRules::FromSettings(const IniHandler& settings)
 {
+    if (HoldsNul(settings.GetValue(kOutputFolderKey)))
+        wxLogWarning(_("The setting %s holds a NUL byte, which no folder's name holds: the outputs go beside each "
+                       "file."),
+                     kOutputFolderKey);
+    return StoredRules(settings);
+}
+
+bool OutputRules::Store(IniHandler& settings) const
+{
+    // A rule as the settings read leaves its key as it is: a value this
+    // version does not know stays for the one that wrote it, and what
+    // another window sharing the file saved meanwhile stays too.
+    const OutputRules stored = StoredRules(settings);
     const OutputRules defaults;
-    const auto store = [&settings](const wxString& key, const wxString& value, bool isDefault) {
-        if (isDefault) {
-            if (settings.HasKey(key))
-                settings.RemoveKey(key);
-        } else if (!settings.HasKey(key) || settings.GetValue(key) != value) {
-            settings.SetValue(key, value);
-        }
+    const auto store = [&settings](const wxString& key, const wxString& value, bool unchanged, bool isDefault) {
+        if (unchanged)
+            return true;
+        if (!isDefault && settings.SetValue(key, value))
+            return true;
+        if (settings.HasKey(key))
+            settings.RemoveKey(key);
+        return isDefault;
     };
-    store(kOutputFolderKey, folder, folder.empty());
-    store(kKeepSubfoldersKey, wxS("1"), keepSubfolders == defaults.keepSubfolders);
-    store(kIfOutputExistsKey, IfExistsName(ifExists), ifExists == defaults.ifExists);
+    const bool kept = store(kOutputFolderKey, folder, folder == stored.folder, folder.empty());
+    store(kKeepSubfoldersKey, wxS("1"), keepSubfolders == stored.keepSubfolders,
+          keepSubfolders == defaults.keepSubfolders);
+    store(kIfOutputExistsKey, IfExistsName(ifExists), ifExists == stored.ifExists, ifExists == defaults.ifExists);
+    return kept;
 }
 
 wxString IfExistsName(IfExists ifExists)

@@ -23,11 +23,16 @@ struct OutputRules
     OutputRules() : keepSubfolders(false), ifExists(IfExists::Skip) {}
 
     // The rules the settings hold; a value that is none of the known ones
-    // counts as the default.
+    // counts as the default. So does a folder holding a NUL, and the log
+    // says so, naming the key.
     static OutputRules FromSettings(const IniHandler& settings);
-    // Stores the rules: a rule at its default has no key, and its key is
-    // removed.
-    void Store(IniHandler& settings) const;
+    // Stores the rules that differ from what the settings read as: a rule at
+    // its default has no key, and its key is removed; a rule left as read
+    // keeps its key as it is, a value the window does not know included.
+    // False when the folder cannot be stored (its name holds a line
+    // break): its key is removed then too, so that the next start puts the
+    // outputs beside each file rather than in a folder the person left.
+    bool Store(IniHandler& settings) const;
 
     bool operator==(const OutputRules& other) const
     {

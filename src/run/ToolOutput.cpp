@@ -1,5 +1,7 @@
 #include "run/ToolOutput.h"
 
+#include "base/LocaleText.h"
+
 #include <algorithm>
 #include <wx/convauto.h>
 #include <wx/strconv.h>
@@ -28,8 +30,12 @@ size_t RowPrefix(const char* data, size_t size)
     return end;
 }
 
+bool linesInLocale = false;
+
 wxString DecodeLine(const char* data, size_t size)
 {
+    if (linesInLocale)
+        return TextFromLocaleBytes(data, size);
     const wxString utf8 = wxString::FromUTF8(data, size);
     if (!utf8.empty() || size == 0)
         return utf8;
@@ -219,4 +225,9 @@ bool ToolLines::Finish()
     m_pending.shrink_to_fit();
     m_reading = Reading::ByLine;
     return m_cut;
+}
+
+void ReadToolLinesInLocale()
+{
+    linesInLocale = true;
 }

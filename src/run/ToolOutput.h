@@ -13,10 +13,17 @@ constexpr size_t kMaxRowChars = 4096;
 // LF and a lone CR each end a line, trailing white space is removed and
 // lines left empty are dropped. A byte-order mark selects UTF-8, -16 or -32;
 // otherwise each line is read as UTF-8, or as Latin-1 where it is not valid
-// UTF-8, so no line is lost. At most kMaxToolRows rows are added, each of at
-// most kMaxRowChars characters (a longer line is cut and ends in "…"). True
-// when anything was left out or cut.
+// UTF-8, so no line is lost (after ReadToolLinesInLocale, as that says). At
+// most kMaxToolRows rows are added, each of at most kMaxRowChars characters
+// (a longer line is cut and ends in "…"). True when anything was left out or
+// cut.
 bool AppendToolLines(wxArrayString& rows, const std::string& bytes);
+
+// For the program without a window, whose rows go out as bytes again: from
+// now on each line without a byte-order mark is read in the locale's
+// character set with every byte kept (base/LocaleText.h), so that
+// LocaleBytes gives a row the very bytes the tool wrote.
+void ReadToolLinesInLocale();
 
 // The same rows made while the output arrives, part by part: each line
 // becomes a row once it has ended, and what can no longer become a row is

@@ -263,6 +263,11 @@ bool IniHandler::SetValue(const wxString& key, const wxString& value)
     return true;
 }
 
+bool IniHandler::CanHold(const wxString& value)
+{
+    return value.find_first_of(wxS("\r\n")) == wxString::npos;
+}
+
 void IniHandler::RemoveKey(const wxString& key)
 {
     m_changes[ToUtf8(key)] = std::nullopt;

@@ -39,6 +39,8 @@ public:
     // holds a line break (CR or LF): the file has one entry a line, so the
     // text after the break would be read as an entry of its own.
     bool SetValue(const wxString& key, const wxString& value);
+    // Whether SetValue takes the text as a value: false for a line break.
+    static bool CanHold(const wxString& value);
     void RemoveKey(const wxString& key);
 
 private:

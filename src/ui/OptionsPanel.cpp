@@ -10,6 +10,8 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
@@ -117,10 +119,11 @@ wxWindow* NewCompanion(wxWindow* parent, const OptionRule& rule, const OptionVie
 }
 } // namespace
 
-OptionsPanel::OptionsPanel(wxWindow* parent, CommandArgs& args, std::function<void(CommandMode)> changed)
+OptionsPanel::OptionsPanel(wxWindow* parent, CommandArgs& args, std::function<void(CommandMode)> changed,
+                           std::function<void(const wxString&)> warn)
     : wxPanel(parent, ControlId(Control::OptionsPanel), wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
               ControlName(Control::OptionsPanel)),
-      m_args(args), m_changed(std::move(changed))
+      m_args(args), m_changed(std::move(changed)), m_warn(std::move(warn))
 {
     auto* panelSizer = new wxBoxSizer(wxVERTICAL);
     AddGroup(panelSizer, CommandMode::Encode, _("Encoding Options"), 17);
@@ -150,6 +153,19 @@ OptionsPanel::OptionsPanel(wxWindow* parent, CommandArgs& args, std::function<vo
         if (option.companion)
             Bind(dynamic_cast<wxChoice*>(option.companion) ? wxEVT_CHOICE : wxEVT_TEXT, update,
                  option.companion->GetId());
+        // GTK pastes a text only up to a NUL, without a word, by the keys,
+        // the menu or the middle button; the toolkit's clipboard reads all
+        // of it first.
+        if (auto* text = dynamic_cast<wxTextCtrl*>(option.companion)) {
+            text->Bind(wxEVT_TEXT_PASTE, [this, &option](wxClipboardTextEvent& event) {
+                if (!RefusePaste(option, false))
+                    event.Skip();
+            });
+            text->Bind(wxEVT_MIDDLE_DOWN, [this, &option](wxMouseEvent& event) {
+                if (!RefusePaste(option, true))
+                    event.Skip();
+            });
+        }
     }
 }
 
@@ -225,6 +241,24 @@ void OptionsPanel::Remember(IniHandler& settings) const
             wxLogWarning(_("The option \"%s\" is not remembered for the next start: its text holds a line break, "
                            "which the settings file cannot keep."),
                          wxGetTranslation(kOptions[option.row].label));
+}
+
+bool OptionsPanel::RefusePaste(const Option& option, bool primary)
+{
+    wxTextDataObject pasted;
+    bool read = false;
+    wxTheClipboard->UsePrimarySelection(primary);
+    if (wxTheClipboard->Open()) {
+        read = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(pasted);
+        wxTheClipboard->Close();
+    }
+    wxTheClipboard->UsePrimarySelection(false);
+    if (!read || pasted.GetText().find(wxUniChar(0)) == wxString::npos)
+        return false;
+    m_warn(wxString::Format(_("The text pasted into \"%s\" holds a NUL byte, which no option can take: it was not "
+                              "pasted."),
+                            wxGetTranslation(kOptions[option.row].label)));
+    return true;
 }
 
 void OptionsPanel::SetState(Option& option, const OptionState& state)

@@ -22,8 +22,9 @@ class OptionsPanel : public wxPanel
 {
 public:
     // Every change is stored in args; changed then gets the mode whose
-    // argument text it changed.
-    OptionsPanel(wxWindow* parent, CommandArgs& args, std::function<void(CommandMode)> changed);
+    // argument text it changed. warn tells the person what was refused.
+    OptionsPanel(wxWindow* parent, CommandArgs& args, std::function<void(CommandMode)> changed,
+                 std::function<void(const wxString&)> warn);
 
     wxButton* EncodeButton() const { return m_encodeButton; }
     wxButton* DecodeButton() const { return m_decodeButton; }
@@ -51,9 +52,14 @@ private:
     void SetState(Option& option, const OptionState& state);
     // After a change of the controls.
     void Update(Option& option);
+    // True when the text a paste into the option's field would bring, from
+    // the clipboard or the primary selection, holds a NUL: the paste is
+    // refused then, and the person told.
+    bool RefusePaste(const Option& option, bool primary);
 
     CommandArgs& m_args;
     std::function<void(CommandMode)> m_changed;
+    std::function<void(const wxString&)> m_warn;
     std::vector<Option> m_options;
     wxButton* m_encodeButton = nullptr;
     wxButton* m_decodeButton = nullptr;

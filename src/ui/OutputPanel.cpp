@@ -2,6 +2,7 @@
 
 #include "base/FileNameBytes.h"
 #include "files/AudioPaths.h"
+#include "settings/IniHandler.h"
 #include "ui/Accessible.h"
 #include "ui/Controls.h"
 #include "ui/FileDialog.h"
@@ -12,6 +13,8 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+
+#include <utility>
 
 namespace
 {
@@ -28,9 +31,10 @@ enum Existing
 };
 } // namespace
 
-OutputPanel::OutputPanel(wxWindow* parent)
+OutputPanel::OutputPanel(wxWindow* parent, std::function<void(const wxString&)> warn)
     : wxPanel(parent, ControlId(Control::OutputPanel), wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
-              ControlName(Control::OutputPanel))
+              ControlName(Control::OutputPanel)),
+      m_warn(std::move(warn))
 {
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, _("Output"));
 
@@ -129,6 +133,11 @@ bool OutputPanel::ChooseFolder()
         return false;
     m_folder = answer.path;
     ShowFolder();
+    // The outputs go there all the same; only the next start does not know it.
+    if (!IniHandler::CanHold(m_folder))
+        m_warn(wxString::Format(_("The output folder \"%s\" is not remembered for the next start: its name holds a "
+                                  "line break, which the settings file cannot keep."),
+                                DisplayFileName(m_folder)));
     return true;
 }
 

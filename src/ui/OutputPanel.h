@@ -2,6 +2,7 @@
 
 #include "command/OutputRules.h"
 
+#include <functional>
 #include <wx/panel.h>
 
 class wxCheckBox;
@@ -16,7 +17,8 @@ class wxStaticText;
 class OutputPanel : public wxPanel
 {
 public:
-    explicit OutputPanel(wxWindow* parent);
+    // warn tells the person what they should know about their choice.
+    OutputPanel(wxWindow* parent, std::function<void(const wxString&)> warn);
 
     // The rules the controls show.
     OutputRules Rules() const;
@@ -30,6 +32,7 @@ private:
     void ShowFolder();
     void EnableFolderControls();
 
+    std::function<void(const wxString&)> m_warn;
     wxChoice* m_where = nullptr;
     wxButton* m_folderButton = nullptr;
     wxStaticText* m_folderText = nullptr;

@@ -148,12 +148,14 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
     wxPanel* mainPanel = NewPanel(this, Control::MainPanel);
     auto* mainSizer = new wxBoxSizer(wxHORIZONTAL);
     mainSizer->Add(BuildFilesPanel(mainPanel), 1, wxALL | wxEXPAND, 5);
-    m_optionsPanel = new OptionsPanel(mainPanel, *commandArgs, [this](CommandMode mode) { ShowArgs(mode); });
+    m_optionsPanel = new OptionsPanel(
+        mainPanel, *commandArgs, [this](CommandMode mode) { ShowArgs(mode); },
+        [this](const wxString& text) { Warn(text); });
     // The right column: the options with Encode and Decode, and under them
     // where the outputs go.
     auto* rightSizer = new wxBoxSizer(wxVERTICAL);
     rightSizer->Add(m_optionsPanel, 0, wxEXPAND, 0);
-    m_outputPanel = new OutputPanel(mainPanel);
+    m_outputPanel = new OutputPanel(mainPanel, [this](const wxString& text) { Warn(text); });
     rightSizer->Add(m_outputPanel, 0, wxEXPAND, 0);
     mainSizer->Add(rightSizer, 0, wxTOP | wxBOTTOM | wxRIGHT, 5);
     m_buttons.push_back(m_optionsPanel->EncodeButton());
@@ -401,13 +403,23 @@ void ZendrelFrame::OnAddFilesClick(wxCommandEvent&)
     if (!answer.confirmed)
         return;
     // The files are listed all the same; only their folder is not kept.
-    const wxString folder = ChosenFolder(answer);
-    if (!iniHandler->SetValue(kMusicDirKey, folder))
-        wxLogWarning(_("The folder \"%s\" is not remembered for the next Add File(s): its name holds a line "
-                       "break, which the settings file cannot keep."),
-                     DisplayFileName(folder));
+    RememberMusicFolder(ChosenFolder(answer));
     fileList->AddFiles(answer.paths);
     RefillList();
+}
+
+void ZendrelFrame::Warn(const wxString& text)
+{
+    wxLogWarning(wxS("%s"), text);
+    m_statusBar->SetStatusText(text);
+}
+
+void ZendrelFrame::RememberMusicFolder(const wxString& folder)
+{
+    if (!iniHandler->SetValue(kMusicDirKey, folder))
+        Warn(wxString::Format(_("The folder \"%s\" is not remembered for the next Add File(s): its name holds a line "
+                                "break, which the settings file cannot keep."),
+                              DisplayFileName(folder)));
 }
 
 void ZendrelFrame::OnAddFolder(wxCommandEvent&)
@@ -423,8 +435,19 @@ void ZendrelFrame::OnAddFolder(wxCommandEvent&)
     const FolderDialogAnswer answer = AskForFolder(request);
     if (!answer.confirmed || answer.path.empty())
         return;
-    iniHandler->SetValue(kMusicDirKey, answer.path);
+    if (IniHandler::CanHold(answer.path)) {
+        RememberMusicFolder(answer.path);
+        AddPaths(wxArrayString(1, &answer.path));
+        return;
+    }
+    // The status bar shows both what the adding says ("No audio files in")
+    // and why the folder is not remembered.
+    m_statusBar->SetStatusText(wxString());
     AddPaths(wxArrayString(1, &answer.path));
+    const wxString said = m_statusBar->GetStatusText();
+    RememberMusicFolder(answer.path);
+    if (!said.empty())
+        m_statusBar->SetStatusText(said + wxS("  ") + m_statusBar->GetStatusText());
 }
 
 void ZendrelFrame::AddPaths(const wxArrayString& paths)

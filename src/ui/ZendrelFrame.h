@@ -113,6 +113,10 @@ private:
     void OnShortcutKey(wxKeyEvent& event);
 
     void ShowArgs(CommandMode mode);
+    // On standard error and in the status bar.
+    void Warn(const wxString& text);
+    // Remembers the folder of the files or folder added, or says why not.
+    void RememberMusicFolder(const wxString& folder);
     void RefillList();
     // The file list positions of the files the selected rows stand for, in
     // file list order, each once; an empty selection says so in the status

@@ -171,6 +171,38 @@ TEST(BatchMode, ARunThatLooksNoToolUpLeavesTheSettingsFileAlone)
     }
 }
 
+// Protects against a NUL in a stored setting reaching the encoder cut short,
+// as a title or as the folder the output is made in: the setting counts as
+// its default and standard error names its key.
+TEST(BatchMode, AStoredSettingWithANulIsRefusedAndSaid)
+{
+    using namespace std::string_literals;
+    const struct
+    {
+        const char* key;
+        std::string value;
+    } cases[] = {
+        {"OptionTitle", "on A\0B"s},
+        {"OutputFolder", "cut\0more"s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        TempDir dir;
+        MakeAudio(dir / "a.wav");
+        WriteFile(dir / "zendrel.ini", std::string(c.key) + " = " + c.value + "\r\nOpusEnc = /usr/bin/opusenc\r\n");
+        const Result result = RunProgram(dir, "--encode a.wav");
+        EXPECT_EQ(result.status, 0) << result.err;
+        const auto rows = Lines(result.out);
+        ASSERT_GE(rows.size(), 2u) << result.out;
+        EXPECT_EQ(rows[1], "\"/usr/bin/opusenc\"  -- \"" + (dir / "a.wav") + "\" - > \"" + (dir / "a.opus") + "\"");
+        EXPECT_EQ(Lines(result.err).size(), 2u) << result.err;
+        EXPECT_EQ(result.err.rfind("zendrel: The setting " + std::string(c.key) + " holds a NUL byte", 0), 0u)
+            << result.err;
+        EXPECT_NE(Shell("opusinfo " + ShellQuote(dir / "a.opus") + " | grep -q title="), 0);
+        EXPECT_FALSE(PathExists(dir / "cut"));
+    }
+}
+
 // Every pick of a choice gives an argument the real tool takes.
 TEST(BatchMode, TheRealEncoderTakesEveryPickOfEachChoice)
 {
@@ -244,6 +276,50 @@ TEST(BatchMode, SpeaksTheLanguageOfTheLocale)
     EXPECT_EQ(usage.status, 2);
     EXPECT_EQ(usage.err.rfind("zendrel: --jobs erwartet eine ganze Zahl von 1 bis 256, nicht »0«\nAufruf: ", 0), 0u)
         << usage.err;
+}
+
+// Protects against rows in UTF-8 under a locale that is not: a terminal in
+// ISO-8859-1 would show every umlaut of the program's German as two wrong
+// characters, and a name or a tool's line would not be the bytes it is.
+// Names and the tools' lines go out as their bytes, the program's own texts
+// in the locale's character set.
+TEST(BatchMode, RowsAreInTheLocalesCharacterSet)
+{
+    const std::string latin1 = "LC_ALL=de_DE.ISO-8859-1";
+    ASSERT_EQ(Shell(latin1 + " locale charmap 2>/dev/null | grep -qx ISO-8859-1"), 0)
+        << "no de_DE.ISO-8859-1 locale: tools/make-locales.sh makes it";
+    TempDir dir;
+    MakeAudio(dir / "Caf\xE9.wav");   // é in ISO-8859-1
+    MakeAudio(dir / "u\xC3\xA9.wav"); // é in UTF-8, two characters in ISO-8859-1
+    WriteFile(dir / "zendrel.ini", "SoxiInfo = /usr/bin/soxi\r\n");
+
+    const Result info =
+        RunProgram(dir, ShellQuote("Caf\xE9.wav") + " " + ShellQuote("u\xC3\xA9.wav") + " --info", latin1);
+    EXPECT_EQ(info.status, 0) << info.err;
+    const auto rows = Lines(info.out);
+    for (const std::string name : {"Caf\xE9.wav", "u\xC3\xA9.wav"}) {
+        EXPECT_TRUE(Has(rows, "\"/usr/bin/soxi\" \"" + (dir / name) + "\"")) << name << "\n" << info.out;
+        EXPECT_TRUE(Has(rows, "Input File     : '" + (dir / name) + "'")) << name << "\n" << info.out;
+    }
+    EXPECT_TRUE(std::regex_search(info.err, std::regex("^Info: 2 erledigt in [0-9]+,[0-9] s\n$"))) << info.err;
+
+    // soxi is nowhere: its files are skipped, and that is said in German.
+    WriteFile(dir / "zendrel.ini", "");
+    const Result skipped = RunProgram(dir, "--info " + ShellQuote("Caf\xE9.wav"), latin1 + " PATH=" + (dir / "none"));
+    EXPECT_EQ(skipped.status, 1);
+    EXPECT_EQ(skipped.err.rfind("zendrel: soxi ist nicht im PATH; seine Dateien werden \374bersprungen\n", 0), 0u)
+        << skipped.err;
+    EXPECT_TRUE(std::regex_search(skipped.err, std::regex("Info: 0 erledigt, 1 \374bersprungen in [0-9]+,[0-9] s\n$")))
+        << skipped.err;
+
+    // The usage, from the command line's own messages.
+    const Result usage = RunProgram(dir, "--jobs 0 a.wav", latin1);
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_EQ(usage.err.rfind("zendrel: --jobs erwartet eine ganze Zahl von 1 bis 256, nicht \2730\253\nAufruf: ", 0),
+              0u)
+        << usage.err;
+    for (const Result* result : {&info, &skipped, &usage})
+        EXPECT_EQ(result->err.find('\xC3'), std::string::npos) << "UTF-8 in " << result->err;
 }
 
 // A signal stops the run as Escape does: the tools and what they started

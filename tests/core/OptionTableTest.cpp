@@ -1,5 +1,6 @@
 #include "command/OptionTable.h"
 #include "settings/IniHandler.h"
+#include "support/LogRecorder.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,54 @@ TEST(OptionTable, AnInvalidStoredValueGivesTheDefault)
     IniHandler settings;
     settings.SetValue("OptionBitrate", "on 123456");
     EXPECT_EQ(Describe(LoadOptionState(settings, RuleOf("OptionBitrate"))), Describe(State(true, "123456")));
+}
+
+// Protects against a NUL in a stored value cutting the argument short: the
+// tool would get the text before it and nobody would know. The option
+// starts at its default, one warning names the key, and the line is left
+// in the file as it was read.
+TEST(OptionTable, AStoredValueWithANulIsRefusedAndSaid)
+{
+    using namespace std::string_literals;
+    const struct
+    {
+        const char* key;
+        std::string value;
+    } cases[] = {
+        {"OptionTitle", "on A\0B"s},               // inside a field's text
+        {"OptionTitle", "on \0"s},                 // a field's whole text
+        {"OptionExtra", "on --comment a=b\0--c"s}, // between arguments
+        {"OptionBitrate", "on 12\0"s},             // within the field's limit
+        {"OptionEncoding", "on hcbr\0"s},          // after a choice's item
+        {"OptionNoDither", "on\0"s},               // after a flag's tick
+        {"OptionGain", "o\0n -3"s},                // inside the tick
+    };
+    TempDir dir;
+    const std::string path = dir / "zendrel.ini";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + testing::PrintToString(c.value));
+        const std::string file = std::string(c.key) + " = " + c.value + "\r\nZzz = 1\r\n";
+        WriteFile(path, file);
+        IniHandler settings;
+        settings.Load(U(path));
+        const OptionRule& rule = RuleOf(c.key);
+        LogRecorder log;
+        EXPECT_EQ(Describe(LoadOptionState(settings, rule)), Describe(DefaultOptionState(rule)));
+        EXPECT_EQ(log.messages.size(), 1u) << testing::PrintToString(log.messages);
+        EXPECT_EQ(log.Containing(c.key).size(), 1u) << testing::PrintToString(log.messages);
+
+        CommandArgs args;
+        ApplyStoredOptions(settings, args);
+        EXPECT_EQ(Utf8(args.GetArgs(CommandMode::Encode)), "");
+        EXPECT_EQ(Utf8(args.GetArgs(CommandMode::Decode)), "");
+
+        // Saving the untouched option says nothing more and keeps the line.
+        log.messages.clear();
+        EXPECT_TRUE(SaveOptionState(settings, rule, DefaultOptionState(rule)));
+        settings.Save(U(path));
+        EXPECT_EQ(log.messages.size(), 0u) << testing::PrintToString(log.messages);
+        EXPECT_EQ(ReadFile(path), file);
+    }
 }
 
 TEST(OptionTable, UntickingDownmixClearsItsPick)

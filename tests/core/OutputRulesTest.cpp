@@ -1,8 +1,10 @@
 #include "base/SettingsKeys.h"
 #include "command/OutputRules.h"
 #include "settings/IniHandler.h"
+#include "support/LogRecorder.h"
 #include "support/TestFiles.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,6 +95,74 @@ TEST(OutputRules, SettingsHoldOnlyRulesAwayFromTheirDefaults)
     IniHandler odd;
     odd.Load(U(file));
     EXPECT_TRUE(OutputRules::FromSettings(odd) == OutputRules());
+}
+
+// Protects against a value the window does not know being dropped or
+// replaced at the next save when the person left that choice alone: it
+// reads as the default, goes back as it was read, and is replaced only by a
+// choice the person changed.
+TEST(OutputRules, AnUnknownValueStaysUntilItsChoiceIsChanged)
+{
+    const std::string unknown = "IfOutputExists = overwrite\r\nKeepSubfolders = yes\r\nZzz = 1\r\n";
+    const struct
+    {
+        const char* change;
+        std::function<void(OutputRules&)> apply;
+        std::string saved;
+    } cases[] = {
+        {"none", [](OutputRules&) {}, unknown},
+        {"a folder chosen", [](OutputRules& r) { r.folder = "/out"; },
+         "IfOutputExists = overwrite\r\nKeepSubfolders = yes\r\nOutputFolder = /out\r\nZzz = 1\r\n"},
+        {"Keep subfolders ticked", [](OutputRules& r) { r.keepSubfolders = true; },
+         "IfOutputExists = overwrite\r\nKeepSubfolders = 1\r\nZzz = 1\r\n"},
+        {"Number picked", [](OutputRules& r) { r.ifExists = IfExists::Number; },
+         "IfOutputExists = number\r\nKeepSubfolders = yes\r\nZzz = 1\r\n"},
+    };
+    TempDir dir;
+    const std::string file = dir / "zendrel.ini";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        WriteFile(file, unknown);
+        IniHandler settings;
+        settings.Load(U(file));
+        OutputRules rules = OutputRules::FromSettings(settings);
+        EXPECT_TRUE(rules == OutputRules());
+        c.apply(rules);
+        EXPECT_TRUE(rules.Store(settings));
+        settings.Save(U(file));
+        EXPECT_EQ(ReadFile(file), c.saved);
+    }
+    // A Latin-1 line goes back as its bytes too.
+    WriteFile(file, "KeepSubfolders = j\xE4\r\n");
+    IniHandler settings;
+    settings.Load(U(file));
+    OutputRules::FromSettings(settings).Store(settings);
+    settings.Save(U(file));
+    EXPECT_EQ(ReadFile(file), "KeepSubfolders = j\xE4\r\n");
+}
+
+// Protects against a folder holding a NUL being made as the name before it:
+// the outputs go beside each file, one warning names the key, and the line
+// is left in the file as it was read.
+TEST(OutputRules, AFolderWithANulIsRefusedAndSaid)
+{
+    using namespace std::string_literals;
+    TempDir dir;
+    const std::string file = dir / "zendrel.ini";
+    const std::string stored = "KeepSubfolders = 1\r\nOutputFolder = /out\0more\r\n"s;
+    WriteFile(file, stored);
+    IniHandler settings;
+    settings.Load(U(file));
+    LogRecorder log;
+    const OutputRules rules = OutputRules::FromSettings(settings);
+    EXPECT_EQ(rules.folder, "");
+    EXPECT_TRUE(rules.keepSubfolders);
+    EXPECT_EQ(log.messages.size(), 1u) << testing::PrintToString(log.messages);
+    EXPECT_EQ(log.Containing("OutputFolder").size(), 1u) << testing::PrintToString(log.messages);
+    EXPECT_TRUE(rules.Store(settings));
+    settings.Save(U(file));
+    EXPECT_EQ(log.messages.size(), 1u) << "said once: " << testing::PrintToString(log.messages);
+    EXPECT_EQ(ReadFile(file), stored);
 }
 
 // Rebuilt subfolders follow the inputs as they are on disk where ".." comes

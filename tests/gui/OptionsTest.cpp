@@ -4,11 +4,14 @@
 #include "support/LogRecorder.h"
 #include "support/Shell.h"
 
+#include <gtk/gtk.h>
 #include <unistd.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/menu.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 namespace
 {
@@ -69,6 +72,42 @@ const std::pair<Control, Control> kOptionControls[] = {
     {Control::GainBox, Control::GainText},
     {Control::NoDitherBox, Control::OptionsPanel},
     {Control::ForceWavBox, Control::OptionsPanel},
+};
+
+// Offers the bytes as UTF-8 text in a selection of the display, as another
+// program may, while it lives: the toolkit's own clipboard would end a text
+// at a NUL.
+class SelectionOwner
+{
+public:
+    SelectionOwner(GdkAtom selection, std::string bytes)
+        : m_clipboard(gtk_clipboard_get(selection)), m_bytes(std::move(bytes))
+    {
+        static const GtkTargetEntry targets[] = {{const_cast<gchar*>("UTF8_STRING"), 0, 0},
+                                                 {const_cast<gchar*>("text/plain;charset=utf-8"), 0, 0}};
+        m_owned = gtk_clipboard_set_with_data(m_clipboard, targets, G_N_ELEMENTS(targets), Give, Lost, this);
+    }
+    ~SelectionOwner()
+    {
+        if (m_owned)
+            gtk_clipboard_clear(m_clipboard);
+    }
+    SelectionOwner(const SelectionOwner&) = delete;
+    SelectionOwner& operator=(const SelectionOwner&) = delete;
+    bool Owned() const { return m_owned; }
+
+private:
+    static void Give(GtkClipboard*, GtkSelectionData* data, guint, gpointer self)
+    {
+        const std::string& bytes = static_cast<SelectionOwner*>(self)->m_bytes;
+        gtk_selection_data_set(data, gdk_atom_intern_static_string("UTF8_STRING"), 8,
+                               reinterpret_cast<const guchar*>(bytes.data()), static_cast<gint>(bytes.size()));
+    }
+    static void Lost(GtkClipboard*, gpointer self) { static_cast<SelectionOwner*>(self)->m_owned = false; }
+
+    GtkClipboard* m_clipboard;
+    std::string m_bytes;
+    bool m_owned = false;
 };
 
 class OptionsTest : public FrameFixture
@@ -462,6 +501,101 @@ TEST_F(OptionsTest, AnInvalidStoredValueStartsTheOptionAtItsDefault)
         EXPECT_EQ(commandArgs->GetArgs(CommandMode::Decode), "");
         CloseFrame();
         EXPECT_EQ(ReadSettings(), file);
+    }
+}
+
+// Protects against a NUL in a stored value being cut off silently: GTK
+// shows a field's text up to the NUL, and the tool would get only that.
+// The window starts the option at its default, says so once on standard
+// error with the key, and leaves the line in the file as it was.
+TEST_F(OptionsTest, AStoredValueWithANulStartsAtTheDefaultAndIsSaid)
+{
+    using namespace std::string_literals;
+    const std::vector<std::string> defaults = DefaultSnapshot();
+    const struct
+    {
+        const char* key;
+        std::string value;
+    } cases[] = {
+        {"OptionArtist", "on A\0B"s},
+        {"OptionBitrate", "on 64\0"s},
+        {"OptionFramesize", "on 40\0"s},
+        {"OptionForceWav", "on\0"s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string file = std::string(c.key) + " = " + c.value + "\r\nOptionTitle = on T\r\n";
+        WriteFile(dir / "zendrel.ini", file);
+        LogRecorder log;
+        OpenFrame();
+        std::vector<std::string> expected = defaults;
+        expected[6] = ControlName(Control::TitleBox) + std::string(" ticked, enabled, text \"T\"");
+        EXPECT_EQ(Snapshot(), expected);
+        EXPECT_EQ(commandArgs->GetArgs(CommandMode::Encode), " --title \"T\" ");
+        EXPECT_EQ(commandArgs->GetArgs(CommandMode::Decode), "");
+        CloseFrame();
+        EXPECT_EQ(log.messages.size(), 1u) << testing::PrintToString(log.messages);
+        EXPECT_EQ(log.Containing(c.key).size(), 1u) << testing::PrintToString(log.messages);
+        EXPECT_EQ(ReadSettings(), file);
+    }
+}
+
+// Protects against a paste into a field being cut at a NUL without a word,
+// as GTK pastes: by the keys or with the middle button, such a paste is
+// refused, standard error and the status bar say so, and the field keeps
+// its text. A paste without a NUL goes in as before.
+TEST_F(OptionsTest, APasteWithANulIsRefusedAndSaid)
+{
+    using namespace std::string_literals;
+    const struct
+    {
+        const char* name;
+        GdkAtom selection;
+        std::function<bool(wxTextCtrl*)> paste; // false when the window took no input
+    } ways[] = {
+        {"Ctrl+V", GDK_SELECTION_CLIPBOARD, [this](wxTextCtrl*) { return PressKey('V', wxMOD_CONTROL); }},
+        {"the middle button", GDK_SELECTION_PRIMARY,
+         [](wxTextCtrl* field) {
+             const wxRect rect = field->GetScreenRect();
+             wxUIActionSimulator mouse;
+             return mouse.MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 2) &&
+                    mouse.MouseClick(wxMOUSE_BTN_MIDDLE);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        WriteFile(dir / "zendrel.ini", "OptionArtist = on Old\r\n");
+        LogRecorder log;
+        OpenFrame();
+        auto* field = Find<wxTextCtrl>(Control::ArtistText);
+        // Focused, a field selects its text and offers it as the primary
+        // selection: the paste goes after it instead.
+        ASSERT_TRUE(GiveFocus(field));
+        field->SetInsertionPointEnd();
+        {
+            SelectionOwner owner(way.selection, "A\0B"s);
+            ASSERT_TRUE(owner.Owned());
+            ASSERT_TRUE(way.paste(field));
+            ASSERT_TRUE(WaitUntil([&] { return !log.messages.empty() || field->GetValue() != "Old"; }, 3000));
+        }
+        EXPECT_EQ(field->GetValue(), "Old");
+        EXPECT_EQ(Args(), " --artist \"Old\" ");
+        ASSERT_EQ(log.messages.size(), 1u) << testing::PrintToString(log.messages);
+        const std::string status = Utf8(frame->GetStatusBar()->GetStatusText());
+        EXPECT_NE(status.find("\"Artist\""), std::string::npos) << status;
+        EXPECT_NE(status.find("NUL"), std::string::npos) << status;
+        EXPECT_EQ(log.Ending(status).size(), 1u) << status;
+
+        {
+            SelectionOwner owner(way.selection, "AB");
+            ASSERT_TRUE(owner.Owned());
+            ASSERT_TRUE(way.paste(field));
+            EXPECT_TRUE(WaitUntil([&] { return field->GetValue() != "Old"; }, 3000));
+        }
+        EXPECT_EQ(field->GetValue(), "OldAB");
+        EXPECT_EQ(log.messages.size(), 1u) << testing::PrintToString(log.messages);
+        CloseFrame();
+        EXPECT_EQ(ReadSettings(), "OptionArtist = on OldAB\r\n");
     }
 }
 

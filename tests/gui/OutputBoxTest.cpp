@@ -1,4 +1,5 @@
 #include "support/FrameFixture.h"
+#include "support/LogRecorder.h"
 #include "support/TestFiles.h"
 #include "ui/ZendrelFrame.h"
 
@@ -6,6 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 
 namespace
 {
@@ -86,4 +88,79 @@ TEST_F(OutputBoxTest, CancellingTheFolderKeepsTheOutputsBesideTheFiles)
     EXPECT_EQ(ReadFile(dir / "music/a.opus"), "made\n");
     CloseFrame();
     EXPECT_EQ(ReadSettings(), MusicDir() + "OpusEnc = " + (dir / "enc") + "\r\n");
+}
+
+// Protects against an output folder whose name holds a line break being
+// stored as two lines, or the folder left before it coming back at the next
+// start without a word: the outputs go to the folder chosen, standard error
+// and the status bar say that it is not remembered, and the next start puts
+// them beside each file.
+TEST_F(OutputBoxTest, AFolderWithALineBreakIsUsedButNotRemembered)
+{
+    mkdir((dir / "old").c_str(), 0755);
+    const std::string settings = "OpusEnc = " + (dir / "enc") + "\r\nOutputFolder = " + (dir / "old") + "\r\n";
+    for (const std::string lineBreak : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(lineBreak));
+        const std::string folder = dir / ("new" + lineBreak + "OpusEnc = evil");
+        mkdir(folder.c_str(), 0755);
+        unlink((folder + "/a.opus").c_str());
+        WriteFile(dir / "zendrel.ini", settings);
+        LogRecorder log;
+        OpenFrame();
+        EXPECT_EQ(FolderShown(), U(dir / "old"));
+        AnswerFolderDialogs({{true, U(folder)}});
+        Click(Control::OutputFolderButton);
+        ASSERT_EQ(log.messages.size(), 1u) << testing::PrintToString(log.messages);
+        EXPECT_EQ(log.Containing("line break").size(), 1u) << testing::PrintToString(log.messages);
+        const std::string status = Utf8(frame->GetStatusBar()->GetStatusText());
+        EXPECT_NE(status.find("line break"), std::string::npos) << status;
+        EXPECT_EQ(log.Ending(status).size(), 1u) << status;
+        AddFiles(Strings({U(dir / "music/a.wav")}));
+        RunOnAll(Control::Encode);
+        EXPECT_EQ(ReadFile(folder + "/a.opus"), "made\n");
+        CloseFrame();
+        EXPECT_EQ(log.messages.size(), 1u) << "said once: " << testing::PrintToString(log.messages);
+        EXPECT_EQ(ReadSettings(), MusicDir() + "OpusEnc = " + (dir / "enc") + "\r\n");
+
+        OpenFrame();
+        EXPECT_EQ(Where()->GetSelection(), 0);
+        CloseFrame();
+    }
+}
+
+// Protects against the window dropping a KeepSubfolders or IfOutputExists
+// value it does not know: the box shows the default, and the value goes back
+// as it was read until the person changes that choice.
+TEST_F(OutputBoxTest, AnUnknownStoredValueStaysUntilItsChoiceIsChanged)
+{
+    const std::string tool = "OpusEnc = " + (dir / "enc") + "\r\n";
+    const std::string unknown = "IfOutputExists = overwrite\r\nKeepSubfolders = yes\r\n" + tool;
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        std::string saved;
+    } cases[] = {
+        {"untouched", [] {}, unknown},
+        {"ticked and unticked again",
+         [this] {
+             SetChecked(Control::KeepSubfoldersBox, true);
+             SetChecked(Control::KeepSubfoldersBox, false);
+         },
+         unknown},
+        {"Number picked", [this] { Pick(Control::IfExistsChoice, 1); },
+         "IfOutputExists = number\r\nKeepSubfolders = yes\r\n" + tool},
+        {"Keep subfolders ticked", [this] { SetChecked(Control::KeepSubfoldersBox, true); },
+         "IfOutputExists = overwrite\r\nKeepSubfolders = 1\r\n" + tool},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(dir / "zendrel.ini", unknown);
+        OpenFrame();
+        EXPECT_FALSE(Keep()->IsChecked());
+        EXPECT_EQ(IfExistsChoice()->GetSelection(), 0);
+        c.change();
+        CloseFrame();
+        EXPECT_EQ(ReadSettings(), c.saved);
+    }
 }

@@ -130,6 +130,52 @@ TEST_F(SettingsFileTest, AddFilesFromAFolderWithALineBreakKeepsTheOldFolder)
         EXPECT_EQ(iniHandler->GetValue("MusicDir"), wxString("/music"));
         EXPECT_EQ(log.messages.size(), 1u) << testing::PrintToString(log.messages);
         EXPECT_EQ(log.Containing("line break").size(), 1u) << testing::PrintToString(log.messages);
+        const std::string status = Utf8(frame->GetStatusBar()->GetStatusText());
+        EXPECT_NE(status.find("line break"), std::string::npos) << status;
+        EXPECT_EQ(log.Ending(status).size(), 1u) << status;
+        CloseFrame();
+        EXPECT_EQ(ReadSettings(), settings);
+    }
+}
+
+// The same for a folder added with Add Folder, which said nothing at all:
+// the folder is not remembered, and standard error and the status bar say
+// so, beside what the adding itself says.
+TEST_F(SettingsFileTest, AddFolderWithALineBreakKeepsTheOldFolderAndSaysSo)
+{
+    const std::string settings = "MusicDir = /music\r\nOpusEnc = /usr/bin/opusenc\r\n";
+    const struct
+    {
+        const char* lineBreak;
+        bool withAudio;
+        const char* status; // what the adding says before the warning
+    } cases[] = {
+        {"\n", true, ""},
+        {"\r\n", true, ""},
+        {"\r", true, ""},
+        {"\n", false, "No audio files in "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.lineBreak)) + (c.withAudio ? "" : ", no audio"));
+        const std::string folder = dir / ("x" + std::string(c.lineBreak) + "OpusEnc = evil");
+        mkdir(folder.c_str(), 0755);
+        unlink((folder + "/a.wav").c_str());
+        if (c.withAudio)
+            WriteFile(folder + "/a.wav", "RIFF");
+        WriteFile(dir / "zendrel.ini", settings);
+        LogRecorder log;
+        OpenFrame();
+        AnswerFolderDialogs({{true, U(folder)}});
+        Menu(ZendrelFrame::ID_MENU_ADD_FOLDER);
+        EXPECT_EQ(Rows().size(), c.withAudio ? 1u : 0u) << "the files are listed all the same";
+        EXPECT_EQ(iniHandler->GetValue("MusicDir"), wxString("/music"));
+        ASSERT_EQ(log.messages.size(), 1u) << testing::PrintToString(log.messages);
+        EXPECT_EQ(log.Containing("line break").size(), 1u) << testing::PrintToString(log.messages);
+        const std::string status = Utf8(frame->GetStatusBar()->GetStatusText());
+        EXPECT_EQ(status.rfind(c.status, 0), 0u) << status;
+        const std::string warning = *c.status ? status.substr(status.find("  ") + 2) : status;
+        EXPECT_NE(warning.find("line break"), std::string::npos) << status;
+        EXPECT_EQ(log.Ending(warning).size(), 1u) << status;
         CloseFrame();
         EXPECT_EQ(ReadSettings(), settings);
     }

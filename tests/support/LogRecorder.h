@@ -24,6 +24,17 @@ public:
         return found;
     }
 
+    // The messages that end with text: the log writes the time and the
+    // level before each.
+    std::vector<std::string> Ending(const std::string& text) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& message : messages)
+            if (message.size() >= text.size() && message.compare(message.size() - text.size(), text.size(), text) == 0)
+                found.push_back(message);
+        return found;
+    }
+
     std::vector<std::string> messages;
 
 protected:
