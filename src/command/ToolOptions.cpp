@@ -10,6 +10,13 @@ struct LongOption
     bool takesValue;
 };
 
+// The options with which a tool prints its own text on its standard output,
+// the output file here, and ends.
+bool OnlyPrints(const std::string& name)
+{
+    return name == "help" || name == "help-picture" || name == "version" || name == "version-short";
+}
+
 // The long options of opus-tools 0.2, as each tool's getopt_long table
 // holds them.
 const std::vector<LongOption>& EncoderOptions()
@@ -91,6 +98,23 @@ bool TakesNextWord(const std::vector<LongOption>& options, const wxString& word)
 }
 } // namespace
 
+// The long option a word stands for, as getopt_long reads it: an exact name,
+// else the names it starts, all of one kind. Empty for anything else.
+std::vector<const LongOption*> Meant(const std::vector<LongOption>& options, const wxString& word)
+{
+    std::vector<const LongOption*> meant;
+    if (!word.StartsWith(wxS("--")) || word == wxS("--"))
+        return meant;
+    const std::string name = word.Mid(2).BeforeFirst('=').utf8_string();
+    for (const LongOption& option : options) {
+        if (name == option.name)
+            return {&option};
+        if (std::string(option.name).compare(0, name.size(), name) == 0)
+            meant.push_back(&option);
+    }
+    return meant;
+}
+
 wxString OptionWantingValue(CommandMode mode, const CommandArgs& args)
 {
     if (mode != CommandMode::Encode && mode != CommandMode::Decode)
@@ -106,6 +130,33 @@ wxString OptionWantingValue(CommandMode mode, const CommandArgs& args)
             if (i + 1 == group.size())
                 return group[i];
             ++i; // its value
+        }
+    }
+    return wxString();
+}
+
+wxString OptionThatOnlyPrints(CommandMode mode, const CommandArgs& args)
+{
+    if (mode != CommandMode::Encode && mode != CommandMode::Decode)
+        return wxString();
+    const std::vector<LongOption>& options = mode == CommandMode::Encode ? EncoderOptions() : DecoderOptions();
+    for (const wxArrayString& group : args.GetArgGroups(mode)) {
+        for (size_t i = 0; i < group.size(); ++i) {
+            const wxString& word = group[i];
+            if (word == wxS("--"))
+                break;
+            // -h and -V, alone or among other short options.
+            if (word.length() > 1 && word[0] == '-' && word[1] != '-' &&
+                (word.find('h') != wxString::npos || word.find('V') != wxString::npos))
+                return word;
+            const std::vector<const LongOption*> meant = Meant(options, word);
+            bool prints = !meant.empty();
+            for (const LongOption* option : meant)
+                prints = prints && OnlyPrints(option->name);
+            if (prints)
+                return word;
+            if (TakesNextWord(options, word))
+                ++i; // its value
         }
     }
     return wxString();

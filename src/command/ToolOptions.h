@@ -13,3 +13,8 @@
 // the next option, or the input): empty when there is none. Each entry's
 // arguments (CommandArgs::GetArgGroups) are read as the tool reads them.
 wxString OptionWantingValue(CommandMode mode, const CommandArgs& args);
+
+// An option word of the mode's options with which the tool only prints its
+// own text (--help, --version, -V, or a start of such a name): that text would
+// be the output. Empty when there is none.
+wxString OptionThatOnlyPrints(CommandMode mode, const CommandArgs& args);

@@ -43,6 +43,25 @@ bool CutShortWav(const OutputClaim::Contents& output)
     return riffSize + 8 != output.size;
 }
 
+// Why no file of the run may run with these options, as a warning row;
+// empty when they may.
+wxString OptionRefusal(CommandMode mode, const CommandArgs& options)
+{
+    // The tool would take what follows the options as that option's value.
+    const wxString wanting = OptionWantingValue(mode, options);
+    if (!wanting.empty())
+        // TRANSLATORS: %s is an option, such as --save-range, given last in
+        // the Extra text without the value it needs.
+        return WarningRow(wxString::Format(_("Won't run: the option %s has no value after it"), wanting));
+    // The output is the tool's standard output.
+    const wxString prints = OptionThatOnlyPrints(mode, options);
+    if (!prints.empty())
+        // TRANSLATORS: %s is an option such as --help or --version.
+        return WarningRow(
+            wxString::Format(_("Won't run: with the option %s the tool only prints its own text"), prints));
+    return wxString();
+}
+
 wxString FailureText(const wxString& tool, const ToolOutcome& outcome, bool stopped)
 {
     // TRANSLATORS: %s is the tool's file name, "opusenc" and the like.
@@ -73,7 +92,7 @@ void BatchRun::SetClock(Clock clock)
 BatchRun::BatchRun(Operation operation, std::vector<File> files, int jobs, Hooks hooks)
     : m_operation(operation), m_options(buildCommand->Options()),
       m_build(std::make_unique<BuildCommand>(buildCommand->With(m_options))),
-      m_optionWantingValue(OptionWantingValue(ModeOf(operation), m_options)), m_hooks(std::move(hooks))
+      m_optionRefusal(OptionRefusal(ModeOf(operation), m_options)), m_hooks(std::move(hooks))
 {
     // The tools, and the file made ready ahead, find the descriptors they
     // need.
@@ -256,14 +275,11 @@ bool BatchRun::Prepare(size_t index, bool standby)
     Item& item = m_items[index];
     item.plan = PlanFile(m_operation, item.file.type, item.file.path);
     FilePlan& plan = item.plan;
-    if (!plan.Refused() && !plan.output.empty() && !m_optionWantingValue.empty()) {
-        // The tool would take what follows the options as that option's
-        // value: nothing runs, and the file fails.
+    if (!plan.Refused() && !plan.output.empty() && !m_optionRefusal.empty()) {
+        // The options would have the tool write something else than the
+        // output: nothing runs, and the file fails.
         if (!standby) {
-            // TRANSLATORS: %s is an option, such as --save-range, given last
-            // in the Extra text without the value it needs.
-            plan.refusal =
-                WarningRow(wxString::Format(_("Won't run: the option %s has no value after it"), m_optionWantingValue));
+            plan.refusal = m_optionRefusal;
             Refuse(item, State::Failed);
         }
         return false;
@@ -369,12 +385,17 @@ bool BatchRun::Prepare(size_t index, bool standby)
             claimed = item.claim.Claim(plan.output, &error);
         }
         if (claimed == OutputClaim::Result::Failed && item.claim.OutOfDescriptors() && AwaitRoom(standby)) {
+            item.claim.Release();
             giveBack();
             return false;
         }
-        if (standby && claimed != OutputClaim::Result::Claimed) {
+        if (claimed != OutputClaim::Result::Claimed) {
+            // Nothing of it is kept: its folder is let go, and the name is
+            // free for a later file of the run.
+            item.claim.Release();
             giveBack();
-            return false;
+            if (standby)
+                return false;
         }
         switch (claimed) {
         case OutputClaim::Result::Claimed:

@@ -159,9 +159,10 @@ private:
     // is for the next one.
     CommandArgs m_options;
     std::unique_ptr<BuildCommand> m_build;
-    // An option that would take the file after the options as its value:
-    // every file is refused then.
-    wxString m_optionWantingValue;
+    // Why the options make the tool write something else than the output
+    // (an option taking the input as its value, --help): every file fails
+    // with this row then. Empty when they may run.
+    wxString m_optionRefusal;
     std::vector<Item> m_items;
     size_t m_jobs = 1;
     // For one tool more than the jobs: a file made ready while all jobs run,

@@ -39,8 +39,9 @@ int JobCount(const wxString& setting)
 int ToolsTheDescriptorsAllow()
 {
 #ifdef __UNIX__
-    // A running tool's two channels, its process descriptor and the
-    // launcher's copy of it, its output; one more while it starts.
+    // A running tool's channels (an encoder's or decoder's standard output
+    // is its output file), its process descriptor and the launcher's copy
+    // of it, its output and the output's folder; one more while it starts.
     constexpr long kPerTool = 6;
     // The file made ready ahead, the toolkit's own, settings and dialogs.
     constexpr long kSpare = 64;

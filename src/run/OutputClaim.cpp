@@ -216,7 +216,8 @@ OutputClaim::Result OutputClaim::Claim(const wxString& path, wxString* error)
     if (m_folder < 0) {
         // The folder as the path names it, links the user named included.
         const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : m_path.substr(0, slash);
-        m_folder = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // O_PATH: a folder that may be written but not read takes it too.
+        m_folder = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (m_folder < 0)
             return failed(errno);
     }

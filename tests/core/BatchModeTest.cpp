@@ -232,24 +232,38 @@ TEST(BatchMode, TheRealEncoderTakesEveryPickOfEachChoice)
 // In German the program's own messages, warnings and summary are German; the
 // command rows and what the tool prints are as in any language.
 // An Extra text that ends in an option wanting a value would make the
-// encoder take the input as that value: nothing runs, the input and the
-// folder are left as they were, and the run fails.
+// encoder take the input as that value, and one that only prints would
+// make its text the output: nothing runs, the input and the folder are left
+// as they were, and the run fails.
 TEST(BatchMode, AnExtraEndingInAnOptionRunsNothing)
 {
     TempDir dir;
     MakeAudio(dir / "in.wav");
     const std::string before = ReadFile(dir / "in.wav");
-    WriteFile(dir / "zendrel.ini", "OpusEnc = /usr/bin/opusenc\r\nOptionBitrate = on 64\r\nOptionExtra = on --comment "
-                                   "a=b --save-range\r\n");
-    const Result encode = RunProgram(dir, "--encode in.wav");
-    EXPECT_EQ(encode.status, 1) << encode.err;
-    const auto rows = Lines(encode.out);
-    ASSERT_EQ(rows.size(), 3u) << encode.out;
-    EXPECT_EQ(rows[1], dir / "in.wav");
-    EXPECT_EQ(rows[2], "     Warning : Won't run: the option --save-range has no value after it");
-    EXPECT_EQ(ReadFile(dir / "in.wav"), before);
-    EXPECT_FALSE(PathExists(dir / "in.opus"));
-    EXPECT_FALSE(PathExists(dir / "--")) << "the option took the end of the options as its file";
+    const struct
+    {
+        const char* extra;
+        const char* row;
+    } cases[] = {
+        {"--comment a=b --save-range", "Won't run: the option --save-range has no value after it"},
+        // Its text would be the output, and the run done.
+        {"--version", "Won't run: with the option --version the tool only prints its own text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extra);
+        WriteFile(dir / "zendrel.ini", std::string("OpusEnc = /usr/bin/opusenc\r\nOptionBitrate = on 64\r\n"
+                                                   "OptionExtra = on ") +
+                                           c.extra + "\r\n");
+        const Result encode = RunProgram(dir, "--encode in.wav");
+        EXPECT_EQ(encode.status, 1) << encode.err;
+        const auto rows = Lines(encode.out);
+        ASSERT_EQ(rows.size(), 3u) << encode.out;
+        EXPECT_EQ(rows[1], dir / "in.wav");
+        EXPECT_EQ(rows[2], std::string("     Warning : ") + c.row);
+        EXPECT_EQ(ReadFile(dir / "in.wav"), before);
+        EXPECT_FALSE(PathExists(dir / "in.opus"));
+        EXPECT_FALSE(PathExists(dir / "--")) << "the option took the end of the options as its file";
+    }
 }
 
 TEST(BatchMode, SpeaksTheLanguageOfTheLocale)

@@ -852,14 +852,25 @@ TEST_F(EngineBatch, FoldersMadeForAnOutputThatCannotBeMadeAreRemoved)
         mkdir((dir / folder).c_str(), 0755);
     WriteFile(dir / ("src/a/b/" + longName + ".wav"), "RIFF");
     WriteFile(dir / ("src/c/" + longName + ".wav"), "RIFF");
+    WriteFile(dir / ("src/c/" + longName), "RIFF"); // no extension: the same output
     WriteFile(dir / "src/c/fits.wav", "RIFF");
     UseEncoder("echo encoded > \"$2\"");
     OutputRules rules;
     rules.folder = U(dir / "out");
     rules.keepSubfolders = true;
+    const auto openDescriptors = [] { return ListDir("/proc/self/fd").size(); };
     const wxArrayString rows =
-        Encode({"src/c/fits.wav", "src/a/b/" + longName + ".wav", "src/c/" + longName + ".wav"}, 1, nullptr, rules);
-    EXPECT_TRUE(m_batch->SummaryText().StartsWith("Encode: 1 done, 2 failed in ")) << m_batch->SummaryText();
+        Encode({"src/c/fits.wav", "src/a/b/" + longName + ".wav", "src/c/" + longName + ".wav", "src/c/" + longName}, 1,
+               nullptr, rules);
+    // The run is over, and holds nothing of the files that failed.
+    const size_t afterFirst = openDescriptors();
+    Encode({"src/c/" + longName + ".wav", "src/c/" + longName}, 1, nullptr, rules);
+    EXPECT_EQ(openDescriptors(), afterFirst);
+    EXPECT_TRUE(m_batch->SummaryText().StartsWith("Encode: 0 done, 2 failed in ")) << m_batch->SummaryText();
+    // The later of the two with one output is not taken for the earlier's
+    // twin: the earlier made nothing.
+    ASSERT_FALSE(rows.empty());
+    EXPECT_TRUE(rows.Last().StartsWith(U(std::string(kRow) + "Can't create "))) << rows.Last();
     EXPECT_EQ(ReadFile(dir / "out/c/fits.opus"), "encoded\n");
     EXPECT_EQ(ListDir(dir / "out"), std::vector<std::string>({"c"})) << testing::PrintToString(rows);
     EXPECT_EQ(ListDir(dir / "out/c"), std::vector<std::string>({"fits.opus"}));

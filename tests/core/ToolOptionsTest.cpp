@@ -55,6 +55,34 @@ TEST(ToolOptions, AnOptionLeftWithoutItsValueIsFound)
     EXPECT_EQ(OptionWantingValue(CommandMode::Encode, args), "--save-range");
 }
 
+// An option with which the tool only prints its own text, which would be the
+// output, is found however it is spelled; not where it is an option's value.
+TEST(ToolOptions, AnOptionThatOnlyPrintsIsFound)
+{
+    const struct
+    {
+        CommandMode mode;
+        const char* extra;
+        const char* prints;
+    } cases[] = {
+        {CommandMode::Encode, "--help", "--help"},
+        {CommandMode::Encode, "--quiet --version", "--version"},
+        {CommandMode::Encode, "--ver", "--ver"}, // version, version-short
+        {CommandMode::Encode, "--help-p", "--help-p"},
+        {CommandMode::Encode, "-V", "-V"},
+        {CommandMode::Encode, "--comment -V", ""}, // the comment's value
+        {CommandMode::Encode, "--title=--help", ""},
+        {CommandMode::Encode, "--hard-cbr", ""},
+        {CommandMode::Encode, "-- --help", ""},
+        {CommandMode::Decode, "--help", "--help"},
+        {CommandMode::Info, "--help", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extra);
+        EXPECT_EQ(OptionThatOnlyPrints(c.mode, WithExtra(c.mode, c.extra)), c.prints);
+    }
+}
+
 // The installed tools agree: every long option their help names takes a
 // value exactly when it is found wanting one alone.
 TEST(ToolOptions, TheInstalledToolsAgree)
