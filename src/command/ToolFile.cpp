@@ -26,7 +26,9 @@ bool IsRunnableFile(const wxString& path)
 
 int WhyNotRunnable(const wxString& path)
 {
-    if (path.empty())
+    // A NUL ends the name the system is given: what is left of it is not the
+    // file meant.
+    if (path.empty() || path.find(wxUniChar(0)) != wxString::npos)
         return ENOENT;
 #ifdef __UNIX__
     const std::string native = FileNameBytes(path);

@@ -1,6 +1,8 @@
 #include "command/FindOnPath.h"
+#include "command/ToolFile.h"
 #include "support/TestFiles.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -30,4 +32,16 @@ TEST(FindOnPath, TheFirstRunnableFileOfTheNameInAnAbsoluteFolder)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FindOnPath(c.name, U(c.path)), U(c.found)) << c.name << " on " << c.path;
+}
+
+// A stored tool path holding a NUL names no tool: the part before the NUL,
+// a tool that runs, is not run in its place.
+TEST(ToolFile, APathHoldingANulIsNoRunnableFile)
+{
+    TempDir dir;
+    WriteScript(dir / "opusenc", "exit 0");
+    const wxString whole = U(dir / "opusenc");
+    EXPECT_TRUE(IsRunnableFile(whole));
+    EXPECT_FALSE(IsRunnableFile(whole + wxUniChar(0) + "evil"));
+    EXPECT_EQ(WhyNotRunnable(whole + wxUniChar(0)), ENOENT);
 }
