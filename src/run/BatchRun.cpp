@@ -199,6 +199,8 @@ void BatchRun::BeginFiles()
     while (m_running < m_jobs && !m_awaitingRoom) {
         if (m_standby != kNoStandby)
             LaunchStandby();
+        else if (const size_t twin = TwinToBegin(); twin != kNoTwin)
+            Begin(twin);
         else if (MoreToBegin())
             Begin(m_next++);
         else
@@ -256,6 +258,23 @@ void BatchRun::Begin(size_t index)
         Launch(index);
     else if (m_awaitingRoom)
         m_next = index; // it begins again once a tool has ended
+    else if (m_twinHolder != kNoTwin)
+        m_twins.push_back({index, m_twinHolder}); // it begins once its twin has ended
+    m_twinHolder = kNoTwin;
+}
+
+size_t BatchRun::TwinToBegin()
+{
+    if (m_stopped || m_skipRest)
+        return kNoTwin;
+    for (auto twin = m_twins.begin(); twin != m_twins.end(); ++twin) {
+        if (m_items[twin->holder].state == State::Running)
+            continue;
+        const size_t index = twin->file;
+        m_twins.erase(twin);
+        return index;
+    }
+    return kNoTwin;
 }
 
 bool BatchRun::AwaitRoom(bool standby)
@@ -312,11 +331,16 @@ bool BatchRun::Prepare(size_t index, bool standby)
         } else if (holder != m_reservedOutputs.end()) {
             // An earlier file of the run has the output. Should it fail, its
             // output is removed and the name is free again: this file waits
-            // for its end. Once it is done, this file is refused, whatever
-            // the rules say of outputs on disk.
+            // for its end, and begins once it has ended. Once it is done,
+            // this file is refused, whatever the rules say of outputs on
+            // disk.
             const Item& earlier = m_items[holder->second];
-            if (earlier.state == State::Running && AwaitRoom(standby))
+            if (earlier.state == State::Running) {
+                // Set aside, while the files after it go on.
+                if (!standby)
+                    m_twinHolder = holder->second;
                 return false;
+            }
             // TRANSLATORS: %s is the file of the run that has the output.
             plan.refusal = WarningRow(wxString::Format(_("Same output as %s, earlier in this run"), earlier.file.path));
             plan.toolKey.clear();
@@ -500,6 +524,9 @@ void BatchRun::OnToolFinished(size_t index)
     SeeToFinished(m_items[index]);
     Flush();
     if (beginHere) {
+        // A file set aside for this one's output may begin now.
+        if (!m_twins.empty())
+            CallAfter(&BatchRun::Pump);
         if (!m_releaseAsked) {
             m_releaseAsked = true;
             CallAfter([this] {
@@ -513,7 +540,8 @@ void BatchRun::OnToolFinished(size_t index)
         return;
     }
     // The last tool of the run ends it at once.
-    if (!MoreToBegin() && m_standby == kNoStandby && m_running == 0 && !m_pumping) {
+    const bool twinsWait = !m_twins.empty() && !m_stopped && !m_skipRest;
+    if (!MoreToBegin() && !twinsWait && m_standby == kNoStandby && m_running == 0 && !m_pumping) {
         CheckDone();
         return;
     }
@@ -597,12 +625,13 @@ void BatchRun::CheckDone()
 {
     if (m_done || m_pumping || m_running > 0)
         return;
-    if ((m_next < m_items.size() || m_standby != kNoStandby) && !m_stopped && !m_skipRest)
+    if ((m_next < m_items.size() || m_standby != kNoStandby || !m_twins.empty()) && !m_stopped && !m_skipRest)
         return;
     for (Item& item : m_items)
         if (item.state == State::Waiting)
             SetState(item, State::Skipped);
     m_next = m_items.size();
+    m_twins.clear();
     Flush();
     m_done = true;
     m_endTime = Now();

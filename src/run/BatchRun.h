@@ -116,6 +116,9 @@ private:
     bool MoreToBegin() const;
     // Begins files while fewer than the jobs run.
     void BeginFiles();
+    // A file set aside while an earlier file with its output ran, once that
+    // one has ended; kNoTwin when there is none.
+    size_t TwinToBegin();
     // True when the next file to begin needs no dialog.
     bool NextBeginsWithoutDialog();
     void Begin(size_t index);
@@ -185,6 +188,16 @@ private:
     std::unordered_map<std::string, size_t> m_reservedOutputs;
     std::vector<std::unique_ptr<ToolProcess>> m_ended;
     static constexpr size_t kNoStandby = static_cast<size_t>(-1);
+    static constexpr size_t kNoTwin = static_cast<size_t>(-1);
+    // The files set aside while an earlier file with their output runs: each
+    // begins once that one has ended, while the files after it go on.
+    struct Twin
+    {
+        size_t file;
+        size_t holder;
+    };
+    std::vector<Twin> m_twins;
+    size_t m_twinHolder = kNoTwin; // set by Prepare for the file it sets aside
     size_t m_standby = kNoStandby; // the file prepared to start next
     std::unique_ptr<StandbyLauncher> m_launcher;
     bool m_pumping = false;

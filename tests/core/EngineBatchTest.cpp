@@ -877,9 +877,9 @@ TEST_F(EngineBatch, FoldersMadeForAnOutputThatCannotBeMadeAreRemoved)
 }
 
 // Two files of a run that lead to one output: the later one waits for the
-// earlier one's end. Once that is done, the later one is refused with a row
-// that names the file whose output it is; when it failed, its output is gone
-// and the later one runs.
+// earlier one's end, while the files after it go on. Once the earlier one is
+// done, the later one is refused with a row that names it; when it failed,
+// its output is gone and the later one runs.
 TEST_F(EngineBatch, TheLaterOfTwoFilesWithOneOutputWaitsForTheEarlier)
 {
     const struct
@@ -896,12 +896,14 @@ TEST_F(EngineBatch, TheLaterOfTwoFilesWithOneOutputWaitsForTheEarlier)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         unlink((dir / "x.opus").c_str());
+        unlink((dir / "order").c_str());
         WriteFile(dir / "x.wav", "RIFF");
         WriteFile(dir / "x.aiff", "FORM");
         WriteFile(dir / "y.wav", "RIFF");
         // x.wav takes a while, so that the others begin while it runs.
-        UseEncoder(std::string("case \"$1\" in\n  *x.wav) sleep 0.3; echo partial > \"$2\"; ") +
-                   (c.earlierFails ? "exit 1" : "echo made x.wav >&2") +
+        UseEncoder("echo \"began $1\" >> " + (dir / "order") +
+                   "\ncase \"$1\" in\n  *x.wav) sleep 0.3; echo \"ended $1\" >> " + (dir / "order") +
+                   "; echo partial > \"$2\"; " + (c.earlierFails ? "exit 1" : "echo made x.wav >&2") +
                    ";;\n  *) echo made > \"$2\"; echo \"made $1\" >&2;;\nesac");
         const wxArrayString rows = Encode({"x.wav", "x.aiff", "y.wav"}, c.jobs);
         wxArrayString expected;
@@ -924,6 +926,21 @@ TEST_F(EngineBatch, TheLaterOfTwoFilesWithOneOutputWaitsForTheEarlier)
         expected.Add(U("made " + (dir / "y.wav")));
         EXPECT_EQ(rows, expected);
         EXPECT_EQ(ReadFile(dir / "x.opus"), c.earlierFails ? "made\n" : "partial\n");
+        if (c.jobs > 1) {
+            const std::string order = ReadFile(dir / "order");
+            EXPECT_LT(order.find("began " + (dir / "y.wav")), order.find("ended " + (dir / "x.wav"))) << order;
+        }
         unlink((dir / "y.opus").c_str());
     }
+    // Stopped while the later one is set aside: it is skipped, and the run
+    // ends.
+    unlink((dir / "x.opus").c_str());
+    unlink((dir / "pids").c_str());
+    UseEncoder("sleep 0.3; echo made > \"$2\"");
+    Encode({"x.wav", "x.aiff"}, 2, [this](BatchRun& run) {
+        if (!LoggedPids().empty())
+            run.Stop();
+    });
+    EXPECT_TRUE(m_batch->SummaryText().StartsWith("Encode: 0 done, 1 stopped, 1 skipped in "))
+        << m_batch->SummaryText();
 }
