@@ -1,5 +1,6 @@
 #include "command/ToolOptions.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -76,30 +77,8 @@ const std::vector<LongOption>& DecoderOptions()
     return options;
 }
 
-// True when the word, an option of the tool, takes the next word as its
-// value. Like getopt_long: an exact name wins; a start of names stands for
-// the first of them when they all agree on taking a value, and is refused as
-// ambiguous otherwise. The tools' short options take no value.
-bool TakesNextWord(const std::vector<LongOption>& options, const wxString& word)
-{
-    if (!word.StartsWith(wxS("--")) || word == wxS("--") || word.find('=') != wxString::npos)
-        return false;
-    const std::string name = word.Mid(2).utf8_string();
-    bool any = false, allTakeValue = true;
-    for (const LongOption& option : options) {
-        if (name == option.name)
-            return option.takesValue;
-        if (std::string(option.name).compare(0, name.size(), name) == 0) {
-            any = true;
-            allTakeValue = allTakeValue && option.takesValue;
-        }
-    }
-    return any && allTakeValue;
-}
-} // namespace
-
-// The long option a word stands for, as getopt_long reads it: an exact name,
-// else the names it starts, all of one kind. Empty for anything else.
+// The long options a word stands for, as getopt_long reads it: an exact
+// name, else every name it is the start of. Empty for anything else.
 std::vector<const LongOption*> Meant(const std::vector<LongOption>& options, const wxString& word)
 {
     std::vector<const LongOption*> meant;
@@ -115,49 +94,59 @@ std::vector<const LongOption*> Meant(const std::vector<LongOption>& options, con
     return meant;
 }
 
-wxString OptionWantingValue(CommandMode mode, const CommandArgs& args)
+// True when the word, an option of the tool, takes the next word as its
+// value. Like getopt_long: an exact name wins; a start of names stands for
+// the first of them when they all agree on taking a value, and is refused as
+// ambiguous otherwise. The tools' short options take no value.
+bool TakesNextWord(const std::vector<LongOption>& options, const wxString& word)
 {
-    if (mode != CommandMode::Encode && mode != CommandMode::Decode)
-        return wxString();
-    const std::vector<LongOption>& options = mode == CommandMode::Encode ? EncoderOptions() : DecoderOptions();
-    for (const wxArrayString& group : args.GetArgGroups(mode)) {
-        for (size_t i = 0; i < group.size(); ++i) {
-            // Everything after "--" is a file to the tool.
-            if (group[i] == wxS("--"))
-                break;
-            if (!TakesNextWord(options, group[i]))
-                continue;
-            if (i + 1 == group.size())
-                return group[i];
-            ++i; // its value
-        }
-    }
-    return wxString();
+    if (word.find('=') != wxString::npos)
+        return false;
+    const std::vector<const LongOption*> meant = Meant(options, word);
+    return !meant.empty() &&
+           std::all_of(meant.begin(), meant.end(), [](const LongOption* option) { return option->takesValue; });
 }
 
-wxString OptionThatOnlyPrints(CommandMode mode, const CommandArgs& args)
+// The first word of the mode's options for which found(options, words, i)
+// holds, each entry's words read as the tool reads them: an option's value is
+// no option, and after "--" come only files. Empty when there is none.
+template <typename Found> wxString FirstOptionWord(CommandMode mode, const CommandArgs& args, Found found)
 {
     if (mode != CommandMode::Encode && mode != CommandMode::Decode)
         return wxString();
     const std::vector<LongOption>& options = mode == CommandMode::Encode ? EncoderOptions() : DecoderOptions();
     for (const wxArrayString& group : args.GetArgGroups(mode)) {
         for (size_t i = 0; i < group.size(); ++i) {
-            const wxString& word = group[i];
-            if (word == wxS("--"))
+            if (group[i] == wxS("--"))
                 break;
-            // -h and -V, alone or among other short options.
-            if (word.length() > 1 && word[0] == '-' && word[1] != '-' &&
-                (word.find('h') != wxString::npos || word.find('V') != wxString::npos))
-                return word;
-            const std::vector<const LongOption*> meant = Meant(options, word);
-            bool prints = !meant.empty();
-            for (const LongOption* option : meant)
-                prints = prints && OnlyPrints(option->name);
-            if (prints)
-                return word;
-            if (TakesNextWord(options, word))
+            if (found(options, group, i))
+                return group[i];
+            if (TakesNextWord(options, group[i]))
                 ++i; // its value
         }
     }
     return wxString();
+}
+} // namespace
+
+wxString OptionWantingValue(CommandMode mode, const CommandArgs& args)
+{
+    return FirstOptionWord(mode, args,
+                           [](const std::vector<LongOption>& options, const wxArrayString& words, size_t i) {
+                               return i + 1 == words.size() && TakesNextWord(options, words[i]);
+                           });
+}
+
+wxString OptionThatOnlyPrints(CommandMode mode, const CommandArgs& args)
+{
+    return FirstOptionWord(
+        mode, args, [](const std::vector<LongOption>& options, const wxArrayString& words, size_t i) {
+            const wxString& word = words[i];
+            // -h and -V, alone or among other short options.
+            if (word.length() > 1 && word[0] == '-' && word[1] != '-')
+                return word.find('h') != wxString::npos || word.find('V') != wxString::npos;
+            const std::vector<const LongOption*> meant = Meant(options, word);
+            return !meant.empty() && std::all_of(meant.begin(), meant.end(),
+                                                 [](const LongOption* option) { return OnlyPrints(option->name); });
+        });
 }
