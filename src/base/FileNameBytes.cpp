@@ -1,5 +1,6 @@
 #include "base/FileNameBytes.h"
 
+#include "base/ByteChars.h"
 #include "base/Utf8.h"
 
 #include <wx/intl.h>
@@ -8,15 +9,6 @@
 
 namespace
 {
-// Where the toolkit's UTF-8 file name rule puts an undecodable byte b:
-// U+100000 + b, in the supplementary private use area.
-constexpr wxUint32 kByteCharBase = 0x100000;
-
-bool IsByteChar(wxUint32 c)
-{
-    return c >= kByteCharBase && c < kByteCharBase + 0x100;
-}
-
 // The bytes of one character by the rule; empty when the rule cannot
 // encode it.
 std::string RuleBytes(wxUint32 c)

@@ -1,5 +1,6 @@
 #include "base/LocaleText.h"
 
+#include "base/ByteChars.h"
 #include "base/Utf8.h"
 
 #include <cerrno>
@@ -9,14 +10,6 @@
 
 namespace
 {
-// Where an undecodable byte b goes: U+100000 + b, as in file names.
-constexpr wxUint32 kByteCharBase = 0x100000;
-
-bool IsByteChar(wxUint32 c)
-{
-    return c >= kByteCharBase && c < kByteCharBase + 0x100;
-}
-
 // The locale's character set as iconv names it, or empty for UTF-8 (and
 // for ASCII, which UTF-8 writes alike).
 std::string LocaleCharset()
