@@ -10,6 +10,9 @@ inline const wxString kOpusEncKey = wxS("OpusEnc");
 inline const wxString kOpusDecKey = wxS("OpusDec");
 inline const wxString kOpusInfoKey = wxS("OpusInfo");
 inline const wxString kSoxiInfoKey = wxS("SoxiInfo");
+// ffmpeg, which decodes the inputs the encoder cannot read; its ffprobe,
+// beside it, tells about them.
+inline const wxString kFFmpegKey = wxS("FFmpeg");
 inline const wxString kJobsKey = wxS("Jobs");
 // Where outputs go: empty for beside each input.
 inline const wxString kOutputFolderKey = wxS("OutputFolder");

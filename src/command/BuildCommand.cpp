@@ -1,6 +1,7 @@
 #include "command/BuildCommand.h"
 
 #include "base/SettingsKeys.h"
+#include "command/ToolFile.h"
 #include "settings/IniHandler.h"
 
 #include <wx/filename.h>
@@ -12,6 +13,79 @@ namespace
 const wxString kForceWav = wxS("--force-wav");
 // After it the tools take every argument as a file, whatever it looks like.
 const wxString kEndOfOptions = wxS("--");
+const wxString kStandardInput = wxS("-");
+
+wxArrayString Words(std::initializer_list<const char*> words)
+{
+    wxArrayString list;
+    for (const char* word : words)
+        list.Add(word);
+    return list;
+}
+
+// Names the input as a file, whatever it looks like ("concat:a|b").
+wxString FFmpegFile(const wxString& path)
+{
+    return wxS("file:") + path;
+}
+
+// ffmpeg reads nothing but the input, says only what went wrong, and the
+// input may open no other place than a file.
+wxArrayString DecoderBefore()
+{
+    return Words({"-nostdin", "-hide_banner", "-loglevel", "error", "-protocol_whitelist", "file", "-i"});
+}
+
+// The first audio stream as FLAC on standard output, with the input's tags
+// (of the file, and of the stream, where Ogg keeps them) and its cover
+// pictures, which the encoder copies from FLAC. Of a video, the pictures are
+// left out. What the container says of itself is no tag.
+wxArrayString DecoderAfter()
+{
+    return Words({"-map",
+                  "0:a:0",
+                  "-map",
+                  "0:v?",
+                  "-map_metadata",
+                  "0",
+                  "-map_metadata",
+                  "0:s:a:0",
+                  "-metadata",
+                  "major_brand=",
+                  "-metadata",
+                  "minor_version=",
+                  "-metadata",
+                  "compatible_brands=",
+                  "-metadata",
+                  "handler_name=",
+                  "-metadata",
+                  "vendor_id=",
+                  "-metadata",
+                  "language=",
+                  "-metadata",
+                  "encoder=",
+                  "-fflags",
+                  "+bitexact",
+                  "-c:a",
+                  "flac",
+                  "-compression_level",
+                  "0",
+                  "-c:v",
+                  "copy",
+                  "-f",
+                  "flac",
+                  "-"});
+}
+
+// The ffprobe of the ffmpeg stored, beside it.
+wxString ProbeBeside(const wxString& ffmpeg)
+{
+    if (ffmpeg.empty())
+        return wxString();
+    wxFileName probe(ffmpeg);
+    probe.SetFullName(ToolFileName(wxS("ffprobe")));
+    return probe.GetFullPath();
+}
 } // namespace
 
 wxString BuildCommand::OutputPath(CommandMode mode, const wxString& inputPath)
@@ -25,8 +99,9 @@ wxString BuildCommand::OutputPath(CommandMode mode, const wxString& inputPath)
 }
 
 ToolCommand BuildCommand::Build(FileType inputType, CommandMode mode, const wxString& inputPath,
-                                const wxString& outputPath) const
+                                const wxString& outputPath, InputRoute route) const
 {
+    const bool throughFFmpeg = route == InputRoute::ThroughFFmpeg;
     ToolCommand command;
     switch (mode) {
     case CommandMode::Encode:
@@ -39,10 +114,22 @@ ToolCommand BuildCommand::Build(FileType inputType, CommandMode mode, const wxSt
         if (mode == CommandMode::Decode && command.options.Index(kForceWav) == wxNOT_FOUND)
             command.ownOptions.Add(kForceWav);
         command.ownOptions.Add(kEndOfOptions);
-        command.files.Add(inputPath);
         command.output = outputPath;
+        if (throughFFmpeg && mode == CommandMode::Encode) {
+            command.decoder =
+                Decoder{m_settings.GetValue(kFFmpegKey), DecoderBefore(), FFmpegFile(inputPath), DecoderAfter()};
+            command.files.Add(kStandardInput);
+        } else {
+            command.files.Add(inputPath);
+        }
         break;
     case CommandMode::Info:
+        if (throughFFmpeg) {
+            command.program = ProbeBeside(m_settings.GetValue(kFFmpegKey));
+            command.ownOptions = Words({"-hide_banner", "-protocol_whitelist", "file"});
+            command.files.Add(FFmpegFile(inputPath));
+            break;
+        }
         command.program = m_settings.GetValue(inputType == FileType::Opus ? kOpusInfoKey : kSoxiInfoKey);
         command.files.Add(inputPath);
         break;

@@ -8,6 +8,13 @@
 
 class IniHandler;
 
+// How the input reaches the tool.
+enum class InputRoute
+{
+    Direct,       // the tool reads the file
+    ThroughFFmpeg // ffmpeg decodes it for the encoder; ffprobe tells about it
+};
+
 // Assembles the command for one input file: the stored tool path, the
 // option arguments of the mode, the input and, for encoding and decoding,
 // the output.
@@ -24,9 +31,11 @@ public:
     // input (OutputPath), which the tool gets as its standard output
     // (ToolCommand::output); Info takes none and leaves it unused. The
     // options of an Encode or Decode end in "--", so that the input is
-    // always taken as a file.
-    ToolCommand Build(FileType inputType, CommandMode mode, const wxString& inputPath,
-                      const wxString& outputPath) const;
+    // always taken as a file. Through ffmpeg, an Encode pipes ffmpeg's
+    // decoding, as FLAC with the input's tags and cover picture, into the
+    // encoder, and Info runs the ffprobe beside the stored ffmpeg.
+    ToolCommand Build(FileType inputType, CommandMode mode, const wxString& inputPath, const wxString& outputPath,
+                      InputRoute route = InputRoute::Direct) const;
 
     // The options it builds with now, to be kept (a copy) by what must not
     // follow later changes.

@@ -3,6 +3,7 @@
 #include "base/SettingsKeys.h"
 #include "command/BuildCommand.h"
 #include "command/WarningRow.h"
+#include "files/InputFormat.h"
 
 #include <wx/intl.h>
 
@@ -50,11 +51,21 @@ FilePlan PlanFile(Operation operation, FileType type, const wxString& path)
     case Operation::Info:
         plan.toolKey = isOpus ? kOpusInfoKey : kSoxiInfoKey;
         plan.channel = ToolChannel::StandardOutput;
+        if (!isOpus && !SoxiReads(path)) {
+            // ffprobe tells on its standard error.
+            plan.route = InputRoute::ThroughFFmpeg;
+            plan.toolKey = plan.decoderKey = kFFmpegKey;
+            plan.channel = ToolChannel::StandardError;
+        }
         return plan;
     case Operation::Encode:
         if (isOpus)
             plan.refusal = WarningRow(_("Can't Opus encode an Opus file"));
         plan.toolKey = kOpusEncKey;
+        if (!isOpus && !EncoderReads(path)) {
+            plan.route = InputRoute::ThroughFFmpeg;
+            plan.decoderKey = kFFmpegKey;
+        }
         break;
     case Operation::Decode:
         if (!isOpus)
@@ -63,9 +74,10 @@ FilePlan PlanFile(Operation operation, FileType type, const wxString& path)
         break;
     }
     plan.channel = ToolChannel::StandardError;
-    if (plan.Refused())
+    if (plan.Refused()) {
         plan.toolKey.clear();
-    else
+        plan.decoderKey.clear();
+    } else
         plan.output = BuildCommand::OutputPath(plan.mode, path);
     return plan;
 }
@@ -74,6 +86,7 @@ void RefuseOverwrite(FilePlan& plan)
 {
     plan.refusal = WarningRow(wxString::Format(_("Won't overwrite %s"), plan.output));
     plan.toolKey.clear();
+    plan.decoderKey.clear();
 }
 
 wxString OperationName(Operation operation)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "command/BuildCommand.h"
 #include "command/CommandArgs.h"
 #include "command/ToolChannel.h"
 #include "files/FileList.h"
@@ -20,6 +21,12 @@ struct FilePlan
 {
     wxString refusal; // the warning row; empty when the tool is to run
     wxString toolKey; // settings key of the tool's path
+    // How the input reaches the tool: through ffmpeg when the tool cannot
+    // read it. Info then runs ffprobe, and toolKey is ffmpeg's.
+    InputRoute route = InputRoute::Direct;
+    // The settings key of ffmpeg when the input goes through it, which must
+    // be found first; empty when it does not.
+    wxString decoderKey;
     CommandMode mode = CommandMode::Info;
     FileType inputType = FileType::Wav; // what the command is built for
     wxString output;                    // the file the tool writes; empty for Info
@@ -31,7 +38,8 @@ struct FilePlan
 // The mode of the commands an operation builds.
 CommandMode ModeOf(Operation operation);
 
-// Decides by the file's type alone; outputs already on disk or taken by an
+// Decides by the file's type and, for what the tools cannot all read, by its
+// name and header (InputFormat.h); outputs already on disk or taken by an
 // earlier file of the run are refused by RefuseOverwrite.
 FilePlan PlanFile(Operation operation, FileType type, const wxString& path);
 

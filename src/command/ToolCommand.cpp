@@ -4,9 +4,19 @@
 
 namespace
 {
-// The operand by which a tool names its standard output.
+// The operand by which a tool names its standard output, or its standard
+// input in place of a file.
 const wxString kStandardOutput = wxS("-");
 } // namespace
+
+wxArrayString Decoder::Args() const
+{
+    wxArrayString args = before;
+    args.Add(input);
+    for (const wxString& arg : after)
+        args.Add(arg);
+    return args;
+}
 
 wxArrayString ToolCommand::Args() const
 {
@@ -24,13 +34,24 @@ wxString ToolCommand::Text() const
 {
     if (program.empty() && files.empty())
         return wxString();
-    wxString text = QuoteArg(program);
+    wxString text;
+    if (decoder) {
+        text << QuoteArg(decoder->program);
+        for (const wxString& arg : decoder->before)
+            text << ' ' << ShownArg(arg);
+        text << ' ' << QuoteArg(decoder->input);
+        for (const wxString& arg : decoder->after)
+            text << ' ' << ShownArg(arg);
+        text << wxS(" | ");
+    }
+    text << QuoteArg(program);
     if (optionsText)
         text << ' ' << *optionsText;
     for (const wxString& own : ownOptions)
         text << ' ' << ShownArg(own);
     for (const wxString& file : files)
-        text << ' ' << QuoteArg(file);
+        // The decoder's output, which is no file.
+        text << ' ' << (decoder && file == kStandardOutput ? file : QuoteArg(file));
     if (!output.empty())
         text << ' ' << kStandardOutput << wxS(" > ") << QuoteArg(output);
     return text;

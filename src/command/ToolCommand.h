@@ -4,6 +4,19 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+// A program that decodes the input for the tool: its standard output is the
+// tool's standard input, and the tool reads "-" in place of the file.
+struct Decoder
+{
+    wxString program;     // run as it is
+    wxArrayString before; // the options before the input
+    wxString input;       // the file it reads
+    wxArrayString after;  // what follows it, up to the output "-"
+
+    // What follows the program.
+    wxArrayString Args() const;
+};
+
 // One run of an outside tool: the program and the arguments it gets, each
 // exactly as it is to arrive. Nothing joins them into one line that is split
 // again; the line a row shows is made from them, for reading only.
@@ -25,6 +38,10 @@ struct ToolCommand
     // (CommandArgs::GetArgs), which a row shows in their place; none for
     // Info, which takes no options.
     std::optional<wxString> optionsText;
+    // The program that feeds the tool, for an input the tool cannot read;
+    // none when the tool reads its file itself. The two run joined by a
+    // pipe, as one.
+    std::optional<Decoder> decoder;
 
     // What follows the program: the options, the program's own, the files,
     // and "-" when there is an output.
@@ -32,7 +49,8 @@ struct ToolCommand
     // The command as a row shows it, as a shell would read it: the program
     // and each file quoted (QuoteArg), the options as the argument field
     // shows them, and the output as the tool's standard output,
-    // `- > "out.opus"`. Empty for a command with neither a program nor a
-    // file.
+    // `- > "out.opus"`. A decoder comes first, as a shell pipeline shows
+    // it: `"ffmpeg" … -i "in.mp3" … - | "opusenc" … -- - - > "out.opus"`.
+    // Empty for a command with neither a program nor a file.
     wxString Text() const;
 };

@@ -22,10 +22,9 @@ struct ToolPrompt
 };
 
 const ToolPrompt kPrompts[] = {
-    {kOpusInfoKey, "opusinfo", wxTRANSLATE("Opus Info")},
-    {kSoxiInfoKey, "soxi", wxTRANSLATE("Sox Info")},
-    {kOpusDecKey, "opusdec", wxTRANSLATE("Opus Decoder")},
-    {kOpusEncKey, "opusenc", wxTRANSLATE("Opus Encoder")},
+    {kOpusInfoKey, "opusinfo", wxTRANSLATE("Opus Info")},  {kSoxiInfoKey, "soxi", wxTRANSLATE("Sox Info")},
+    {kOpusDecKey, "opusdec", wxTRANSLATE("Opus Decoder")}, {kOpusEncKey, "opusenc", wxTRANSLATE("Opus Encoder")},
+    {kFFmpegKey, "ffmpeg", wxTRANSLATE("FFmpeg")},
 };
 
 // Stores the tool and its folder. A path that the settings cannot keep (one

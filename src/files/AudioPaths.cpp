@@ -1,6 +1,7 @@
 #include "files/AudioPaths.h"
 
 #include "base/FileNameBytes.h"
+#include "files/InputFormat.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -96,12 +97,8 @@ wxString WithoutTrailingSlashes(wxString folder)
 
 bool IsAudioFileName(const wxString& name)
 {
-    static const wxString kExtensions[] = {wxS(".wav"), wxS(".aif"), wxS(".aiff"), wxS(".flac"), wxS(".opus")};
-    const wxString lower = name.Lower();
-    for (const wxString& extension : kExtensions)
-        if (lower.length() > extension.length() && lower.EndsWith(extension))
-            return true;
-    return false;
+    return HasExtension(name, EncoderExtensions()) || HasExtension(name, DecodedExtensions()) ||
+           HasExtension(name, OpusExtensions());
 }
 
 ExpandedPaths ExpandPaths(const wxArrayString& names)

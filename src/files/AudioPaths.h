@@ -3,8 +3,9 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-// True for file names ending in .wav, .aif, .aiff, .flac or .opus, in any
-// case: the files a folder contributes to the list.
+// True for file names ending in .opus or in an extension of the inputs the
+// encoder takes (InputFormat.h), in any case: the files a folder
+// contributes to the list.
 bool IsAudioFileName(const wxString& name);
 
 struct ExpandedPaths

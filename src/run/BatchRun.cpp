@@ -9,6 +9,7 @@
 #include "settings/IniHandler.h"
 
 #include <algorithm>
+#include <csignal>
 #include <wx/filename.h>
 #include <wx/intl.h>
 
@@ -62,14 +63,26 @@ wxString OptionRefusal(CommandMode mode, const CommandArgs& options)
     return wxString();
 }
 
-wxString FailureText(const wxString& tool, const ToolOutcome& outcome, bool stopped)
+wxString FailureText(const ToolCommand& command, const ToolOutcome& outcome, bool stopped)
 {
+    wxString tool = wxFileName(command.program).GetFullName();
+    int signal = outcome.signal;
+    int status = outcome.exitStatus;
+    // Of a pipeline, the decoder is named when it failed of itself: it
+    // failed first, and the encoder then for the input it did not get. One
+    // ended by its closed pipe failed because the encoder had ended.
+    if (!stopped && command.decoder && outcome.FeederFailed() &&
+        (outcome.feederSignal != SIGPIPE || !outcome.ToolFailed())) {
+        tool = wxFileName(command.decoder->program).GetFullName();
+        signal = outcome.feederSignal;
+        status = outcome.feederExitStatus;
+    }
     // TRANSLATORS: %s is the tool's file name, "opusenc" and the like.
     if (stopped)
         return wxString::Format(_("%s was stopped"), tool);
-    if (outcome.signal != 0)
-        return wxString::Format(_("%s failed (signal %d)"), tool, outcome.signal);
-    return wxString::Format(_("%s failed (exit status %d)"), tool, outcome.exitStatus);
+    if (signal != 0)
+        return wxString::Format(_("%s failed (signal %d)"), tool, signal);
+    return wxString::Format(_("%s failed (exit status %d)"), tool, status);
 }
 
 BatchRun::Clock& OwnClock()
@@ -362,7 +375,8 @@ bool BatchRun::Prepare(size_t index, bool standby)
         return false;
     }
     if (standby) {
-        if (!m_hooks.toolKnown || !m_hooks.toolKnown(plan.toolKey))
+        if (!m_hooks.toolKnown || !m_hooks.toolKnown(plan.toolKey) ||
+            (!plan.decoderKey.empty() && !m_hooks.toolKnown(plan.decoderKey)))
             return false;
         if (!m_rules.folder.empty() && !plan.output.empty() &&
             !wxFileName::DirExists(wxFileName(plan.output).GetPath()))
@@ -370,8 +384,19 @@ bool BatchRun::Prepare(size_t index, bool standby)
     } else {
         // A dialog that asks for the tool may come: what runs meanwhile is
         // shown first.
-        if (m_hooks.changed && m_hooks.toolKnown && !m_hooks.toolKnown(plan.toolKey))
+        if (m_hooks.changed && m_hooks.toolKnown &&
+            (!m_hooks.toolKnown(plan.toolKey) || (!plan.decoderKey.empty() && !m_hooks.toolKnown(plan.decoderKey))))
             m_hooks.changed();
+        if (!plan.decoderKey.empty() && !LocateDecoder(plan.decoderKey)) {
+            if (m_stopped || m_skipRest) {
+                SetState(item, State::Skipped);
+                return false;
+            }
+            // TRANSLATORS: %s is the input, an MP3 or the like.
+            plan.refusal = WarningRow(wxString::Format(_("%s needs ffmpeg to be read"), item.file.path));
+            Refuse(item, State::Failed);
+            return false;
+        }
         if (!m_hooks.locateTool(plan.toolKey) || m_stopped || m_skipRest) {
             SetState(item, State::Skipped);
             return false;
@@ -443,7 +468,7 @@ bool BatchRun::Prepare(size_t index, bool standby)
     // The tool writes into the very output claimed above: it gets the file
     // open, and never its name, which another program could point elsewhere
     // meanwhile.
-    item.command = m_build->Build(plan.inputType, plan.mode, item.file.path, plan.output);
+    item.command = m_build->Build(plan.inputType, plan.mode, item.file.path, plan.output, plan.route);
     item.start = RunCommand::Prepare(item.command, item.claim.Descriptor());
     if (item.start && item.start->OutOfDescriptors() && AwaitRoom(standby)) {
         item.start.reset();
@@ -562,7 +587,7 @@ void BatchRun::SeeToFinished(Item& item)
         const bool stopped = m_stopped && outcome.started;
         SetState(item, stopped ? State::Stopped : State::Failed);
         if (outcome.started) {
-            wxString warning = FailureText(wxFileName(item.command.program).GetFullName(), outcome, stopped);
+            wxString warning = FailureText(item.command, outcome, stopped);
             // The output was made empty for this run: what is in it now is
             // the failed tool's partial work.
             const bool partial = item.claim.Size() > 0;
@@ -599,13 +624,29 @@ void BatchRun::SeeToFinished(Item& item)
     m_ended.push_back(std::move(item.process));
 }
 
+bool BatchRun::LocateDecoder(const wxString& key)
+{
+    // The user is asked once a run: without it, the files that need it each
+    // say so.
+    if (m_missingDecoders.count(key))
+        return false;
+    if (m_hooks.locateTool(key))
+        return true;
+    m_missingDecoders.insert(key);
+    return false;
+}
+
 bool BatchRun::NextBeginsWithoutDialog()
 {
     if (!m_hooks.toolKnown)
         return false;
     const Item& next = m_items[m_next];
     const FilePlan plan = PlanFile(m_operation, next.file.type, next.file.path);
-    return plan.Refused() || m_hooks.toolKnown(plan.toolKey);
+    if (plan.Refused())
+        return true;
+    if (!plan.decoderKey.empty() && !m_missingDecoders.count(plan.decoderKey) && !m_hooks.toolKnown(plan.decoderKey))
+        return false;
+    return m_hooks.toolKnown(plan.toolKey);
 }
 
 void BatchRun::Flush()

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -121,6 +122,9 @@ private:
     size_t TwinToBegin();
     // True when the next file to begin needs no dialog.
     bool NextBeginsWithoutDialog();
+    // True when the decoder stored under the key is known, after asking the
+    // user once in the run.
+    bool LocateDecoder(const wxString& key);
     void Begin(size_t index);
     // Plans the file, claims its output and makes its tool's start ready;
     // false when the file was refused or skipped instead, or waits for
@@ -187,6 +191,7 @@ private:
     // has it.
     std::unordered_map<std::string, size_t> m_reservedOutputs;
     std::vector<std::unique_ptr<ToolProcess>> m_ended;
+    std::set<wxString> m_missingDecoders; // not found in this run
     static constexpr size_t kNoStandby = static_cast<size_t>(-1);
     static constexpr size_t kNoTwin = static_cast<size_t>(-1);
     // The files set aside while an earlier file with their output runs: each

@@ -39,13 +39,19 @@ bool RunCommand::Start(ToolProcess& process, const ToolCommand& command, ToolCha
 
 std::unique_ptr<ToolStart> RunCommand::Prepare(const ToolCommand& command, int output)
 {
-    if (!IsRunnableFile(command.program))
+    if (!IsRunnableFile(command.program) || (command.decoder && !IsRunnableFile(command.decoder->program)))
         return nullptr;
     wxArrayString argv;
     argv.Add(command.program);
     for (const wxString& arg : command.Args())
         argv.Add(arg);
-    return std::make_unique<ToolStart>(argv, output);
+    wxArrayString feeder;
+    if (command.decoder) {
+        feeder.Add(command.decoder->program);
+        for (const wxString& arg : command.decoder->Args())
+            feeder.Add(arg);
+    }
+    return std::make_unique<ToolStart>(argv, output, feeder);
 }
 
 void RunCommand::Start(ToolProcess& process, const ToolCommand& command, ToolStart& start, ToolChannel channel,
@@ -62,9 +68,13 @@ wxArrayString RunCommand::Rows(const ToolCommand& command, ToolProcess& process)
     if (!outcome.started) {
         wxArrayString rows = HeadRows(command);
         // A program that is no runnable file was never launched: the reason
-        // is looked for in the file as it is now.
-        const int cause = outcome.startError ? outcome.startError : WhyNotRunnable(command.program);
-        const wxString program = DisplayFileName(command.program);
+        // is looked for in the file as it is now. Of a pipeline, the program
+        // that did not start is named.
+        const bool decoderFirst = command.decoder && (outcome.startError ? outcome.feederNotStarted
+                                                                         : !IsRunnableFile(command.decoder->program));
+        const wxString& failed = decoderFirst ? command.decoder->program : command.program;
+        const int cause = outcome.startError ? outcome.startError : WhyNotRunnable(failed);
+        const wxString program = DisplayFileName(failed);
         wxString warning;
         if (cause)
             // TRANSLATORS: the tool's path, then the system's reason.
@@ -77,9 +87,13 @@ wxArrayString RunCommand::Rows(const ToolCommand& command, ToolProcess& process)
     // The head rows given at the start come first.
     wxArrayString rows;
     process.TakeRows(rows);
-    if (outcome.rowsCut || outcome.outputCut)
-        rows.Add(WarningRow(wxString::Format(_("%s printed more than is shown"),
-                                             DisplayFileName(wxFileName(command.program).GetFullName()))));
+    if (outcome.rowsCut || outcome.outputCut) {
+        // Of a pipeline, both print on the one channel.
+        wxString printed = wxFileName(command.program).GetFullName();
+        if (command.decoder)
+            printed = wxFileName(command.decoder->program).GetFullName() + wxS(" | ") + printed;
+        rows.Add(WarningRow(wxString::Format(_("%s printed more than is shown"), DisplayFileName(printed))));
+    }
     return rows;
 }
 

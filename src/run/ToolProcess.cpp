@@ -79,6 +79,43 @@ void Reap(pid_t pid)
     }
 }
 
+// Starts args[0] with the given standard input, output and error, in the
+// process group `group` (0: a group of its own); an errno value, or 0 and
+// pid set.
+int Spawn(std::vector<std::string>& args, std::vector<char*>& envp, int in, int out, int err, pid_t group, pid_t& pid)
+{
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in, 0);
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+    posix_spawn_file_actions_adddup2(&actions, err, 2);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 34)
+    // Nothing else of this program's: the toolkit leaves some of its own
+    // descriptors open on exec.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+#endif
+    // Signals as a fresh program expects them.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setpgroup(&attr, group);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (int sig : {SIGPIPE, SIGXFSZ, SIGTERM, SIGINT, SIGHUP, SIGCHLD})
+        sigaddset(&defaults, sig);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned;
+}
+
 // The groups of finished tools, which may still hold something the tool
 // left behind. Each has had SIGTERM and gets SIGKILL after a grace; its
 // leader is reaped only then, so that the group's id cannot pass to another
@@ -151,18 +188,22 @@ private:
 
 struct ToolStart::Data
 {
-    std::vector<std::string> args; // as the system takes them
+    std::vector<std::string> args;       // as the system takes them
+    std::vector<std::string> feederArgs; // none without a feeder
     // The environment as it is now: another thread may change the program's
     // own while this start is launched.
     std::vector<std::string> env;
     // The tool's standard input, output and error; -1 once closed or handed
     // over.
     std::array<int, 2> in{{-1, -1}}, out{{-1, -1}}, err{{-1, -1}};
-    int output = -1; // the file given as standard output instead of out
+    std::array<int, 2> link{{-1, -1}}; // from the feeder to the tool
+    int output = -1;                   // the file given as standard output instead of out
     bool tried = false;
     bool outOfDescriptors = false;
     int error = 0;  // why it could not be launched
     pid_t pid = -1; // launched and not taken over yet
+    pid_t feederPid = -1;
+    bool feederFailed = false; // error is the feeder's
 
     void Close(int& fd)
     {
@@ -172,22 +213,25 @@ struct ToolStart::Data
     }
     void CloseAll()
     {
-        for (std::array<int, 2>* pipe : {&in, &out, &err})
+        for (std::array<int, 2>* pipe : {&in, &out, &err, &link})
             for (int& fd : *pipe)
                 Close(fd);
     }
 };
 
-ToolStart::ToolStart(const wxArrayString& args, int standardOutput) : m_data(std::make_unique<Data>())
+ToolStart::ToolStart(const wxArrayString& args, int standardOutput, const wxArrayString& feeder)
+    : m_data(std::make_unique<Data>())
 {
     for (const wxString& arg : args)
         m_data->args.push_back(FileNameBytes(arg));
+    for (const wxString& arg : feeder)
+        m_data->feederArgs.push_back(FileNameBytes(arg));
     for (char** var = environ; *var; ++var)
         m_data->env.emplace_back(*var);
     Data& d = *m_data;
     d.output = standardOutput;
     if (pipe2(d.in.data(), O_CLOEXEC) != 0 || (d.output < 0 && pipe2(d.out.data(), O_CLOEXEC) != 0) ||
-        pipe2(d.err.data(), O_CLOEXEC) != 0) {
+        pipe2(d.err.data(), O_CLOEXEC) != 0 || (!d.feederArgs.empty() && pipe2(d.link.data(), O_CLOEXEC) != 0)) {
         d.error = errno;
         d.outOfDescriptors = IsOutOfDescriptors(d.error);
         d.CloseAll();
@@ -200,6 +244,8 @@ ToolStart::~ToolStart()
     if (m_data->pid > 0) {
         killpg(m_data->pid, SIGKILL);
         Reap(m_data->pid);
+        if (m_data->feederPid > 0)
+            Reap(m_data->feederPid);
     }
 }
 
@@ -225,51 +271,40 @@ bool ToolStart::Launch()
         d.CloseAll();
         return false;
     }
-    std::vector<char*> argv, envp;
-    for (std::string& arg : d.args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    std::vector<char*> envp;
     for (std::string& var : d.env)
         envp.push_back(var.data());
     envp.push_back(nullptr);
+    const bool fed = !d.feederArgs.empty();
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, d.in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, d.output >= 0 ? d.output : d.out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, d.err[1], 2);
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 34)
-    // Nothing else of this program's: the toolkit leaves some of its own
-    // descriptors open on exec.
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-#endif
-    // Its own process group, so that stopping it ends whatever it started;
-    // signals as a fresh program expects them.
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setpgroup(&attr, 0);
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    for (int sig : {SIGPIPE, SIGXFSZ, SIGTERM, SIGINT, SIGHUP, SIGCHLD})
-        sigaddset(&defaults, sig);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), envp.data());
-    posix_spawnattr_destroy(&attr);
-    posix_spawn_file_actions_destroy(&actions);
-    // The tool's standard input is a pipe that receives nothing: it reads an
-    // empty input at once instead of waiting.
-    for (int* fd : {&d.in[0], &d.in[1], &d.out[1], &d.err[1]})
-        d.Close(*fd);
-    if (spawned != 0) {
+    // The tool leads its own process group, so that stopping it ends
+    // whatever it started; its feeder joins that group.
+    const int spawned =
+        Spawn(d.args, envp, fed ? d.link[0] : d.in[0], d.output >= 0 ? d.output : d.out[1], d.err[1], 0, d.pid);
+    if (spawned == 0 && fed) {
+        if (const int feederSpawned = Spawn(d.feederArgs, envp, d.in[0], d.link[1], d.err[1], d.pid, d.feederPid);
+            feederSpawned != 0) {
+            // The tool would read an empty input and fail for it.
+            killpg(d.pid, SIGKILL);
+            Reap(d.pid);
+            d.pid = -1;
+            d.feederPid = -1;
+            d.feederFailed = true;
+            d.error = feederSpawned;
+        }
+    } else if (spawned != 0) {
+        d.pid = -1;
         d.error = spawned;
+    }
+    // The tool's standard input is a pipe that receives nothing: it reads an
+    // empty input at once instead of waiting. Of the link between feeder and
+    // tool, only they keep the ends.
+    for (int* fd : {&d.in[0], &d.in[1], &d.out[1], &d.err[1], &d.link[0], &d.link[1]})
+        d.Close(*fd);
+    if (d.pid <= 0) {
         d.CloseAll();
         return false;
     }
-    d.pid = pid;
     return true;
 }
 
@@ -287,6 +322,8 @@ public:
             killpg(m_pid, SIGKILL);
             Reap(m_pid);
         }
+        if (m_feederPid > 0 && !m_feederEnded)
+            Reap(m_feederPid);
     }
 
     void Start(ToolStart& start, ToolChannel keep, FinishedFn onFinished)
@@ -296,6 +333,7 @@ public:
         ToolStart::Data& launched = *start.m_data;
         if (!start.Launch()) {
             m_outcome.startError = launched.error;
+            m_outcome.feederNotStarted = launched.feederFailed;
             Finish();
             return;
         }
@@ -303,6 +341,9 @@ public:
         // channels.
         m_pid = launched.pid;
         launched.pid = -1;
+        m_feederPid = launched.feederPid;
+        launched.feederPid = -1;
+        m_outcome.fed = m_feederPid > 0;
         m_pipes = {launched.out[0], launched.err[0]};
         launched.out[0] = launched.err[0] = -1;
         m_outcome.started = true;
@@ -467,26 +508,36 @@ private:
     // id cannot be taken by another process while it may still be signalled.
     void CheckExit()
     {
-        siginfo_t info{};
-        if (waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
-            if (errno == EINTR)
+        if (!m_toolExited) {
+            siginfo_t info{};
+            if (waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+                if (errno == EINTR)
+                    return;
+                // The tool cannot be waited for: with SIGCHLD ignored the
+                // system reaps it itself. It is gone, and how it ended is not
+                // known; its group id may already belong to someone else.
+                m_reaped = true;
+                info.si_code = CLD_EXITED;
+                info.si_status = 0;
+            } else if (info.si_pid == 0) {
                 return;
-            // The tool cannot be waited for: with SIGCHLD ignored the system
-            // reaps it itself. It is gone, and how it ended is not known;
-            // its group id may already belong to someone else.
-            m_reaped = true;
-            info.si_code = CLD_EXITED;
-            info.si_status = 0;
-        } else if (info.si_pid == 0) {
+            }
+            m_toolExited = true;
+            CloseExitWatch();
+            if (info.si_code == CLD_EXITED)
+                m_outcome.exitStatus = info.si_status;
+            else
+                m_outcome.signal = info.si_status;
+        }
+        // The run has ended when its feeder has ended too: one that reads
+        // on, or is kept from dying of its closed pipe, is waited for (and
+        // Stop ends it).
+        if (!FeederEnded()) {
+            WatchFeeder();
             return;
         }
         m_exited = true;
-        CloseExitWatch();
         m_exitPoll.Stop();
-        if (info.si_code == CLD_EXITED)
-            m_outcome.exitStatus = info.si_status;
-        else
-            m_outcome.signal = info.si_status;
         // Whatever is still readable now belongs to the run.
         for (int i = 0; i < 2; ++i)
             if (Reading(i))
@@ -501,6 +552,55 @@ private:
         }
         m_graceTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Finish(); });
         m_graceTimer.StartOnce(kPipeGraceMs);
+    }
+
+    // True once the feeder, if any, has ended: it is reaped then. It never
+    // leads the group, so its id may go as soon as it has ended.
+    bool FeederEnded()
+    {
+        if (m_feederPid <= 0 || m_feederEnded)
+            return true;
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(m_feederPid), &info, WEXITED | WNOHANG) != 0) {
+            if (errno == EINTR)
+                return false;
+            // Reaped by the system; how it ended is not known.
+            info.si_code = CLD_EXITED;
+            info.si_status = 0;
+        } else if (info.si_pid == 0) {
+            return false;
+        }
+        m_feederEnded = true;
+        CloseFeederWatch();
+        if (info.si_code == CLD_EXITED)
+            m_outcome.feederExitStatus = info.si_status;
+        else
+            m_outcome.feederSignal = info.si_status;
+        return true;
+    }
+
+    void WatchFeeder()
+    {
+        if (m_feederWatch || m_exitPoll.IsRunning())
+            return;
+        m_feederPidfd = OpenProcessDescriptor(m_feederPid);
+        if (m_feederPidfd >= 0) {
+            m_feederWatch = std::make_unique<FdWatch>(m_feederPidfd, [this] { CheckExit(); });
+        } else {
+            m_exitPoll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CheckExit(); });
+            m_exitPoll.Start(kExitPollMs);
+        }
+    }
+
+    void CloseFeederWatch()
+    {
+        if (m_feederPidfd >= 0) {
+            if (m_feederWatch && m_feederWatch->IsWatching())
+                m_feederWatch->Cancel(true);
+            else
+                close(m_feederPidfd);
+        }
+        m_feederPidfd = -1;
     }
 
     void KillGroup()
@@ -525,6 +625,7 @@ private:
         for (int i = 0; i < 2; ++i)
             ClosePipe(i);
         CloseExitWatch();
+        CloseFeederWatch();
     }
 
     // The other end was closed: the exit is watched here again, and seen at
@@ -584,6 +685,11 @@ private:
     std::unique_ptr<FdWatch> m_noticeWatch; // of the exit, from another thread
     std::array<wxTimer, 2> m_resumeTimers;
     wxTimer m_exitPoll, m_graceTimer, m_killTimer;
+    pid_t m_feederPid = -1;
+    int m_feederPidfd = -1;
+    std::unique_ptr<FdWatch> m_feederWatch;
+    bool m_feederEnded = false;
+    bool m_toolExited = false; // the tool itself; m_exited once its feeder has ended too
     bool m_exited = false;
     bool m_stopping = false;
     bool m_groupKilled = false; // SIGKILL went to the group after the tool exited
@@ -601,7 +707,7 @@ struct ToolStart::Data
     wxArrayString args;
 };
 
-ToolStart::ToolStart(const wxArrayString& args, int) : m_data(std::make_unique<Data>())
+ToolStart::ToolStart(const wxArrayString& args, int, const wxArrayString&) : m_data(std::make_unique<Data>())
 {
     m_data->args = args;
 }

@@ -18,8 +18,16 @@ struct ToolOutcome
     size_t outputBytes = 0; // the bytes kept of the kept channel, at most kMaxOutputBytes
     bool outputCut = false; // the tool wrote more on it than that
     bool rowsCut = false;   // lines were left out, or cut, when made rows
+    // The program that fed the tool its input, when there was one: how it
+    // ended, or that startError was its own.
+    bool fed = false;
+    int feederExitStatus = 0;
+    int feederSignal = 0;
+    bool feederNotStarted = false;
 
-    bool Failed() const { return !started || signal != 0 || exitStatus != 0; }
+    bool ToolFailed() const { return !started || signal != 0 || exitStatus != 0; }
+    bool FeederFailed() const { return fed && (feederSignal != 0 || feederExitStatus != 0); }
+    bool Failed() const { return ToolFailed() || FeederFailed(); }
 };
 
 // A tool's start made ready ahead of time: its arguments as the system takes
@@ -33,7 +41,11 @@ public:
     // args[0] is a path, run as it is. A standardOutput of 0 or more is an
     // open file the tool gets as its standard output, in place of a channel:
     // it must stay open until the tool is launched, or its start goes.
-    explicit ToolStart(const wxArrayString& args, int standardOutput = -1);
+    // A feeder (its args[0] a path too) is started with the tool, in its
+    // process group: its standard output is the tool's standard input, and
+    // its standard error goes where the tool's does. The two are one run:
+    // it ends when both have ended, and Stop ends both.
+    explicit ToolStart(const wxArrayString& args, int standardOutput = -1, const wxArrayString& feeder = {});
     ~ToolStart();
     ToolStart(const ToolStart&) = delete;
     ToolStart& operator=(const ToolStart&) = delete;
