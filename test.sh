@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh g++ cmake make pkg-config libwxgtk3.2-dev libgtk-3-dev libgtest-dev \
-  xvfb xauth opus-tools sox desktop-file-utils appstream dpkg-dev x11-utils file \
+  xvfb xauth opus-tools sox ffmpeg desktop-file-utils appstream dpkg-dev x11-utils file \
   debhelper lintian librsvg2-bin locales gettext clang-format xdotool dbus at-spi2-core python3-pyatspi
 # The translation tests run in German, French and Spanish locales, and the
 # program without a window also in German in ISO-8859-1.

@@ -34,6 +34,11 @@ names=$(tr ',' '\n' <<<"$depends" | sed 's/(.*)//; s/|.*//; s/ //g')
 for needed in opus-tools sox libwxgtk3.2-1 libwxbase3.2-1 libgtk-3-0; do
   grep -qx "$needed" <<<"$names" || fail "missing dependency $needed"
 done
+# ffmpeg decodes the inputs opusenc cannot read; without it only those fail.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Recommends: $recommends"
+recommended=$(tr ',' '\n' <<<"$recommends" | sed 's/(.*)//; s/|.*//; s/ //g')
+grep -qx ffmpeg <<<"$recommended" || fail "ffmpeg is not recommended"
 # Each library the programs link directly belongs to a listed package.
 for file in "${programs[@]}"; do
   for lib in $(objdump -p "$file" | awk '$1 == "NEEDED" {print $2}'); do
