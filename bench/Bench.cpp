@@ -1,6 +1,7 @@
 // Measures Zendrel's speed against references taken in the same run and
 // prints one table. Every figure is the median of several runs.
 #include "app/MainWindow.h"
+#include "command/BuildCommand.h"
 #include "command/QuoteArg.h"
 #include "files/FileList.h"
 #include "run/ToolOutput.h"
@@ -441,7 +442,7 @@ double ShellMilliseconds(const std::string& command)
 
 // Info over thousands of small files, as a user sees it from the click to
 // the summary, against xargs running the same tool on as many cores.
-void BenchManyFiles(const std::string& binDir, const std::string& dir)
+void BenchManyFiles(const std::string& dir)
 {
     std::fprintf(stderr, "Thousands of files\n");
     const std::string folder = dir + "/many";
@@ -520,8 +521,79 @@ void BenchManyFiles(const std::string& binDir, const std::string& dir)
             "xargs -P<cores> on the same files", 1.3, ""});
     Report({"A tool that exits at once, 4,000 files against 2,000", stand.ours[1], stand.ours[0],
             "the same over 2,000 files", 2.1, ""});
+}
 
-    // The command line without a window: 16 ten-second files.
+// The lowest and highest of values, as "a to b".
+std::string Range(const std::vector<double>& values)
+{
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f to %.1f", *low, *high);
+    return text;
+}
+
+// The whole text of a file.
+std::string FileText(const std::string& path)
+{
+    std::string text;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[65536];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            text.append(buffer, n);
+        std::fclose(file);
+    }
+    return text;
+}
+
+// The encode of one MP3 as Zendrel builds it: ffmpeg decoding it into
+// opusenc, the Opus file beside it.
+ToolCommand Mp3Encode(const std::string& mp3)
+{
+    IniHandler settings;
+    settings.SetValue("OpusEnc", "/usr/bin/opusenc");
+    settings.SetValue("FFmpeg", "/usr/bin/ffmpeg");
+    const CommandArgs options; // none, as in a settings file without them
+    const wxString input = wxString::FromUTF8(mp3);
+    return BuildCommand(settings, options)
+        .Build(FileType::Wav, CommandMode::Encode, input, BuildCommand::OutputPath(CommandMode::Encode, input),
+               InputRoute::ThroughFFmpeg);
+}
+
+// The command as a shell line: each argument quoted, the output redirected.
+std::string ShellLine(const ToolCommand& command)
+{
+    std::string line;
+    const auto add = [&](const wxString& program, const wxArrayString& args) {
+        line += ShellQuote(program.utf8_string());
+        for (const wxString& arg : args)
+            line += " " + ShellQuote(arg.utf8_string());
+    };
+    add(command.decoder->program, command.decoder->Args());
+    line += " | ";
+    add(command.program, command.Args());
+    return line + " > " + ShellQuote(command.output.utf8_string());
+}
+
+// Aborts unless each of the files is there and holds something: a run that
+// wrote nothing would be timed as a quick one.
+void ExpectOutputs(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths) {
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0 || st.st_size == 0) {
+            std::fprintf(stderr, "no output in %s\n", path.c_str());
+            std::abort();
+        }
+    }
+}
+
+// The command line without a window: 16 ten-second files, as WAV files the
+// encoder reads and as MP3 files that reach it through ffmpeg.
+void BenchCommandLine(const std::string& binDir, const std::string& dir)
+{
+    std::fprintf(stderr, "The command line over 16 ten-second files\n");
+    const int runs = 3;
     const std::string batch = dir + "/cli";
     mkdir(batch.c_str(), 0755);
     MakeTracks(batch, 16, 10);
@@ -556,6 +628,81 @@ void BenchManyFiles(const std::string& binDir, const std::string& dir)
     }
     Report({"zendrel --encode of the same files into an output folder", Median(intoFolder), Median(beside),
             "zendrel --encode of them beside the inputs", 1.05, ""});
+
+    // The same tracks as MP3 files with a title and a cover picture, as
+    // real files have: each goes through ffmpeg into opusenc. The reference
+    // runs the very pipeline Zendrel builds for each file, through sh -c.
+    std::fprintf(stderr, "The command line over 16 ten-second MP3 files\n");
+    const std::string mp3Folder = dir + "/cli-mp3";
+    const std::string cover = dir + "/cover.png";
+    mkdir(mp3Folder.c_str(), 0755);
+    if (Shell("ffmpeg -nostdin -v error -f lavfi -i color=c=navy:s=64x64:d=1 -frames:v 1 " + ShellQuote(cover)) != 0)
+        std::abort();
+    const std::string commands = dir + "/mp3-commands";
+    const std::string shownRows = dir + "/mp3-rows";
+    std::vector<ToolCommand> encodes;
+    std::vector<std::string> outputs;
+    std::string lines;
+    for (int i = 0; i < 16; ++i) {
+        const std::string name = "/track" + std::to_string(i);
+        const std::string mp3 = mp3Folder + name + ".mp3";
+        if (Shell("ffmpeg -nostdin -v error -i " + ShellQuote(batch + name + ".wav") + " -i " + ShellQuote(cover) +
+                  " -map 0:a -map 1:v -c:a libmp3lame -b:a 192k -c:v copy -id3v2_version 3 -metadata " +
+                  ShellQuote("title=Track " + std::to_string(i + 1)) +
+                  " -metadata:s:v 'title=Album cover' -metadata:s:v 'comment=Cover (front)' " + ShellQuote(mp3)) != 0)
+            std::abort();
+        encodes.push_back(Mp3Encode(mp3));
+        outputs.push_back(encodes.back().output.utf8_string());
+        lines += ShellLine(encodes.back()) + "\n";
+    }
+    if (FILE* file = std::fopen(commands.c_str(), "w")) {
+        std::fputs(lines.c_str(), file);
+        std::fclose(file);
+    }
+    sync(); // the MP3 files are on disk before the runs are timed
+    const auto removeOutputs = [&] { Shell("rm -f " + ShellQuote(mp3Folder) + "/*.opus"); };
+    const std::string zendrel = "cd " + ShellQuote(mp3Folder) +
+                                " && printf 'OpusEnc = /usr/bin/opusenc\\nFFmpeg = /usr/bin/ffmpeg\\n' > "
+                                "zendrel.ini && " +
+                                ShellQuote(program) + " --encode .";
+    // Once untimed: Zendrel runs each file's pipeline as the reference does,
+    // and the tools are read from disk before either is timed.
+    removeOutputs();
+    if (Shell(zendrel + " >" + ShellQuote(shownRows) + " 2>/dev/null") != 0)
+        std::abort();
+    ExpectOutputs(outputs);
+    const std::string shown = FileText(shownRows);
+    for (const ToolCommand& encode : encodes)
+        if (shown.find(encode.Text().utf8_string() + "\n") == std::string::npos) {
+            std::fprintf(stderr, "zendrel ran no row of\n%s\n", encode.Text().utf8_string().c_str());
+            std::abort();
+        }
+    std::vector<double> mp3Ours, mp3Reference;
+    const auto measureOurs = [&] {
+        removeOutputs();
+        mp3Ours.push_back(ShellMilliseconds(zendrel + " >/dev/null 2>&1"));
+        ExpectOutputs(outputs);
+    };
+    const auto measureReference = [&] {
+        removeOutputs();
+        mp3Reference.push_back(ShellMilliseconds("xargs -P" + std::to_string(wxThread::GetCPUCount()) +
+                                                 " -d '\\n' -n1 sh -c <" + ShellQuote(commands) + " >/dev/null 2>&1"));
+        ExpectOutputs(outputs);
+    };
+    for (int run = 0; run < 5; ++run) {
+        if (run % 2) {
+            measureOurs();
+            measureReference();
+        } else {
+            measureReference();
+            measureOurs();
+        }
+    }
+    removeOutputs();
+    const std::string spread =
+        "the MP3 runs: Zendrel " + Range(mp3Ours) + " ms, the reference " + Range(mp3Reference) + " ms";
+    Report({"zendrel --encode of 16 ten-second MP3 files, default Jobs", Median(mp3Ours), Median(mp3Reference),
+            "xargs -P<cores> sh -c running the same ffmpeg-into-opusenc pipeline on each file", 1.03, spread});
 }
 
 // Peak memory of the whole program while one tool prints without end for a
@@ -677,26 +824,32 @@ int main(int argc, char** argv)
     // Whatever the build or an earlier run left to write goes to disk
     // first, not while the tools run.
     sync();
-    // An argument picks the parts to run: tools, batch, lists, many,
-    // endless, clearing, startup, settings.
-    const std::string only = argc > 1 ? argv[1] : "";
-    if (only.empty() || only == "tools")
+    // The arguments pick the parts to run: tools, batch, lists, many,
+    // cli, endless, clearing, startup, settings; none runs them all. The
+    // many files end with the command line's figures, which cli runs alone.
+    const std::vector<std::string> parts(argv + 1, argv + argc);
+    const auto run = [&](const char* part) {
+        return parts.empty() || std::find(parts.begin(), parts.end(), part) != parts.end();
+    };
+    if (run("tools"))
         BenchToolRuns(dir);
-    if (only.empty() || only == "batch")
+    if (run("batch"))
         BenchBatch(dir);
-    if (only.empty() || only == "lists")
+    if (run("lists"))
         BenchLongLists(dir);
-    if (only.empty() || only == "many")
-        BenchManyFiles(binDir, dir);
-    if (only.empty() || only == "endless")
+    if (run("many"))
+        BenchManyFiles(dir);
+    if (run("many") || run("cli"))
+        BenchCommandLine(binDir, dir);
+    if (run("endless"))
         BenchEndlessTool(dir);
     // After the figures of this process's memory: the lists of 100,000 rows
     // leave its heap larger.
-    if (only.empty() || only == "clearing")
+    if (run("clearing"))
         BenchClearingLongLists(dir);
-    if (only.empty() || only == "startup")
+    if (run("startup"))
         BenchStartup(binDir, dir);
-    if (only.empty() || only == "settings")
+    if (run("settings"))
         BenchSettingsRead(binDir, dir);
     Shell("rm -rf " + ShellQuote(dir));
 
