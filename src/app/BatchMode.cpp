@@ -227,7 +227,8 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
             foundOnPath = true;
             return true;
         }
-        if (notFound.insert(key).second) {
+        // Each file that needs ffmpeg says so in its own row.
+        if (notFound.insert(key).second && key != kFFmpegKey) {
             progress.Clear();
             err.Write("zendrel: " + wxString::Format(_("%s is not on PATH; its files are skipped"), tool) + "\n");
         }

@@ -13,7 +13,8 @@ namespace
 const wxString kForceWav = wxS("--force-wav");
 // After it the tools take every argument as a file, whatever it looks like.
 const wxString kEndOfOptions = wxS("--");
-const wxString kStandardInput = wxS("-");
+// A tool's standard input, or output, in place of a file.
+const wxString kStandardStream = wxS("-");
 
 wxArrayString Words(std::initializer_list<const char*> words)
 {
@@ -39,42 +40,26 @@ wxArrayString DecoderBefore()
 // The first audio stream as FLAC on standard output, with the input's tags
 // (of the file, and of the stream, where Ogg keeps them) and its cover
 // pictures, which the encoder copies from FLAC. Of a video, the pictures are
-// left out. What the container says of itself is no tag.
-wxArrayString DecoderAfter()
+// left out. What the container says of itself is no tag, and a tag the
+// encoder's options set is not copied: the file gets the one set.
+wxArrayString DecoderAfter(const wxArrayString& encoderOptions)
 {
-    return Words({"-map",
-                  "0:a:0",
-                  "-map",
-                  "0:v?",
-                  "-map_metadata",
-                  "0",
-                  "-map_metadata",
-                  "0:s:a:0",
-                  "-metadata",
-                  "major_brand=",
-                  "-metadata",
-                  "minor_version=",
-                  "-metadata",
-                  "compatible_brands=",
-                  "-metadata",
-                  "handler_name=",
-                  "-metadata",
-                  "vendor_id=",
-                  "-metadata",
-                  "language=",
-                  "-metadata",
-                  "encoder=",
-                  "-fflags",
-                  "+bitexact",
-                  "-c:a",
-                  "flac",
-                  "-compression_level",
-                  "0",
-                  "-c:v",
-                  "copy",
-                  "-f",
-                  "flac",
-                  "-"});
+    // clang-format off
+    wxArrayString after = Words({
+        "-map", "0:a:0", "-map", "0:v?",
+        "-map_metadata", "0", "-map_metadata", "0:s:a:0",
+        "-metadata", "major_brand=", "-metadata", "minor_version=", "-metadata", "compatible_brands=",
+        "-metadata", "handler_name=", "-metadata", "vendor_id=", "-metadata", "language=",
+        "-metadata", "encoder=", "-fflags", "+bitexact",
+        "-c:a", "flac", "-compression_level", "0", "-c:v", "copy", "-f", "flac"});
+    // clang-format on
+    for (const char* tag : {"artist", "title"})
+        if (encoderOptions.Index(wxString("--") + tag) != wxNOT_FOUND) {
+            after.Add(wxS("-metadata"));
+            after.Add(wxString(tag) + "=");
+        }
+    after.Add(kStandardStream);
+    return after;
 }
 
 // The ffprobe of the ffmpeg stored, beside it.
@@ -116,9 +101,9 @@ ToolCommand BuildCommand::Build(FileType inputType, CommandMode mode, const wxSt
         command.ownOptions.Add(kEndOfOptions);
         command.output = outputPath;
         if (throughFFmpeg && mode == CommandMode::Encode) {
-            command.decoder =
-                Decoder{m_settings.GetValue(kFFmpegKey), DecoderBefore(), FFmpegFile(inputPath), DecoderAfter()};
-            command.files.Add(kStandardInput);
+            command.decoder = Decoder{m_settings.GetValue(kFFmpegKey), DecoderBefore(), FFmpegFile(inputPath),
+                                      DecoderAfter(command.options)};
+            command.files.Add(kStandardStream);
         } else {
             command.files.Add(inputPath);
         }

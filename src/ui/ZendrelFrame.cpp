@@ -7,6 +7,7 @@
 #include "command/VerifyPath.h"
 #include "files/AudioPaths.h"
 #include "files/FileList.h"
+#include "files/InputFormat.h"
 #include "run/BatchRun.h"
 #include "run/Jobs.h"
 #include "settings/IniHandler.h"
@@ -114,10 +115,14 @@ wxPanel* NewPanel(wxWindow* parent, Control role)
 // Opus, then any file; each in any letter case, as a folder adds them.
 wxString AddFilesWildcard()
 {
-    wxString audio;
-    for (const char* extension : {"wav", "aif", "aiff", "flac"})
-        audio << (audio.empty() ? "" : ";") << AnyCasePattern(extension);
-    return _("Audio ( *.wav *.aif *.aiff *.flac )") + "|" + audio + "|" + _("Encoded OPUS ( *.opus )") + "|" +
+    wxString audio, shown;
+    for (const wxArrayString* extensions : {&EncoderExtensions(), &DecodedExtensions()})
+        for (const wxString& extension : *extensions) {
+            audio << (audio.empty() ? "" : ";") << AnyCasePattern(extension);
+            shown << (shown.empty() ? "" : " ") << "*." << extension;
+        }
+    // TRANSLATORS: %s is the list of patterns, "*.wav *.aif …".
+    return wxString::Format(_("Audio ( %s )"), shown) + "|" + audio + "|" + _("Encoded OPUS ( *.opus )") + "|" +
            AnyCasePattern("opus") + "|" + _("Any ( *.*  * )") + "|*.*;*";
 }
 

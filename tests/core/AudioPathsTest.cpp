@@ -13,9 +13,10 @@ TEST(AudioPaths, AudioNamesByTheirEnding)
         const char* name;
         bool audio;
     } cases[] = {
-        {"a.wav", true},      {"B.WAV", true},     {"c.aif", true},   {"d.AIFF", true},   {"e.flac", true},
-        {"f.Opus", true},     {"g.mp3", false},    {"h.wave", false}, {"wav", false},     {".wav", false},
-        {"i.wav.txt", false}, {"j.txt.wav", true}, {"k.ogg", false},  {"l.opus.", false}, {"noext", false},
+        {"a.wav", true},      {"B.WAV", true},     {"c.aif", true},      {"d.AIFF", true},   {"e.flac", true},
+        {"f.Opus", true},     {"g.mp3", true},     {"h.wave", false},    {"wav", false},     {".wav", false},
+        {"i.wav.txt", false}, {"j.txt.wav", true}, {"k.ogg", true},      {"l.opus.", false}, {"noext", false},
+        {"m.M4A", true},      {"n.WmA", true},     {"o.mp3.txt", false}, {".mp3", false},    {"p.mp3x", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsAudioFileName(c.name), c.audio) << c.name;

@@ -735,3 +735,50 @@ TEST(Launcher, StartsTheWindowDirectlyOnlyWithoutOptions)
             << (c.args.empty() ? "(none)" : c.args[0]);
     }
 }
+
+// A mixed folder converts without a window as in it: the MP3 through ffmpeg,
+// with its tags, in the row of the pipeline; without ffmpeg on PATH, the
+// MP3 says it needs it, the WAV is encoded, and the run fails.
+TEST(BatchMode, AMixedFolderGoesThroughFFmpegWhereItMust)
+{
+    TempDir dir;
+    mkdir((dir / "music").c_str(), 0755);
+    MakeAudio(dir / "music/b.wav");
+    const std::string music = dir / "music";
+    ASSERT_EQ(Shell("ffmpeg -v error -i " + ShellQuote(music + "/b.wav") +
+                    " -c:a libmp3lame -metadata artist=Someone -metadata title=Song " + ShellQuote(music + "/A.MP3")),
+              0);
+
+    const Result encode = RunProgram(dir, "--encode music");
+    EXPECT_EQ(encode.status, 0) << encode.out << encode.err;
+    const auto rows = Lines(encode.out);
+    ASSERT_GE(rows.size(), 2u) << encode.out;
+    EXPECT_EQ(rows[1].rfind("\"/usr/bin/ffmpeg\" -nostdin -hide_banner -loglevel error -protocol_whitelist file -i "
+                            "\"file:" +
+                                music + "/A.MP3\" -map 0:a:0 ",
+                            0),
+              0u)
+        << rows[1];
+    EXPECT_NE(rows[1].find(" -f flac - | \"/usr/bin/opusenc\"  -- - - > \"" + music + "/A.opus\""), std::string::npos)
+        << rows[1];
+    EXPECT_TRUE(Has(rows, "\"/usr/bin/opusenc\"  -- \"" + music + "/b.wav\" - > \"" + music + "/b.opus\""));
+    EXPECT_TRUE(std::regex_search(encode.err, std::regex("Encode: 2 done in [0-9.]+ s\n$"))) << encode.err;
+    Shell("opusinfo " + ShellQuote(music + "/A.opus") + " > " + ShellQuote(dir / "info") + " 2>&1");
+    EXPECT_NE(ReadFile(dir / "info").find("title=Song"), std::string::npos) << ReadFile(dir / "info");
+    EXPECT_NE(ReadFile(dir / "zendrel.ini").find("FFmpeg = /usr/bin/ffmpeg\r\n"), std::string::npos);
+
+    // PATH with the encoder but no ffmpeg, and settings that name none.
+    mkdir((dir / "bin").c_str(), 0755);
+    ASSERT_EQ(symlink("/usr/bin/opusenc", (dir / "bin/opusenc").c_str()), 0);
+    for (const char* made : {"zendrel.ini", "music/A.opus", "music/b.opus"})
+        unlink((dir / made).c_str());
+    const Result without = RunProgram(dir, "--encode music", "PATH=" + ShellQuote(dir / "bin"));
+    EXPECT_EQ(without.status, 1);
+    const auto rowsWithout = Lines(without.out);
+    EXPECT_TRUE(Has(rowsWithout, "     Warning : " + music + "/A.MP3 needs ffmpeg to be read")) << without.out;
+    EXPECT_TRUE(
+        Has(rowsWithout, "\"" + (dir / "bin/opusenc") + "\"  -- \"" + music + "/b.wav\" - > \"" + music + "/b.opus\""))
+        << without.out;
+    EXPECT_TRUE(std::regex_search(without.err, std::regex("Encode: 1 done, 1 failed in [0-9.]+ s\n$"))) << without.err;
+    EXPECT_FALSE(PathExists(music + "/A.opus"));
+}

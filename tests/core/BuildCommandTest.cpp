@@ -170,3 +170,45 @@ TEST_F(BuildCommandTest, ArgumentListsOfEachMode)
         EXPECT_EQ(command.output, output);
     }
 }
+
+// Through ffmpeg, the encoder reads ffmpeg's FLAC from its standard input,
+// and the row shows both programs as the pipeline that runs. The input
+// reaches ffmpeg as a file, whatever its name looks like to it.
+TEST_F(BuildCommandTest, AnInputThroughFFmpegIsOnePipeline)
+{
+    settings.SetValue("FFmpeg", "/ff/bin/ffmpeg");
+    options.SetArg("--bitrate", CommandMode::Encode, "96");
+    const char* const input = "/m/concat:a|b \"c\".mp3";
+    const ToolCommand encode =
+        build.Build(FileType::Unknown, CommandMode::Encode, input, "/m/out.opus", InputRoute::ThroughFFmpeg);
+    ASSERT_TRUE(encode.decoder);
+    EXPECT_EQ(encode.decoder->program, "/ff/bin/ffmpeg");
+    const wxArrayString feeder = encode.decoder->Args();
+    const int at = feeder.Index("-i");
+    ASSERT_NE(at, wxNOT_FOUND);
+    EXPECT_EQ(feeder[at + 1], wxString("file:") + input);
+    for (const char* own : {"-nostdin", "-protocol_whitelist", "-map_metadata", "flac"})
+        EXPECT_NE(feeder.Index(own), wxNOT_FOUND) << own;
+    EXPECT_EQ(feeder.Last(), "-");
+    wxArrayString tool;
+    for (const char* arg : {"--bitrate", "96", "--", "-", "-"})
+        tool.Add(arg);
+    EXPECT_EQ(encode.Args(), tool);
+    EXPECT_EQ(encode.output, "/m/out.opus");
+    EXPECT_EQ(encode.Text(),
+              R"("/ff/bin/ffmpeg" -nostdin -hide_banner -loglevel error -protocol_whitelist file -i )"
+              R"("file:/m/concat:a|b \"c\".mp3" -map 0:a:0 -map 0:v? -map_metadata 0 -map_metadata 0:s:a:0 )"
+              R"(-metadata major_brand= -metadata minor_version= -metadata compatible_brands= -metadata )"
+              R"(handler_name= -metadata vendor_id= -metadata language= -metadata encoder= -fflags +bitexact )"
+              R"(-c:a flac -compression_level 0 -c:v copy -f flac - | "/tools/opusenc"  --bitrate 96  -- - - > )"
+              R"("/m/out.opus")");
+
+    // Info asks the ffprobe beside the ffmpeg.
+    const ToolCommand info = build.Build(FileType::Unknown, CommandMode::Info, input, "", InputRoute::ThroughFFmpeg);
+    EXPECT_FALSE(info.decoder);
+    EXPECT_EQ(info.program, "/ff/bin/ffprobe");
+    EXPECT_EQ(info.Text(), R"("/ff/bin/ffprobe" -hide_banner -protocol_whitelist file "file:/m/concat:a|b \"c\".mp3")");
+
+    // A direct input stays as it was.
+    EXPECT_FALSE(build.Build(FileType::Wav, CommandMode::Encode, "/m/a.wav", "/m/a.opus").decoder);
+}

@@ -1,6 +1,7 @@
 #include "base/SettingsKeys.h"
 #include "command/BuildCommand.h"
 #include "command/CommandArgs.h"
+#include "command/FindOnPath.h"
 #include "command/OutputRules.h"
 #include "run/BatchRun.h"
 #include "run/Jobs.h"
@@ -24,7 +25,9 @@
 #include <wx/app.h>
 #include <wx/apptrait.h>
 #include <wx/evtloop.h>
+#include <wx/filename.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 // The engine on its own: a batch of stand-in tools run on the console
 // event loop, with no window and no display.
@@ -852,19 +855,19 @@ TEST_F(EngineBatch, FoldersMadeForAnOutputThatCannotBeMadeAreRemoved)
         mkdir((dir / folder).c_str(), 0755);
     WriteFile(dir / ("src/a/b/" + longName + ".wav"), "RIFF");
     WriteFile(dir / ("src/c/" + longName + ".wav"), "RIFF");
-    WriteFile(dir / ("src/c/" + longName), "RIFF"); // no extension: the same output
+    WriteFile(dir / ("src/c/" + longName + ".aif"), "FORM"); // the same output
     WriteFile(dir / "src/c/fits.wav", "RIFF");
     UseEncoder("echo encoded > \"$2\"");
     OutputRules rules;
     rules.folder = U(dir / "out");
     rules.keepSubfolders = true;
     const auto openDescriptors = [] { return ListDir("/proc/self/fd").size(); };
-    const wxArrayString rows =
-        Encode({"src/c/fits.wav", "src/a/b/" + longName + ".wav", "src/c/" + longName + ".wav", "src/c/" + longName}, 1,
-               nullptr, rules);
+    const wxArrayString rows = Encode(
+        {"src/c/fits.wav", "src/a/b/" + longName + ".wav", "src/c/" + longName + ".wav", "src/c/" + longName + ".aif"},
+        1, nullptr, rules);
     // The run is over, and holds nothing of the files that failed.
     const size_t afterFirst = openDescriptors();
-    Encode({"src/c/" + longName + ".wav", "src/c/" + longName}, 1, nullptr, rules);
+    Encode({"src/c/" + longName + ".wav", "src/c/" + longName + ".aif"}, 1, nullptr, rules);
     EXPECT_EQ(openDescriptors(), afterFirst);
     EXPECT_TRUE(m_batch->SummaryText().StartsWith("Encode: 0 done, 2 failed in ")) << m_batch->SummaryText();
     // The later of the two with one output is not taken for the earlier's
@@ -943,4 +946,323 @@ TEST_F(EngineBatch, TheLaterOfTwoFilesWithOneOutputWaitsForTheEarlier)
     });
     EXPECT_TRUE(m_batch->SummaryText().StartsWith("Encode: 0 done, 1 stopped, 1 skipped in "))
         << m_batch->SummaryText();
+}
+
+namespace
+{
+wxArrayString Rows(std::initializer_list<wxString> rows)
+{
+    wxArrayString array;
+    for (const wxString& row : rows)
+        array.Add(row);
+    return array;
+}
+
+// Stand-ins for ffmpeg and the encoder: the decoder is run with all of
+// ffmpeg's arguments, the encoder reads "-" ($1) from its standard input.
+class ThroughFFmpeg : public EngineBatch
+{
+protected:
+    void UseDecoder(const std::string& body)
+    {
+        WriteScript(dir / "ffmpeg", "echo $$ >> " + (dir / "pids") + "\n" + body);
+        m_settings.SetValue(kFFmpegKey, U(dir / "ffmpeg"));
+    }
+
+    // The row of the pipeline for input and output, with the stand-ins.
+    wxString PipelineRow(const std::string& input, const std::string& output)
+    {
+        BuildCommand build(m_settings, m_options);
+        return build
+            .Build(FileType::Unknown, CommandMode::Encode, U(dir / input), U(dir / output), InputRoute::ThroughFFmpeg)
+            .Text();
+    }
+};
+} // namespace
+
+// The two programs run as one: the encoder reads what ffmpeg writes, both
+// say what they say under the one command row, and a failure of either is
+// the file's failure, named by the program that failed first. Its output is
+// removed.
+TEST_F(ThroughFFmpeg, EitherStageFailsTheFileAndIsNamed)
+{
+    const struct
+    {
+        const char* name;
+        const char* decoder;
+        const char* encoder;
+        const char* warning; // empty when done
+    } cases[] = {
+        {"both run", "echo decoding >&2; printf 'flac data'", "cat > \"$2\"; echo encoded >&2", ""},
+        {"ffmpeg fails", "echo 'no audio' >&2; exit 1", "cat > \"$2\"; echo 'unsupported input' >&2; exit 1",
+         "ffmpeg failed (exit status 1)"},
+        {"ffmpeg fails after writing", "printf partial; echo 'cut short' >&2; exit 69", "cat > \"$2\"",
+         "ffmpeg failed (exit status 69), removed the partial "},
+        {"the encoder fails", "printf 'flac data'", "cat > \"$2\"; exit 2",
+         "enc failed (exit status 2), removed the partial "},
+        {"the encoder ends first: ffmpeg's closed pipe is not its fault", "exec yes", "echo partial > \"$2\"; exit 3",
+         "enc failed (exit status 3), removed the partial "},
+        {"ffmpeg dies of a signal", "kill -9 $$", "cat > \"$2\"", "ffmpeg failed (signal 9)"},
+    };
+    WriteFile(dir / "a.mp3", "ID3");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink((dir / "a.opus").c_str());
+        UseDecoder(c.decoder);
+        UseEncoder(std::string("[ \"$1\" = - ] || exit 9\n") + c.encoder);
+        const wxArrayString rows = Encode({"a.mp3"}, 1);
+        ASSERT_GE(rows.size(), 2u) << testing::PrintToString(rows);
+        EXPECT_EQ(rows[1], PipelineRow("a.mp3", "a.opus"));
+        if (*c.warning == '\0') {
+            EXPECT_EQ(rows, Rows({"", PipelineRow("a.mp3", "a.opus"), "decoding", "encoded"}));
+            EXPECT_EQ(ReadFile(dir / "a.opus"), "flac data");
+            continue;
+        }
+        wxString expected = wxString(kRow) + c.warning;
+        if (expected.EndsWith("partial "))
+            expected += U(dir / "a.opus");
+        EXPECT_EQ(rows.Last(), expected);
+        EXPECT_FALSE(PathExists(dir / "a.opus"));
+        EXPECT_TRUE(m_batch->SummaryText().StartsWith("Encode: 0 done, 1 failed in ")) << m_batch->SummaryText();
+    }
+}
+
+// Stop ends both programs and what they started: they are one process
+// group, and the run is over only once both have ended.
+TEST_F(ThroughFFmpeg, StopEndsBothPrograms)
+{
+    WriteFile(dir / "a.mp3", "ID3");
+    WriteFile(dir / "b.ogg", "OggS");
+    const std::string sleeper = "cd " + dir.Path() + "\nsleep 60 & echo $! >> pids; wait";
+    UseDecoder("trap '' TERM\n" + sleeper);
+    UseEncoder("echo partial > \"$2\"\n" + sleeper);
+    const wxArrayString rows = Encode({"a.mp3", "b.ogg"}, 1, [this](BatchRun& batch) {
+        if (LoggedPids().size() == 4 && !batch.IsStopping())
+            batch.Stop();
+    });
+    ASSERT_EQ(rows.size(), 3u) << testing::PrintToString(rows);
+    EXPECT_EQ(rows[2], wxString(kRow) + "enc was stopped, removed the partial " + U(dir / "a.opus"));
+    EXPECT_FALSE(PathExists(dir / "a.opus"));
+    EXPECT_TRUE(m_batch->SummaryText().StartsWith("Encode: 0 done, 1 stopped, 1 skipped in "))
+        << m_batch->SummaryText();
+    const std::vector<long> pids = LoggedPids();
+    EXPECT_EQ(pids.size(), 4u);
+    for (long pid : pids)
+        EXPECT_TRUE(ConsoleWaitUntil([pid] { return ProcessGone(pid); }, 3000)) << "process " << pid << " is left";
+}
+
+// Without ffmpeg, each file that needs it says so, the user is asked once
+// in the run, and the files the encoder reads itself run.
+TEST_F(ThroughFFmpeg, WithoutFFmpegEachFileThatNeedsItSaysSo)
+{
+    for (const char* name : {"a.mp3", "b.wav", "c.m4a"})
+        WriteFile(dir / name, "data");
+    UseEncoder("echo made > \"$2\"");
+    int asked = 0;
+    locate = [&asked](const wxString& key) {
+        asked += key == kFFmpegKey;
+        return false;
+    };
+    for (int jobs : {1, 2}) {
+        SCOPED_TRACE(jobs);
+        asked = 0;
+        unlink((dir / "b.opus").c_str());
+        const wxArrayString rows = Encode({"a.mp3", "b.wav", "c.m4a"}, jobs);
+        const wxString command = "\"" + U(dir / "enc") + "\"  -- \"";
+        EXPECT_EQ(rows, Rows({"", U(dir / "a.mp3"), wxString(kRow) + U(dir / "a.mp3") + " needs ffmpeg to be read", "",
+                              command + U(dir / "b.wav") + "\" - > \"" + U(dir / "b.opus") + "\"", "", U(dir / "c.m4a"),
+                              wxString(kRow) + U(dir / "c.m4a") + " needs ffmpeg to be read"}));
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(ReadFile(dir / "b.opus"), "made\n");
+        EXPECT_FALSE(PathExists(dir / "a.opus"));
+        EXPECT_TRUE(m_batch->SummaryText().StartsWith("Encode: 1 done, 2 failed in ")) << m_batch->SummaryText();
+    }
+}
+
+namespace
+{
+std::string Base64(const std::string& bytes)
+{
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        unsigned chunk = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size())
+            chunk |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size())
+            chunk |= static_cast<unsigned char>(bytes[i + 2]);
+        out += digits[chunk >> 18 & 63];
+        out += digits[chunk >> 12 & 63];
+        out += i + 1 < bytes.size() ? digits[chunk >> 6 & 63] : '=';
+        out += i + 2 < bytes.size() ? digits[chunk & 63] : '=';
+    }
+    return out;
+}
+
+std::string Big32(size_t value)
+{
+    return {static_cast<char>(value >> 24 & 255), static_cast<char>(value >> 16 & 255),
+            static_cast<char>(value >> 8 & 255), static_cast<char>(value & 255)};
+}
+
+// Real files made by sox and ffmpeg, with tags and a cover picture, run
+// through the installed ffmpeg and encoder.
+class RealInputs : public EngineBatch
+{
+protected:
+    void SetUp() override
+    {
+        wxString path;
+        wxGetEnv("PATH", &path);
+        for (const auto& [key, tool] : {std::pair{kOpusEncKey, "opusenc"}, {kFFmpegKey, "ffmpeg"}}) {
+            const wxString found = FindOnPath(tool, path);
+            ASSERT_FALSE(found.empty()) << tool << " is not installed";
+            m_settings.SetValue(key, found);
+        }
+        ASSERT_EQ(Shell("sox -q -n -r 44100 -c 2 -b 16 " + ShellQuote(dir / "source.wav") + " synth 1 sine 440"), 0);
+        ASSERT_EQ(
+            Shell("ffmpeg -v error -f lavfi -i color=red:s=32x32:d=1 -frames:v 1 " + ShellQuote(dir / "cover.png")), 0);
+    }
+
+    // ffmpeg makes name from the source with these arguments and the tags.
+    void Make(const std::string& name, const std::string& args)
+    {
+        const std::string make = "ffmpeg -v error -i " + ShellQuote(dir / "source.wav") + " " + args +
+                                 " -metadata artist='Art Ist' -metadata title='Tí tle' -metadata album=Alb"
+                                 " -metadata track=3 -metadata date=2001 -metadata genre=Rock " +
+                                 ShellQuote(dir / name);
+        ASSERT_EQ(Shell(make), 0) << make;
+    }
+
+    // A FLAC picture block of the cover, as Ogg keeps it in its comments.
+    std::string PictureComment()
+    {
+        const std::string png = ReadFile(dir / "cover.png");
+        const std::string mime = "image/png";
+        return Base64(Big32(3) + Big32(mime.size()) + mime + Big32(0) + Big32(32) + Big32(32) + Big32(24) + Big32(0) +
+                      Big32(png.size()) + png);
+    }
+
+    wxString PipelineText(const std::string& input)
+    {
+        wxString output = U(dir / input);
+        output = output.BeforeLast('.') + ".opus";
+        return BuildCommand(m_settings, m_options)
+            .Build(FileType::Unknown, CommandMode::Encode, U(dir / input), output, InputRoute::ThroughFFmpeg)
+            .Text();
+    }
+
+    std::string OpusInfo(const std::string& name)
+    {
+        const std::string out = dir / "info.txt";
+        EXPECT_EQ(Shell("opusinfo " + ShellQuote(dir / name) + " > " + ShellQuote(out) + " 2>&1"), 0) << name;
+        return ReadFile(out);
+    }
+};
+} // namespace
+
+// MP3, Ogg Vorbis and M4A reach the encoder through ffmpeg and keep their
+// tags and cover; FLAC is read by the encoder itself, as is WAV.
+TEST_F(RealInputs, TagsAndCoverAreKept)
+{
+    const std::string cover = "-i " + ShellQuote(dir / "cover.png") +
+                              " -map 0:a -map 1:v -c:v copy -disposition:v "
+                              "attached_pic";
+    Make("a.mp3", cover + " -c:a libmp3lame -id3v2_version 3");
+    Make("b.m4a", cover + " -c:a aac");
+    Make("c.ogg", "-c:a libvorbis -metadata METADATA_BLOCK_PICTURE=" + PictureComment());
+    Make("d.flac", cover + " -c:a flac");
+    const wxArrayString rows = Encode({"a.mp3", "b.m4a", "c.ogg", "d.flac"}, 2);
+    EXPECT_TRUE(m_batch->SummaryText().StartsWith("Encode: 4 done in ")) << testing::PrintToString(rows);
+    for (const char* name : {"a.mp3", "b.m4a", "c.ogg"})
+        EXPECT_NE(rows.Index(PipelineText(name)), wxNOT_FOUND) << name;
+    EXPECT_EQ(rows.Index(PipelineText("d.flac")), wxNOT_FOUND);
+    for (const char* name : {"a.opus", "b.opus", "c.opus", "d.opus"}) {
+        SCOPED_TRACE(name);
+        const std::string info = OpusInfo(name);
+        for (const char* tag : {"artist=Art Ist", "title=Tí tle", "album=Alb", "tracknumber=3", "date=2001",
+                                "genre=Rock", "metadata_block_picture=", "image/png"}) {
+            std::string lower = info;
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+            EXPECT_NE(lower.find(wxString::FromUTF8(tag).Lower().utf8_string()), std::string::npos) << tag << "\n"
+                                                                                                    << info;
+        }
+        // Nothing the container says of itself becomes a tag (the FLAC file
+        // keeps what ffmpeg wrote into it).
+        if (std::string(name) == "d.opus")
+            continue;
+        for (const char* junk : {"major_brand", "handler_name", "encoder=Lav"})
+            EXPECT_EQ(info.find(junk), std::string::npos) << junk << "\n" << info;
+    }
+
+    // A ticked Artist is the artist of every file, in place of its own.
+    m_options.SetArg("--artist", CommandMode::Encode, "Ticked");
+    unlink((dir / "a.opus").c_str());
+    Encode({"a.mp3"}, 1);
+    const std::string info = OpusInfo("a.opus");
+    EXPECT_NE(info.find("artist=Ticked"), std::string::npos) << info;
+    EXPECT_EQ(info.find("Art Ist"), std::string::npos) << info;
+    EXPECT_NE(info.find("title=Tí tle"), std::string::npos) << info;
+}
+
+// Inputs that hold no audio, or no audio ffmpeg can read, fail with
+// ffmpeg's reason and leave nothing behind; the run goes on. A video's
+// audio is encoded.
+TEST_F(RealInputs, BadInputsFailWithTheirReasons)
+{
+    WriteFile(dir / "text.mp3", "these are the lyrics, not the song\n");
+    WriteFile(dir / "empty.ogg", "");
+    ASSERT_EQ(Shell("ffmpeg -v error -f lavfi -i testsrc=s=64x48:d=1 -c:v mpeg4 " + ShellQuote(dir / "silent.mp4")), 0);
+    ASSERT_EQ(Shell("ffmpeg -v error -f lavfi -i testsrc=s=64x48:d=1 -i " + ShellQuote(dir / "source.wav") +
+                    " -c:v mpeg4 -c:a aac -shortest " + ShellQuote(dir / "film.mp4")),
+              0);
+    Make("whole.mp3", "-c:a libmp3lame");
+    const std::string whole = ReadFile(dir / "whole.mp3");
+    WriteFile(dir / "cut.mp3", whole.substr(0, whole.size() / 2));
+    const std::vector<std::string> names = {"text.mp3", "empty.ogg", "silent.mp4", "film.mp4", "cut.mp3"};
+    const wxArrayString rows = Encode(names, 2);
+    EXPECT_TRUE(m_batch->SummaryText().StartsWith("Encode: 2 done, 3 failed in ")) << testing::PrintToString(rows);
+    for (const std::string& name : {std::string("text"), std::string("empty"), std::string("silent")}) {
+        SCOPED_TRACE(name);
+        const std::string input = name == "empty" ? "empty.ogg" : name == "silent" ? "silent.mp4" : "text.mp3";
+        const int at = rows.Index(PipelineText(input));
+        ASSERT_NE(at, wxNOT_FOUND) << testing::PrintToString(rows);
+        // ffmpeg's reason, then the failure.
+        ASSERT_LT(static_cast<size_t>(at + 2), rows.size());
+        EXPECT_FALSE(rows[at + 1].StartsWith(kRow)) << rows[at + 1];
+        size_t warning = at + 1;
+        while (warning < rows.size() && !rows[warning].StartsWith(kRow))
+            ++warning;
+        ASSERT_LT(warning, rows.size());
+        EXPECT_EQ(rows[warning], wxString(kRow) + "ffmpeg failed (exit status 1)");
+        EXPECT_FALSE(PathExists(dir / (name + ".opus")));
+    }
+    // The video's sound, and what there is of a cut MP3.
+    for (const char* made : {"film.opus", "cut.opus"})
+        EXPECT_NE(OpusInfo(made).find("Playback length"), std::string::npos) << made;
+}
+
+// Info tells about what soxi reads with soxi, and about the rest with
+// ffprobe, whose reason a failure shows.
+TEST_F(RealInputs, InfoAsksFFprobeForWhatSoxiDoesNotRead)
+{
+    wxString path;
+    wxGetEnv("PATH", &path);
+    m_settings.SetValue(kSoxiInfoKey, FindOnPath("soxi", path));
+    Make("a.mp3", "-c:a libmp3lame");
+    WriteFile(dir / "text.mp3", "no song\n");
+    const wxArrayString rows = Run(Operation::Info, {"a.mp3", "source.wav", "text.mp3"}, 1);
+    const wxString probe = wxFileName(m_settings.GetValue(kFFmpegKey)).GetPath() + "/ffprobe";
+    const int mp3 =
+        rows.Index("\"" + probe + "\" -hide_banner -protocol_whitelist file \"file:" + U(dir / "a.mp3") + "\"");
+    ASSERT_NE(mp3, wxNOT_FOUND) << testing::PrintToString(rows);
+    bool stream = false;
+    for (size_t i = mp3; i < rows.size() && !rows[i].Contains("soxi"); ++i)
+        stream = stream || rows[i].Contains("Audio: mp3");
+    EXPECT_TRUE(stream) << testing::PrintToString(rows);
+    EXPECT_NE(rows.Index("\"" + m_settings.GetValue(kSoxiInfoKey) + "\" \"" + U(dir / "source.wav") + "\""),
+              wxNOT_FOUND);
+    EXPECT_EQ(rows.Last(), wxString(kRow) + "ffprobe failed (exit status 1)");
+    EXPECT_FALSE(rows[rows.size() - 2].IsEmpty());
+    EXPECT_FALSE(rows[rows.size() - 2].StartsWith("\""));
 }

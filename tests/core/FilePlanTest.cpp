@@ -19,6 +19,7 @@ TEST(FilePlan, EachOperationRefusesOrRunsByTheFilesType)
         FileType inputType;
         const char* output;
         ToolChannel channel;
+        const char* decoderKey = ""; // ffmpeg's, when the input goes through it
     } cases[] = {
         {Operation::Info, FileType::Opus, "/m/x.opus", "", "OpusInfo", CommandMode::Info, FileType::Opus, "",
          ToolChannel::StandardOutput},
@@ -26,18 +27,25 @@ TEST(FilePlan, EachOperationRefusesOrRunsByTheFilesType)
          ToolChannel::StandardOutput},
         {Operation::Info, FileType::Aiff, "/m/a.aiff", "", "SoxiInfo", CommandMode::Info, FileType::Wav, "",
          ToolChannel::StandardOutput},
-        {Operation::Info, FileType::Unknown, "/m/a.mp3", "", "SoxiInfo", CommandMode::Info, FileType::Wav, "",
+        // What soxi does not read, ffprobe tells about on its standard error.
+        {Operation::Info, FileType::Unknown, "/m/a.mp3", "", "FFmpeg", CommandMode::Info, FileType::Wav, "",
+         ToolChannel::StandardError, "FFmpeg"},
+        {Operation::Info, FileType::Unknown, "/m/a.flac", "", "SoxiInfo", CommandMode::Info, FileType::Wav, "",
          ToolChannel::StandardOutput},
         {Operation::Encode, FileType::Wav, "/m/a.wav", "", "OpusEnc", CommandMode::Encode, FileType::Wav, "/m/a.opus",
          ToolChannel::StandardError},
         {Operation::Encode, FileType::Aiff, "/m/Live.AIFF", "", "OpusEnc", CommandMode::Encode, FileType::Wav,
          "/m/Live.opus", ToolChannel::StandardError},
         {Operation::Encode, FileType::NoExtension, "/m/song", "", "OpusEnc", CommandMode::Encode, FileType::Wav,
-         "/m/song.opus", ToolChannel::StandardError},
+         "/m/song.opus", ToolChannel::StandardError, "FFmpeg"},
+        {Operation::Encode, FileType::Unknown, "/m/a.MP3", "", "OpusEnc", CommandMode::Encode, FileType::Wav,
+         "/m/a.opus", ToolChannel::StandardError, "FFmpeg"},
+        {Operation::Encode, FileType::Unknown, "/m/a.flac", "", "OpusEnc", CommandMode::Encode, FileType::Wav,
+         "/m/a.opus", ToolChannel::StandardError},
         // Unreadable when it was listed: planned onto itself, refused by
         // the run because the output exists.
         {Operation::Encode, FileType::Unknown, "/m/ghost.opus", "", "OpusEnc", CommandMode::Encode, FileType::Wav,
-         "/m/ghost.opus", ToolChannel::StandardError},
+         "/m/ghost.opus", ToolChannel::StandardError, "FFmpeg"},
         {Operation::Encode, FileType::Opus, "/m/x.opus", cantEncode, "", CommandMode::Encode, FileType::Opus, "",
          ToolChannel::StandardError},
         {Operation::Decode, FileType::Opus, "/m/x.opus", "", "OpusDec", CommandMode::Decode, FileType::Opus, "/m/x.wav",
@@ -57,6 +65,8 @@ TEST(FilePlan, EachOperationRefusesOrRunsByTheFilesType)
         EXPECT_EQ(plan.inputType, c.inputType);
         EXPECT_EQ(plan.output, c.output);
         EXPECT_EQ(plan.channel, c.channel);
+        EXPECT_EQ(plan.decoderKey, c.decoderKey);
+        EXPECT_EQ(plan.route == InputRoute::ThroughFFmpeg, *c.decoderKey != '\0');
     }
 }
 

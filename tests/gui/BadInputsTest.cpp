@@ -63,17 +63,31 @@ TEST_F(BadInputsTest, FolderInTheList)
     WriteFile(dir / "zendrel.ini", kRealToolsSettings);
     mkdir((dir / "album").c_str(), 0755);
     OpenFrame();
+    // With no extension of audio it is handed to ffmpeg, which says what
+    // it is.
     RunOn(dir / "album", Control::Encode);
     wxArrayString rows = Rows();
-    ASSERT_GE(rows.size(), 3u) << testing::PrintToString(rows);
-    EXPECT_TRUE(rows[2].Contains("unsupported input file")) << testing::PrintToString(rows);
+    ASSERT_GE(rows.size(), 4u) << testing::PrintToString(rows);
+    EXPECT_TRUE(rows[2].EndsWith("album: Is a directory")) << testing::PrintToString(rows);
+    EXPECT_EQ(rows.Last(), "     Warning : ffmpeg failed (exit status 1)");
     EXPECT_FALSE(PathExists(dir / "album.opus"));
 
     Click(Control::Clear);
     Click(Control::SelectAll);
-    Click(Control::Info); // soxi complains on the channel that is not shown, and fails
-    EXPECT_EQ(Rows(), Strings({"", "\"/usr/bin/soxi\" \"" + U(dir / "album") + "\"",
-                               "     Warning : soxi failed (exit status 1)"}));
+    Click(Control::Info);
+    rows = Rows();
+    ASSERT_EQ(rows.size(), 4u) << testing::PrintToString(rows);
+    EXPECT_EQ(rows[1], "\"/usr/bin/ffprobe\" -hide_banner -protocol_whitelist file \"file:" + U(dir / "album") + "\"");
+    EXPECT_TRUE(rows[2].EndsWith("album: Is a directory")) << testing::PrintToString(rows);
+    EXPECT_EQ(rows[3], "     Warning : ffprobe failed (exit status 1)");
+
+    // A folder named as audio goes to the tool that reads such files.
+    mkdir((dir / "album.wav").c_str(), 0755);
+    Click(Control::RemoveAll);
+    RunOn(dir / "album.wav", Control::Info); // soxi complains on the channel that is not shown, and fails
+    rows = Rows();
+    ASSERT_GE(rows.size(), 3u) << testing::PrintToString(rows);
+    EXPECT_EQ(rows.Last(), "     Warning : soxi failed (exit status 1)");
 }
 
 // Protects against tools that fail in odd ways: each still gives its rows,

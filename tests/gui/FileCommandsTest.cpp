@@ -92,8 +92,9 @@ TEST_F(FileCommandsTest, AddFilesFiltersShowEachTypeInAnyCaseWhateverTheNameByte
     std::vector<std::string> names;
     for (GtkFileFilter* filter : filters)
         names.push_back(gtk_file_filter_get_name(filter));
-    ASSERT_EQ(names, (std::vector<std::string>{"Audio ( *.wav *.aif *.aiff *.flac )", "Encoded OPUS ( *.opus )",
-                                               "Any ( *.*  * )"}));
+    ASSERT_EQ(names, (std::vector<std::string>{"Audio ( *.wav *.aif *.aiff *.flac *.mp3 *.ogg *.oga *.m4a *.mp4 "
+                                               "*.aac *.wma *.wv *.ape *.mka *.webm *.mpc *.tta *.ac3 )",
+                                               "Encoded OPUS ( *.opus )", "Any ( *.*  * )"}));
 
     const struct
     {
@@ -106,7 +107,8 @@ TEST_F(FileCommandsTest, AddFilesFiltersShowEachTypeInAnyCaseWhateverTheNameByte
         {"g.AiFf", true, false},      {"h.flac", true, false},       {"I.FLAC", true, false},
         {"bad\xff.wav", true, false}, {"caf\xe9.FLAC", true, false}, {"j.opus", false, true},
         {"K.OPUS", false, true},      {"bad\xff.Opus", false, true}, {"l.txt", false, false},
-        {"m.wav.txt", false, false},  {"wav", false, false},         {"bad\xff.mp3", false, false},
+        {"m.wav.txt", false, false},  {"wav", false, false},         {"bad\xff.mp3", true, false},
+        {"n.M4A", true, false},       {"o.Ogg", true, false},        {"p.mp3.txt", false, false},
     };
     for (const auto& c : cases) {
         const std::string path = dir / c.name;

@@ -379,3 +379,59 @@ TEST_F(OperationsTest, AwkwardFileNamesAreEncodedAndDecoded)
     for (const char* name : names)
         EXPECT_TRUE(ToolAccepts("soxi", dir / ("dec/" + std::string(name) + ".wav"))) << name;
 }
+
+// An MP3 is encoded through ffmpeg, which the window asks for once a run
+// when it is neither stored nor on PATH; without it the MP3 says so and the
+// WAV is encoded. Info on the MP3 asks ffprobe.
+TEST_F(OperationsTest, AnMP3GoesThroughFFmpegWhichIsAskedForWhenMissing)
+{
+    WriteFile(dir / "zendrel.ini", kRealToolsSettings);
+    OpenFrame();
+    MakeAudio(dir / "b.wav");
+    ASSERT_EQ(Shell("ffmpeg -v error -i " + ShellQuote(dir / "b.wav") + " -c:a libmp3lame -metadata title=Song " +
+                    ShellQuote(dir / "a.mp3")),
+              0);
+    MakeAudio(dir / "c.wav");
+    ASSERT_EQ(Shell("ffmpeg -v error -i " + ShellQuote(dir / "c.wav") + " -c:a libvorbis " + ShellQuote(dir / "c.ogg")),
+              0);
+    ScopedEnv noTools("PATH", dir / "no-tools");
+    AddFiles(Strings({U(dir / "c.ogg"), U(dir / "b.wav"), U(dir / "a.mp3")}));
+    const std::vector<FileDialogRequest>& asked = dialogRequests;
+    RunOnAll(Control::Encode, {FileDialogAnswer()});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].message, "Location of ffmpeg");
+    EXPECT_EQ(asked[0].wildcard, "FFmpeg ( ffmpeg )|ffmpeg");
+    auto blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 3u) << testing::PrintToString(Rows());
+    EXPECT_EQ(blocks[0],
+              Strings({"", U(dir / "a.mp3"), "     Warning : " + U(dir / "a.mp3") + " needs ffmpeg to be read"}));
+    EXPECT_EQ(blocks[1][1], Command("opusenc", dir / "b.wav", "", dir / "b.opus"));
+    EXPECT_EQ(blocks[2],
+              Strings({"", U(dir / "c.ogg"), "     Warning : " + U(dir / "c.ogg") + " needs ffmpeg to be read"}));
+    EXPECT_FALSE(iniHandler->HasKey("FFmpeg"));
+
+    Click(Control::Clear);
+    RunOnAll(Control::Encode, {ChosenFile("/usr/bin/ffmpeg")});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(iniHandler->GetValue("FFmpeg"), "/usr/bin/ffmpeg");
+    blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 3u) << testing::PrintToString(Rows());
+    EXPECT_TRUE(blocks[0][1].StartsWith("\"/usr/bin/ffmpeg\" -nostdin ")) << blocks[0][1];
+    EXPECT_TRUE(blocks[0][1].EndsWith(" - | \"/usr/bin/opusenc\"  -- - - > " + QuoteArg(U(dir / "a.opus"))))
+        << blocks[0][1];
+    EXPECT_TRUE(Contains(blocks[0], "Encoding complete")) << testing::PrintToString(blocks[0]);
+    EXPECT_EQ(blocks[1], Strings({"", U(dir / "b.wav"), "     Warning : Won't overwrite " + U(dir / "b.opus")}));
+    EXPECT_TRUE(ToolAccepts("/usr/bin/opusinfo", dir / "a.opus"));
+    EXPECT_TRUE(ToolAccepts("/usr/bin/opusinfo", dir / "c.opus"));
+
+    Click(Control::Clear);
+    Click(Control::RemoveAll);
+    AddFiles(Strings({U(dir / "a.mp3")}));
+    RunOnAll(Control::Info, {});
+    blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 1u) << testing::PrintToString(Rows());
+    EXPECT_EQ(blocks[0][1],
+              "\"/usr/bin/ffprobe\" -hide_banner -protocol_whitelist file " + QuoteArg("file:" + U(dir / "a.mp3")));
+    EXPECT_TRUE(Contains(blocks[0], "Audio: mp3")) << testing::PrintToString(blocks[0]);
+    EXPECT_TRUE(Contains(blocks[0], "Song")) << testing::PrintToString(blocks[0]);
+}
