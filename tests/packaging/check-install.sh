@@ -61,7 +61,9 @@ key() { sed -n "s/^$1=//p" "$desktop"; }
 desktop_types=$(key MimeType | tr ';' '\n' | sed '/^$/d' | sort)
 appstream_types=$(sed -n 's:.*<mediatype>\(.*\)</mediatype>.*:\1:p' "$metainfo" | sort)
 [ "$desktop_types" = "$appstream_types" ] || fail "MimeType= and <mediatype> differ"
-[ "$desktop_types" = "$(printf '%s\n' audio/flac audio/x-aiff audio/x-opus+ogg audio/x-wav)" ] ||
+[ "$desktop_types" = "$(printf '%s\n' audio/flac audio/x-aiff audio/x-opus+ogg audio/x-wav audio/mpeg \
+  audio/x-vorbis+ogg audio/ogg audio/mp4 audio/aac audio/x-ms-wma audio/x-wavpack audio/x-ape audio/x-matroska \
+  audio/webm audio/x-musepack audio/x-tta audio/ac3 | sort)" ] ||
   fail "MimeType=$(key MimeType)"
 grep -q '<binary>zendrel</binary>' "$metainfo" || fail "no <binary>zendrel</binary>"
 # Each language of the program names and describes it in the menu and in
