@@ -30,11 +30,26 @@ wxString FFmpegFile(const wxString& path)
     return wxS("file:") + path;
 }
 
-// ffmpeg reads nothing but the input, says only what went wrong, and the
-// input may open no other place than a file.
+// The containers of audio that ffmpeg may take the input for. A playlist
+// (HLS, DASH, ffconcat) is none of them: a file that is one would have
+// ffmpeg read the other files it names.
+const char kAudioFormats[] = "mp3,ogg,mov,aac,asf,wv,ape,matroska,mpc,mpc8,tta,ac3,eac3,dts,wav,w64,aiff,flac,caf,au,"
+                             "amr,tak,shn,dsf,xwma,oma,avi,flv,mpeg,mpegts";
+
+// What ffmpeg and ffprobe are told of the input: it is a file, never another
+// place, in a container of audio.
+wxArrayString InputLimits()
+{
+    return Words({"-protocol_whitelist", "file", "-format_whitelist", kAudioFormats});
+}
+
+// ffmpeg reads nothing but the input and says only what went wrong.
 wxArrayString DecoderBefore()
 {
-    return Words({"-nostdin", "-hide_banner", "-loglevel", "error", "-protocol_whitelist", "file", "-i"});
+    wxArrayString before = Words({"-nostdin", "-hide_banner", "-loglevel", "error"});
+    WX_APPEND_ARRAY(before, InputLimits());
+    before.Add(wxS("-i"));
+    return before;
 }
 
 // The first audio stream as FLAC on standard output, with the input's tags
@@ -111,7 +126,8 @@ ToolCommand BuildCommand::Build(FileType inputType, CommandMode mode, const wxSt
     case CommandMode::Info:
         if (throughFFmpeg) {
             command.program = ProbeBeside(m_settings.GetValue(kFFmpegKey));
-            command.ownOptions = Words({"-hide_banner", "-protocol_whitelist", "file"});
+            command.ownOptions = Words({"-hide_banner"});
+            WX_APPEND_ARRAY(command.ownOptions, InputLimits());
             command.files.Add(FFmpegFile(inputPath));
             break;
         }

@@ -2,7 +2,6 @@
 
 #include "base/FileNameBytes.h"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
@@ -18,9 +17,9 @@ wxArrayString Extensions(std::initializer_list<const char*> names)
     return extensions;
 }
 
-// The bytes of a header that are looked at: the format of a WAV file comes
-// after its chunks, which are skipped up to here.
-constexpr size_t kHeadBytes = 4096;
+// How many chunks are passed over on the way to the one that gives the
+// format: far more than a real file has before it.
+constexpr int kMaxChunks = 1000;
 
 uint32_t Little32(const unsigned char* at)
 {
@@ -49,84 +48,116 @@ enum class Verdict
     Unknown // not a header of its kind, or cut short: the encoder says
 };
 
-// The encoder takes integer PCM of 8, 16 or 24 bits and 32-bit floats,
-// also inside WAVE_FORMAT_EXTENSIBLE.
-Verdict WavVerdict(const unsigned char* head, size_t size)
+// The file open for reading its header; reads never block.
+class Header
 {
-    if (size < 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
+public:
+    explicit Header(const wxString& path)
+        : m_fd(open(FileNameBytes(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK))
+    {
+    }
+    ~Header()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    Header(const Header&) = delete;
+    Header& operator=(const Header&) = delete;
+
+    // size bytes from offset into out; false when the file has fewer.
+    bool Read(uint64_t offset, unsigned char* out, size_t size) const
+    {
+        size_t got = 0;
+        while (m_fd >= 0 && got < size) {
+            const ssize_t n = pread(m_fd, out + got, size - got, static_cast<off_t>(offset + got));
+            if (n <= 0)
+                return false;
+            got += static_cast<size_t>(n);
+        }
+        return m_fd >= 0;
+    }
+
+private:
+    int m_fd;
+};
+
+// The chunks of a RIFF or IFF file from offset 12 on: the offset of the
+// body of the first one called name and its length, or false.
+template <typename Length>
+bool FindChunk(const Header& header, const char* name, Length length, uint64_t& body, uint32_t& size)
+{
+    uint64_t at = 12;
+    for (int i = 0; i < kMaxChunks; ++i) {
+        unsigned char chunk[8];
+        if (!header.Read(at, chunk, sizeof chunk))
+            return false;
+        size = length(chunk + 4);
+        if (std::memcmp(chunk, name, 4) == 0) {
+            body = at + 8;
+            return true;
+        }
+        at += 8 + static_cast<uint64_t>(size) + (size & 1);
+    }
+    return false;
+}
+
+// The encoder takes integer PCM of 8, 16 or 24 bits and 32-bit floats,
+// also inside WAVE_FORMAT_EXTENSIBLE, in a RIFF file; 64-bit (RF64, BW64)
+// and big-endian (RIFX) files it does not read.
+Verdict WavVerdict(const Header& header)
+{
+    unsigned char head[12];
+    if (!header.Read(0, head, sizeof head) || std::memcmp(head + 8, "WAVE", 4) != 0)
+        return Verdict::Unknown;
+    if (std::memcmp(head, "RF64", 4) == 0 || std::memcmp(head, "BW64", 4) == 0 || std::memcmp(head, "RIFX", 4) == 0)
+        return Verdict::Refuses;
+    if (std::memcmp(head, "RIFF", 4) != 0)
+        return Verdict::Unknown;
+    uint64_t body = 0;
+    uint32_t size = 0;
+    unsigned char fmt[26];
+    if (!FindChunk(header, "fmt ", Little32, body, size) || size < 16 || !header.Read(body, fmt, 16))
         return Verdict::Unknown;
     constexpr uint16_t kPcm = 1, kFloat = 3, kExtensible = 0xFFFE;
-    for (size_t at = 12; at + 8 <= size;) {
-        const uint32_t length = Little32(head + at + 4);
-        if (std::memcmp(head + at, "fmt ", 4) == 0) {
-            const unsigned char* fmt = head + at + 8;
-            if (length < 16 || at + 8 + 16 > size)
-                return Verdict::Unknown;
-            uint16_t format = Little16(fmt);
-            const uint16_t bits = Little16(fmt + 14);
-            if (format == kExtensible) {
-                if (length < 40 || at + 8 + 26 > size)
-                    return Verdict::Unknown;
-                format = Little16(fmt + 24); // the first bytes of the sub-format's GUID
-            }
-            if (format == kPcm)
-                return bits == 8 || bits == 16 || bits == 24 ? Verdict::Takes : Verdict::Refuses;
-            if (format == kFloat)
-                return bits == 32 ? Verdict::Takes : Verdict::Refuses;
-            return Verdict::Refuses;
-        }
-        at += 8 + static_cast<size_t>(length) + (length & 1);
+    uint16_t format = Little16(fmt);
+    const uint16_t bits = Little16(fmt + 14);
+    if (format == kExtensible) {
+        if (size < 40 || !header.Read(body, fmt, sizeof fmt))
+            return Verdict::Unknown;
+        format = Little16(fmt + 24); // the first bytes of the sub-format's GUID
     }
-    return Verdict::Unknown;
+    if (format == kPcm)
+        return bits == 8 || bits == 16 || bits == 24 ? Verdict::Takes : Verdict::Refuses;
+    if (format == kFloat)
+        return bits == 32 ? Verdict::Takes : Verdict::Refuses;
+    return Verdict::Refuses;
 }
 
 // The encoder takes AIFF of 8 or 16 bits; AIFF-C only uncompressed.
-Verdict AiffVerdict(const unsigned char* head, size_t size)
+Verdict AiffVerdict(const Header& header)
 {
-    if (size < 12 || std::memcmp(head, "FORM", 4) != 0)
+    unsigned char head[12];
+    if (!header.Read(0, head, sizeof head) || std::memcmp(head, "FORM", 4) != 0)
         return Verdict::Unknown;
     const bool compressedKind = std::memcmp(head + 8, "AIFC", 4) == 0;
     if (!compressedKind && std::memcmp(head + 8, "AIFF", 4) != 0)
         return Verdict::Unknown;
-    for (size_t at = 12; at + 8 <= size;) {
-        const uint32_t length = Big32(head + at + 4);
-        if (std::memcmp(head + at, "COMM", 4) == 0) {
-            const unsigned char* comm = head + at + 8;
-            if (length < 18 || at + 8 + 18 > size)
-                return Verdict::Unknown;
-            const uint16_t bits = Big16(comm + 6);
-            if (bits != 8 && bits != 16)
-                return Verdict::Refuses;
-            if (compressedKind) {
-                if (length < 22 || at + 8 + 22 > size)
-                    return Verdict::Unknown;
-                const unsigned char* kind = comm + 18;
-                if (std::memcmp(kind, "NONE", 4) != 0 && std::memcmp(kind, "sowt", 4) != 0)
-                    return Verdict::Refuses;
-            }
-            return Verdict::Takes;
-        }
-        at += 8 + static_cast<size_t>(length) + (length & 1);
-    }
-    return Verdict::Unknown;
-}
-
-// What the file's first bytes say; Unknown when they cannot be read.
-template <typename Judge> Verdict HeaderVerdict(const wxString& path, Judge judge)
-{
-    const int fd = open(FileNameBytes(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
+    uint64_t body = 0;
+    uint32_t size = 0;
+    unsigned char comm[22];
+    if (!FindChunk(header, "COMM", Big32, body, size) || size < 18 || !header.Read(body, comm, 18))
         return Verdict::Unknown;
-    std::array<unsigned char, kHeadBytes> head;
-    size_t size = 0;
-    while (size < head.size()) {
-        const ssize_t n = read(fd, head.data() + size, head.size() - size);
-        if (n <= 0)
-            break;
-        size += static_cast<size_t>(n);
+    const uint16_t bits = Big16(comm + 6);
+    if (bits != 8 && bits != 16)
+        return Verdict::Refuses;
+    if (compressedKind) {
+        if (size < 22 || !header.Read(body, comm, sizeof comm))
+            return Verdict::Unknown;
+        const unsigned char* kind = comm + 18;
+        if (std::memcmp(kind, "NONE", 4) != 0 && std::memcmp(kind, "sowt", 4) != 0)
+            return Verdict::Refuses;
     }
-    close(fd);
-    return judge(head.data(), size);
+    return Verdict::Takes;
 }
 } // namespace
 
@@ -164,9 +195,9 @@ bool EncoderReads(const wxString& path)
         return false;
     const wxString extension = path.AfterLast('.').Lower();
     if (extension == wxS("wav"))
-        return HeaderVerdict(path, WavVerdict) != Verdict::Refuses;
+        return WavVerdict(Header(path)) != Verdict::Refuses;
     if (extension == wxS("aif") || extension == wxS("aiff"))
-        return HeaderVerdict(path, AiffVerdict) != Verdict::Refuses;
+        return AiffVerdict(Header(path)) != Verdict::Refuses;
     return true;
 }
 

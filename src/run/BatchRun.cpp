@@ -1,15 +1,18 @@
 #include "run/BatchRun.h"
 
 #include "base/FileNameBytes.h"
+#include "base/SettingsKeys.h"
 #include "command/BuildCommand.h"
+#include "command/ToolFile.h"
 #include "command/ToolOptions.h"
+#include "command/VerifyPath.h"
 #include "command/WarningRow.h"
 #include "run/Jobs.h"
 #include "run/RunCommand.h"
+#include "run/ToolOutput.h"
 #include "settings/IniHandler.h"
 
 #include <algorithm>
-#include <csignal>
 #include <wx/filename.h>
 #include <wx/intl.h>
 
@@ -68,11 +71,12 @@ wxString FailureText(const ToolCommand& command, const ToolOutcome& outcome, boo
     wxString tool = wxFileName(command.program).GetFullName();
     int signal = outcome.signal;
     int status = outcome.exitStatus;
-    // Of a pipeline, the decoder is named when it failed of itself: it
-    // failed first, and the encoder then for the input it did not get. One
-    // ended by its closed pipe failed because the encoder had ended.
+    // Of a pipeline, the decoder is named when it failed before the encoder
+    // ended: the encoder then failed, if it did, for the input it did not
+    // get. A decoder that ran on after the encoder had failed failed for
+    // want of a reader.
     if (!stopped && command.decoder && outcome.FeederFailed() &&
-        (outcome.feederSignal != SIGPIPE || !outcome.ToolFailed())) {
+        !(outcome.ToolFailed() && outcome.feederOutlivedTool)) {
         tool = wxFileName(command.decoder->program).GetFullName();
         signal = outcome.feederSignal;
         status = outcome.feederExitStatus;
@@ -522,6 +526,28 @@ void BatchRun::Refuse(Item& item, State state)
     SetState(item, state);
 }
 
+void BatchRun::NotStarted(Item& item)
+{
+    // The tool as its failure would name it: the program stored for it, else
+    // its usual name.
+    const FilePlan plan = PlanFile(m_operation, item.file.type, item.file.path);
+    wxString tool =
+        wxFileName(m_build->Build(plan.inputType, plan.mode, item.file.path, plan.output, plan.route).program)
+            .GetFullName();
+    if (tool.empty()) {
+        wxString key = plan.toolKey;
+        if (key.empty()) // refused: its operation's tool
+            key = plan.mode == CommandMode::Decode ? kOpusDecKey : kOpusEncKey;
+        // Info on what soxi does not read runs the ffprobe beside ffmpeg.
+        tool = ToolFileName(key == kFFmpegKey && plan.mode == CommandMode::Info ? wxString(wxS("ffprobe"))
+                                                                                : ToolBaseName(key));
+    }
+    item.rows.Add(wxString());
+    item.rows.Add(DisplayFileName(item.file.path));
+    // TRANSLATORS: %s is the tool, "opusenc" and the like.
+    item.rows.Add(WarningRow(wxString::Format(_("%s was not started (the run was stopped)"), tool)));
+}
+
 void BatchRun::OnToolFinished(size_t index)
 {
     --m_running;
@@ -587,6 +613,10 @@ void BatchRun::SeeToFinished(Item& item)
         const bool stopped = m_stopped && outcome.started;
         SetState(item, stopped ? State::Stopped : State::Failed);
         if (outcome.started) {
+            // Info keeps what the tool found, on its standard output; why it
+            // failed it says on its standard error.
+            if (item.plan.channel == ToolChannel::StandardOutput && !stopped)
+                AppendToolLines(item.rows, item.process->OtherChannel());
             wxString warning = FailureText(item.command, outcome, stopped);
             // The output was made empty for this run: what is in it now is
             // the failed tool's partial work.
@@ -668,9 +698,15 @@ void BatchRun::CheckDone()
         return;
     if ((m_next < m_items.size() || m_standby != kNoStandby || !m_twins.empty()) && !m_stopped && !m_skipRest)
         return;
-    for (Item& item : m_items)
-        if (item.state == State::Waiting)
-            SetState(item, State::Skipped);
+    for (Item& item : m_items) {
+        if (item.state != State::Waiting)
+            continue;
+        SetState(item, State::Skipped);
+        // A stopped run says which files it left, so that they can be
+        // selected and run again.
+        if (m_stopped)
+            NotStarted(item);
+    }
     m_next = m_items.size();
     m_twins.clear();
     Flush();

@@ -146,6 +146,8 @@ private:
     // An output that is not there leaves its name to a later file of the
     // run.
     void GiveBackOutputs(Item& item);
+    // The file of a stopped run that was never started gets a row saying so.
+    void NotStarted(Item& item);
     // The file gets its plan's refusal as rows.
     void Refuse(Item& item, State state);
     void OnToolFinished(size_t index);

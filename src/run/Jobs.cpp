@@ -41,8 +41,9 @@ int ToolsTheDescriptorsAllow()
 #ifdef __UNIX__
     // A running tool's channels (an encoder's or decoder's standard output
     // is its output file), its process descriptor and the launcher's copy
-    // of it, its output and the output's folder; one more while it starts.
-    constexpr long kPerTool = 6;
+    // of it, its output and the output's folder; one more while it starts,
+    // and two more for the pipe from an ffmpeg that feeds it.
+    constexpr long kPerTool = 8;
     // The file made ready ahead, the toolkit's own, settings and dialogs.
     constexpr long kSpare = 64;
     rlimit limit = {};

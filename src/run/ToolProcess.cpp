@@ -298,8 +298,9 @@ bool ToolStart::Launch()
     }
     // The tool's standard input is a pipe that receives nothing: it reads an
     // empty input at once instead of waiting. Of the link between feeder and
-    // tool, only they keep the ends.
-    for (int* fd : {&d.in[0], &d.in[1], &d.out[1], &d.err[1], &d.link[0], &d.link[1]})
+    // tool, this side keeps a reading end until the tool has ended, so that
+    // a feeder cannot fail for a closed pipe before the tool's end is seen.
+    for (int* fd : {&d.in[0], &d.in[1], &d.out[1], &d.err[1], &d.link[1]})
         d.Close(*fd);
     if (d.pid <= 0) {
         d.CloseAll();
@@ -343,6 +344,8 @@ public:
         launched.pid = -1;
         m_feederPid = launched.feederPid;
         launched.feederPid = -1;
+        m_linkReader = launched.link[0];
+        launched.link[0] = -1;
         m_outcome.fed = m_feederPid > 0;
         m_pipes = {launched.out[0], launched.err[0]};
         launched.out[0] = launched.err[0] = -1;
@@ -408,6 +411,7 @@ public:
     bool m_finished = false;
     ToolOutcome m_outcome;
     ToolLines m_lines;
+    std::string m_other; // of the channel not kept, up to kMaxOtherBytes
 
 private:
     bool Keeps(int pipe) const
@@ -422,8 +426,10 @@ private:
 
     void Keep(int pipe, const char* data, size_t size)
     {
-        if (!Keeps(pipe))
+        if (!Keeps(pipe)) {
+            m_other.append(data, std::min(size, kMaxOtherBytes - m_other.size()));
             return;
+        }
         const size_t room = kMaxOutputBytes - std::min(m_outcome.outputBytes, kMaxOutputBytes);
         const size_t kept = std::min(size, room);
         m_lines.Add(data, kept);
@@ -524,6 +530,14 @@ private:
             }
             m_toolExited = true;
             CloseExitWatch();
+            if (m_feederPid > 0) {
+                siginfo_t feeder{};
+                m_outcome.feederOutlivedTool =
+                    waitid(P_PID, static_cast<id_t>(m_feederPid), &feeder, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                    feeder.si_pid == 0;
+                // Nothing reads what the feeder writes any more.
+                CloseLinkReader();
+            }
             if (info.si_code == CLD_EXITED)
                 m_outcome.exitStatus = info.si_status;
             else
@@ -581,6 +595,13 @@ private:
 
     void WatchFeeder()
     {
+        // A feeder that outlives its tool is ended with the group, as what
+        // a tool leaves behind is: one that waits on its input (a named
+        // pipe) would otherwise hold the run forever.
+        if (!m_feederTimer.IsRunning() && !m_feederKilled) {
+            m_feederTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { EndFeeder(); });
+            m_feederTimer.StartOnce(kPipeGraceMs);
+        }
         if (m_feederWatch || m_exitPoll.IsRunning())
             return;
         m_feederPidfd = OpenProcessDescriptor(m_feederPid);
@@ -590,6 +611,27 @@ private:
             m_exitPoll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CheckExit(); });
             m_exitPoll.Start(kExitPollMs);
         }
+    }
+
+    void EndFeeder()
+    {
+        if (m_feederEnded || m_reaped)
+            return;
+        if (!m_feederTermed) {
+            m_feederTermed = true;
+            killpg(m_pid, SIGTERM);
+            m_feederTimer.StartOnce(kStopGraceMs);
+            return;
+        }
+        m_feederKilled = true;
+        killpg(m_pid, SIGKILL);
+    }
+
+    void CloseLinkReader()
+    {
+        if (m_linkReader >= 0)
+            close(m_linkReader);
+        m_linkReader = -1;
     }
 
     void CloseFeederWatch()
@@ -618,6 +660,7 @@ private:
         m_exitPoll.Stop();
         m_graceTimer.Stop();
         m_killTimer.Stop();
+        m_feederTimer.Stop();
     }
 
     void CloseAll()
@@ -626,6 +669,7 @@ private:
             ClosePipe(i);
         CloseExitWatch();
         CloseFeederWatch();
+        CloseLinkReader();
     }
 
     // The other end was closed: the exit is watched here again, and seen at
@@ -689,6 +733,10 @@ private:
     int m_feederPidfd = -1;
     std::unique_ptr<FdWatch> m_feederWatch;
     bool m_feederEnded = false;
+    int m_linkReader = -1; // this side's reading end of the feeder's pipe
+    wxTimer m_feederTimer; // ends a feeder that outlives its tool
+    bool m_feederTermed = false;
+    bool m_feederKilled = false;
     bool m_toolExited = false; // the tool itself; m_exited once its feeder has ended too
     bool m_exited = false;
     bool m_stopping = false;
@@ -766,6 +814,7 @@ public:
     bool m_finished = false;
     ToolOutcome m_outcome;
     ToolLines m_lines;
+    std::string m_other;
 };
 #endif
 
@@ -807,6 +856,11 @@ bool ToolProcess::IsFinished() const
 const ToolOutcome& ToolProcess::Outcome() const
 {
     return m_impl->m_outcome;
+}
+
+const std::string& ToolProcess::OtherChannel() const
+{
+    return m_impl->m_other;
 }
 
 void ToolProcess::RowsFollow(wxArrayString& rows)

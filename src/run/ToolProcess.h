@@ -24,6 +24,9 @@ struct ToolOutcome
     int feederExitStatus = 0;
     int feederSignal = 0;
     bool feederNotStarted = false;
+    // The feeder still ran when the tool had ended: whatever it did then,
+    // the tool ended first.
+    bool feederOutlivedTool = false;
 
     bool ToolFailed() const { return !started || signal != 0 || exitStatus != 0; }
     bool FeederFailed() const { return fed && (feederSignal != 0 || feederExitStatus != 0); }
@@ -111,6 +114,11 @@ public:
     // watches at once.
     int HandOverExitNotice();
     const ToolOutcome& Outcome() const;
+    // The start of what the tool wrote on the channel that is not kept, up
+    // to kMaxOtherBytes: the reason a tool that prints its findings on
+    // standard output gives on standard error when it fails.
+    static constexpr size_t kMaxOtherBytes = 64 * 1024;
+    const std::string& OtherChannel() const;
 
     // The kept channel is made rows while the tool runs, by the rules of
     // ToolLines. They follow these rows, which are taken; call before Start.

@@ -63,7 +63,8 @@ FileDialogAnswer ShowRealDialog(const FileDialogRequest& request)
 
 FolderDialogAnswer ShowRealFolderDialog(const FolderDialogRequest& request)
 {
-    wxDirDialog dialog(request.parent, request.message, request.defaultPath, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    wxDirDialog dialog(request.parent, request.message, request.defaultPath,
+                       wxDD_DEFAULT_STYLE | (request.mayCreate ? 0 : wxDD_DIR_MUST_EXIST));
     FolderDialogAnswer answer;
     if (dialog.ShowModal() != wxID_OK)
         return answer;

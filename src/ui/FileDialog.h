@@ -48,6 +48,9 @@ struct FolderDialogRequest
     wxWindow* parent = nullptr;
     wxString message;
     wxString defaultPath;
+    // The chooser offers to make a new folder (Create Folder): for a folder
+    // to write to.
+    bool mayCreate = false;
 };
 
 struct FolderDialogAnswer

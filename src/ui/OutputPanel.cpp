@@ -125,6 +125,7 @@ bool OutputPanel::ChooseFolder()
     FolderDialogRequest request;
     request.parent = this;
     request.message = _("Folder for the outputs");
+    request.mayCreate = true;
     // Without a folder yet, the chooser opens where Add Folder does without
     // one remembered.
     request.defaultPath = m_folder.empty() ? UserMusicFolder() : m_folder;

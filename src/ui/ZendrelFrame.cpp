@@ -409,8 +409,25 @@ void ZendrelFrame::OnAddFilesClick(wxCommandEvent&)
         return;
     // The files are listed all the same; only their folder is not kept.
     RememberMusicFolder(ChosenFolder(answer));
-    fileList->AddFiles(answer.paths);
+    // In the order the dialog shows them, which is the order of their names
+    // as a folder adds its files, whatever order the toolkit gives them in.
+    wxArrayString chosen = answer.paths;
+    chosen.Sort();
+    const size_t first = fileList->GetCount();
+    for (const wxString& path : chosen)
+        fileList->AddFile(path);
     RefillList();
+    SelectFilesFrom(first);
+}
+
+void ZendrelFrame::SelectFilesFrom(size_t first)
+{
+    // The rows just added are the ones an Encode right after is for.
+    m_filesList->SetSelection(wxNOT_FOUND);
+    for (size_t i = first; i < m_rowFiles.size(); ++i)
+        m_filesList->SetSelection(static_cast<int>(i));
+    if (first < m_rowFiles.size())
+        m_filesList->EnsureVisible(static_cast<int>(first));
 }
 
 void ZendrelFrame::Warn(const wxString& text)
@@ -460,9 +477,11 @@ void ZendrelFrame::AddPaths(const wxArrayString& paths)
     if (IsRunning())
         return;
     const ExpandedPaths expanded = ExpandPaths(paths);
+    const size_t first = fileList->GetCount();
     for (const wxString& file : expanded.files)
         fileList->AddFile(file);
     RefillList();
+    SelectFilesFrom(first);
     if (!expanded.withoutAudio.empty())
         m_statusBar->SetStatusText(wxString::Format(_("No audio files in %s"), NameList(expanded.withoutAudio)));
     if (!expanded.unreadable.empty())

@@ -117,6 +117,9 @@ private:
     void Warn(const wxString& text);
     // Remembers the folder of the files or folder added, or says why not.
     void RememberMusicFolder(const wxString& folder);
+    // Selects the rows of the files from that position of the list on,
+    // and only them.
+    void SelectFilesFrom(size_t first);
     void RefillList();
     // The file list positions of the files the selected rows stand for, in
     // file list order, each once; an empty selection says so in the status

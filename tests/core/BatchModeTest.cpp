@@ -753,12 +753,8 @@ TEST(BatchMode, AMixedFolderGoesThroughFFmpegWhereItMust)
     EXPECT_EQ(encode.status, 0) << encode.out << encode.err;
     const auto rows = Lines(encode.out);
     ASSERT_GE(rows.size(), 2u) << encode.out;
-    EXPECT_EQ(rows[1].rfind("\"/usr/bin/ffmpeg\" -nostdin -hide_banner -loglevel error -protocol_whitelist file -i "
-                            "\"file:" +
-                                music + "/A.MP3\" -map 0:a:0 ",
-                            0),
-              0u)
-        << rows[1];
+    EXPECT_EQ(rows[1].rfind("\"/usr/bin/ffmpeg\" -nostdin -hide_banner -loglevel error ", 0), 0u) << rows[1];
+    EXPECT_NE(rows[1].find(" -i \"file:" + music + "/A.MP3\" -map 0:a:0 "), std::string::npos) << rows[1];
     EXPECT_NE(rows[1].find(" -f flac - | \"/usr/bin/opusenc\"  -- - - > \"" + music + "/A.opus\""), std::string::npos)
         << rows[1];
     EXPECT_TRUE(Has(rows, "\"/usr/bin/opusenc\"  -- \"" + music + "/b.wav\" - > \"" + music + "/b.opus\""));

@@ -196,8 +196,10 @@ TEST_F(BuildCommandTest, AnInputThroughFFmpegIsOnePipeline)
     EXPECT_EQ(encode.Args(), tool);
     EXPECT_EQ(encode.output, "/m/out.opus");
     EXPECT_EQ(encode.Text(),
-              R"("/ff/bin/ffmpeg" -nostdin -hide_banner -loglevel error -protocol_whitelist file -i )"
-              R"("file:/m/concat:a|b \"c\".mp3" -map 0:a:0 -map 0:v? -map_metadata 0 -map_metadata 0:s:a:0 )"
+              R"("/ff/bin/ffmpeg" -nostdin -hide_banner -loglevel error -protocol_whitelist file -format_whitelist )"
+              R"(mp3,ogg,mov,aac,asf,wv,ape,matroska,mpc,mpc8,tta,ac3,eac3,dts,wav,w64,aiff,flac,caf,au,amr,tak,shn,)"
+              R"(dsf,xwma,oma,avi,flv,mpeg,mpegts -i "file:/m/concat:a|b \"c\".mp3" -map 0:a:0 -map 0:v? )"
+              R"(-map_metadata 0 -map_metadata 0:s:a:0 )"
               R"(-metadata major_brand= -metadata minor_version= -metadata compatible_brands= -metadata )"
               R"(handler_name= -metadata vendor_id= -metadata language= -metadata encoder= -fflags +bitexact )"
               R"(-c:a flac -compression_level 0 -c:v copy -f flac - | "/tools/opusenc"  --bitrate 96  -- - - > )"
@@ -207,7 +209,10 @@ TEST_F(BuildCommandTest, AnInputThroughFFmpegIsOnePipeline)
     const ToolCommand info = build.Build(FileType::Unknown, CommandMode::Info, input, "", InputRoute::ThroughFFmpeg);
     EXPECT_FALSE(info.decoder);
     EXPECT_EQ(info.program, "/ff/bin/ffprobe");
-    EXPECT_EQ(info.Text(), R"("/ff/bin/ffprobe" -hide_banner -protocol_whitelist file "file:/m/concat:a|b \"c\".mp3")");
+    EXPECT_EQ(info.Text(),
+              R"("/ff/bin/ffprobe" -hide_banner -protocol_whitelist file -format_whitelist )"
+              R"(mp3,ogg,mov,aac,asf,wv,ape,matroska,mpc,mpc8,tta,ac3,eac3,dts,wav,w64,aiff,flac,caf,au,amr,)"
+              R"(tak,shn,dsf,xwma,oma,avi,flv,mpeg,mpegts "file:/m/concat:a|b \"c\".mp3")");
 
     // A direct input stays as it was.
     EXPECT_FALSE(build.Build(FileType::Wav, CommandMode::Encode, "/m/a.wav", "/m/a.opus").decoder);

@@ -189,9 +189,12 @@ TEST_F(EngineBatch, StopEndsTheToolsAndRemovesTheirPartialOutputs)
             if (LoggedPids().size() == 4 && !batch.IsStopping())
                 batch.Stop();
         });
-        ASSERT_EQ(rows.size(), 6u) << testing::PrintToString(rows);
+        // The file never started says so, so that it can be run again.
+        ASSERT_EQ(rows.size(), 9u) << testing::PrintToString(rows);
         EXPECT_EQ(rows[2], wxString(kRow) + "enc was stopped, removed the partial " + U(dir / "a.opus"));
         EXPECT_EQ(rows[5], wxString(kRow) + "enc was stopped, removed the partial " + U(dir / "b.opus"));
+        EXPECT_EQ(rows[7], U(dir / "c.wav"));
+        EXPECT_EQ(rows[8], wxString(kRow) + "enc was not started (the run was stopped)");
         for (const char* output : {"a.opus", "b.opus", "c.opus"})
             EXPECT_FALSE(PathExists(dir / output)) << output;
         EXPECT_TRUE(m_batch->SummaryText().StartsWith("Encode: 0 done, 2 stopped, 1 skipped in "))
@@ -1000,8 +1003,11 @@ TEST_F(ThroughFFmpeg, EitherStageFailsTheFileAndIsNamed)
          "ffmpeg failed (exit status 69), removed the partial "},
         {"the encoder fails", "printf 'flac data'", "cat > \"$2\"; exit 2",
          "enc failed (exit status 2), removed the partial "},
-        {"the encoder ends first: ffmpeg's closed pipe is not its fault", "exec yes", "echo partial > \"$2\"; exit 3",
-         "enc failed (exit status 3), removed the partial "},
+        // ffmpeg takes no SIGPIPE: it fails for the closed pipe instead.
+        {"the encoder ends first: ffmpeg's closed pipe is not its fault", "trap '' PIPE; yes || exit 1",
+         "echo partial > \"$2\"; exit 3", "enc failed (exit status 3), removed the partial "},
+        {"the encoder ends first while ffmpeg waits for its input", "exec sleep 60", "exit 4",
+         "enc failed (exit status 4)"},
         {"ffmpeg dies of a signal", "kill -9 $$", "cat > \"$2\"", "ffmpeg failed (signal 9)"},
     };
     WriteFile(dir / "a.mp3", "ID3");
@@ -1040,8 +1046,9 @@ TEST_F(ThroughFFmpeg, StopEndsBothPrograms)
         if (LoggedPids().size() == 4 && !batch.IsStopping())
             batch.Stop();
     });
-    ASSERT_EQ(rows.size(), 3u) << testing::PrintToString(rows);
+    ASSERT_EQ(rows.size(), 6u) << testing::PrintToString(rows);
     EXPECT_EQ(rows[2], wxString(kRow) + "enc was stopped, removed the partial " + U(dir / "a.opus"));
+    EXPECT_EQ(rows[5], wxString(kRow) + "enc was not started (the run was stopped)");
     EXPECT_FALSE(PathExists(dir / "a.opus"));
     EXPECT_TRUE(m_batch->SummaryText().StartsWith("Encode: 0 done, 1 stopped, 1 skipped in "))
         << m_batch->SummaryText();
@@ -1252,9 +1259,11 @@ TEST_F(RealInputs, InfoAsksFFprobeForWhatSoxiDoesNotRead)
     Make("a.mp3", "-c:a libmp3lame");
     WriteFile(dir / "text.mp3", "no song\n");
     const wxArrayString rows = Run(Operation::Info, {"a.mp3", "source.wav", "text.mp3"}, 1);
-    const wxString probe = wxFileName(m_settings.GetValue(kFFmpegKey)).GetPath() + "/ffprobe";
-    const int mp3 =
-        rows.Index("\"" + probe + "\" -hide_banner -protocol_whitelist file \"file:" + U(dir / "a.mp3") + "\"");
+    const ToolCommand probe =
+        BuildCommand(m_settings, m_options)
+            .Build(FileType::Unknown, CommandMode::Info, U(dir / "a.mp3"), wxString(), InputRoute::ThroughFFmpeg);
+    EXPECT_EQ(probe.program, wxFileName(m_settings.GetValue(kFFmpegKey)).GetPath() + "/ffprobe");
+    const int mp3 = rows.Index(probe.Text());
     ASSERT_NE(mp3, wxNOT_FOUND) << testing::PrintToString(rows);
     bool stream = false;
     for (size_t i = mp3; i < rows.size() && !rows[i].Contains("soxi"); ++i)
@@ -1265,4 +1274,42 @@ TEST_F(RealInputs, InfoAsksFFprobeForWhatSoxiDoesNotRead)
     EXPECT_EQ(rows.Last(), wxString(kRow) + "ffprobe failed (exit status 1)");
     EXPECT_FALSE(rows[rows.size() - 2].IsEmpty());
     EXPECT_FALSE(rows[rows.size() - 2].StartsWith("\""));
+}
+
+// Info shows what the tool finds on its standard output; when the tool
+// fails, the reason it gives on standard error comes before the failure.
+TEST_F(EngineBatch, AFailedInfoShowsTheToolsReason)
+{
+    WriteScript(dir / "soxi", "case \"$1\" in\n"
+                              "  *bad.wav) echo 'Input File : bad'; echo \"soxi FAIL formats: can't open $1\" >&2; "
+                              "exit 1;;\n"
+                              "  *) echo 'Channels : 2'; echo 'a passing remark' >&2;;\n"
+                              "esac");
+    m_settings.SetValue(kSoxiInfoKey, U(dir / "soxi"));
+    for (const char* name : {"bad.wav", "good.wav"})
+        WriteFile(dir / name, "RIFF");
+    const wxArrayString rows = Run(Operation::Info, {"bad.wav", "good.wav"}, 2);
+    const wxString soxi = "\"" + U(dir / "soxi") + "\" \"";
+    EXPECT_EQ(rows, Rows({"", soxi + U(dir / "bad.wav") + "\"", "Input File : bad",
+                          "soxi FAIL formats: can't open " + U(dir / "bad.wav"),
+                          wxString(kRow) + "soxi failed (exit status 1)", "", soxi + U(dir / "good.wav") + "\"",
+                          "Channels : 2"}));
+}
+
+// A file that is a playlist (HLS) naming another file of the machine is no
+// audio: ffmpeg and ffprobe do not follow it to that file.
+TEST_F(RealInputs, APlaylistNamedAsAudioReadsNoOtherFile)
+{
+    mkdir((dir / "private").c_str(), 0755);
+    Make("private/secret.mp3", "-c:a libmp3lame");
+    WriteFile(dir / "song.mp3",
+              "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:1,\n" + (dir / "private/secret.mp3") + "\n#EXT-X-ENDLIST\n");
+    wxArrayString rows = Encode({"song.mp3"}, 1);
+    EXPECT_EQ(rows.Last(), wxString(kRow) + "ffmpeg failed (exit status 1)") << testing::PrintToString(rows);
+    EXPECT_FALSE(PathExists(dir / "song.opus"));
+
+    rows = Run(Operation::Info, {"song.mp3"}, 1);
+    EXPECT_EQ(rows.Last(), wxString(kRow) + "ffprobe failed (exit status 1)") << testing::PrintToString(rows);
+    for (const wxString& row : rows)
+        EXPECT_FALSE(row.Contains("Audio: mp3")) << row;
 }

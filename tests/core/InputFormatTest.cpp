@@ -68,6 +68,14 @@ TEST(InputFormat, TheHeaderDecidesWhoReadsTheFile)
         {"alaw.wav", Wav(6, 8), false},
         {"adpcm.wav", Wav(2, 4), false},
         {"after-list.wav", Wav(1, 32, "LIST" + Little(5, 4) + "abcde" + std::string(1, '\0')), false},
+        // Broadcast WAV files hold kilobytes of chunks before the format.
+        {"late-pcm32.wav", Wav(1, 32, "JUNK" + Little(5000, 4) + std::string(5000, '\0')), false},
+        {"late-pcm16.wav", Wav(1, 16, "bext" + Little(9001, 4) + std::string(9002, 'b')), true},
+        // A chunk as long as a length can say ends the walk.
+        {"endless.wav", "RIFF" + Little(1000, 4) + "WAVE" + "JUNK" + Little(0xFFFFFFF7u, 4) + "abcd", true},
+        {"rf64.wav", "RF64" + Wav(1, 16).substr(4), false},
+        {"bw64.wav", "BW64" + Wav(1, 16).substr(4), false},
+        {"rifx.wav", "RIFX" + Wav(1, 16).substr(4), false},
         {"ext-pcm24.wav", Extensible(1, 24), true},
         {"ext-pcm32.wav", Extensible(1, 32), false},
         {"ext-float.wav", Extensible(3, 32), true},
@@ -79,6 +87,7 @@ TEST(InputFormat, TheHeaderDecidesWhoReadsTheFile)
         {"aifc-none.aiff", Aiff("AIFC", 16, "NONE"), true},
         {"aifc-sowt.aiff", Aiff("AIFC", 16, "sowt"), true},
         {"aifc-ulaw.aiff", Aiff("AIFC", 16, "ulaw"), false},
+        {"endless.aiff", "FORM" + Big(1000, 4) + "AIFF" + "JUNK" + Big(0xFFFFFFF8u, 4), true},
         {"any.flac", "not even flac", true},
         {"song.mp3", "ID3", false},
         {"song.ogg", "OggS", false},

@@ -77,7 +77,8 @@ TEST_F(BadInputsTest, FolderInTheList)
     Click(Control::Info);
     rows = Rows();
     ASSERT_EQ(rows.size(), 4u) << testing::PrintToString(rows);
-    EXPECT_EQ(rows[1], "\"/usr/bin/ffprobe\" -hide_banner -protocol_whitelist file \"file:" + U(dir / "album") + "\"");
+    EXPECT_TRUE(rows[1].StartsWith("\"/usr/bin/ffprobe\" -hide_banner ")) << rows[1];
+    EXPECT_TRUE(rows[1].EndsWith(" \"file:" + U(dir / "album") + "\"")) << rows[1];
     EXPECT_TRUE(rows[2].EndsWith("album: Is a directory")) << testing::PrintToString(rows);
     EXPECT_EQ(rows[3], "     Warning : ffprobe failed (exit status 1)");
 

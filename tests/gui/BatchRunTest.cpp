@@ -126,7 +126,7 @@ TEST_F(BatchRunTest, RowsAreTheSameForAnyNumberOfJobs)
         for (const char* made : {"a.opus", "c.opus", "e.opus", "f.opus"})
             unlink((dir / made).c_str());
         OpenFrame();
-        SelectFiles({"a.wav", "b.opus", "bad.wav", "c.aiff", "d.wav", "e.wav", "e.aiff", "f.wav"});
+        SelectFiles({"a.wav", "b.opus", "bad.wav", "c.aiff", "d.wav", "e.aiff", "e.wav", "f.wav"});
         Click(Control::Encode);
         rowsFor[i] = WithoutClockReadings(Rows());
         EXPECT_TRUE(Status().Matches("Encode: 4 done, 3 refused, 1 failed in *.* s")) << Status();
@@ -138,7 +138,7 @@ TEST_F(BatchRunTest, RowsAreTheSameForAnyNumberOfJobs)
     for (const char* made : {"a.opus", "c.opus", "e.opus", "f.opus"})
         unlink((dir / made).c_str());
     std::string names;
-    for (const char* name : {"a.wav", "b.opus", "bad.wav", "c.aiff", "d.wav", "e.wav", "e.aiff", "f.wav"})
+    for (const char* name : {"a.wav", "b.opus", "bad.wav", "c.aiff", "d.wav", "e.aiff", "e.wav", "f.wav"})
         names += " " + ShellQuote(dir / name);
     EXPECT_EQ(Shell("cd " + ShellQuote(dir.Path()) + " && env -u DISPLAY " + ShellQuote(ZENDREL_PROGRAM) + " --encode" +
                     names + " >" + (dir / "printed") + " 2>/dev/null"),
@@ -153,7 +153,7 @@ TEST_F(BatchRunTest, RowsAreTheSameForAnyNumberOfJobs)
     auto indexOf = [&rows](const wxString& text) { return rows.Index(text); };
     const wxString refusedOpus = "     Warning : Can't Opus encode an Opus file";
     const wxString keepD = "     Warning : Won't overwrite " + U(dir / "d.opus");
-    const wxString reservedE = "     Warning : Same output as " + U(dir / "e.wav") + ", earlier in this run";
+    const wxString reservedE = "     Warning : Same output as " + U(dir / "e.aiff") + ", earlier in this run";
     const wxString badFailed = "     Warning : opusenc failed (exit status 1)";
     ASSERT_NE(indexOf(refusedOpus), wxNOT_FOUND) << testing::PrintToString(rows);
     ASSERT_NE(indexOf(badFailed), wxNOT_FOUND) << testing::PrintToString(rows);
@@ -162,7 +162,7 @@ TEST_F(BatchRunTest, RowsAreTheSameForAnyNumberOfJobs)
     EXPECT_LT(indexOf(refusedOpus), indexOf(badFailed));
     EXPECT_LT(indexOf(badFailed), indexOf(keepD));
     EXPECT_LT(indexOf(keepD), indexOf(reservedE));
-    EXPECT_EQ(rows[indexOf(reservedE) - 1], U(dir / "e.aiff")); // the later file is refused
+    EXPECT_EQ(rows[indexOf(reservedE) - 1], U(dir / "e.wav")); // the later file is refused
     EXPECT_EQ(ReadFile(dir / "d.opus"), "precious");
     EXPECT_FALSE(PathExists(dir / "bad.opus")) << "the failed encode left its partial output";
     for (const char* made : {"a.opus", "c.opus", "e.opus", "f.opus"})
@@ -344,7 +344,8 @@ TEST_F(BatchRunTest, EscapeStopsTheRun)
         EXPECT_FALSE(frame->IsRunning());
         EXPECT_TRUE(Find<wxButton>(Control::Encode)->IsEnabled());
         const wxArrayString rows = Rows();
-        ASSERT_EQ(rows.size(), 6u) << testing::PrintToString(rows);
+        ASSERT_EQ(rows.size(), 9u) << testing::PrintToString(rows);
+        EXPECT_EQ(rows[8], "     Warning : enc was not started (the run was stopped)");
         EXPECT_TRUE(rows[2].StartsWith("     Warning : enc was stopped, removed the partial ")) << rows[2];
         EXPECT_TRUE(rows[2].EndsWith(", removed the partial " + U(dir / "a.opus"))) << rows[2];
         EXPECT_TRUE(rows[5].EndsWith(", removed the partial " + U(dir / "b.opus"))) << rows[5];
@@ -596,32 +597,32 @@ TEST_F(BatchRunTest, FilesWithOneOutputOnDiskRunOnce)
         bool laterRuns;
     } cases[] = {
         {"a folder and a link to it, started together",
-         {"music/a.wav", "link/a.wav"},
+         {"link/a.wav", "music/a.wav"},
          2,
          "sleep 0.3; echo \"$1\" > \"$2\"",
-         "music/a.opus",
-         "music/a.wav",
-         false},
-        {"a folder and a link to it, the first fails",
-         {"music/a.wav", "link/a.wav"},
-         2,
-         "sleep 0.3; echo \"$1\" > \"$2\"; case \"$1\" in */music/*) exit 1;; esac",
          "music/a.opus",
          "link/a.wav",
+         false},
+        {"a folder and a link to it, the first fails",
+         {"link/a.wav", "music/a.wav"},
+         2,
+         "sleep 0.3; echo \"$1\" > \"$2\"; case \"$1\" in */link/*) exit 1;; esac",
+         "music/a.opus",
+         "music/a.wav",
          true},
         {"two names, started together",
-         {"music/e.wav", "music/e.aiff"},
+         {"music/e.aiff", "music/e.wav"},
          2,
          "sleep 0.3; echo \"$1\" > \"$2\"",
          "music/e.opus",
-         "music/e.wav",
+         "music/e.aiff",
          false},
         {"two names, the first fails",
-         {"music/e.wav", "music/e.aiff"},
+         {"music/e.aiff", "music/e.wav"},
          1,
-         "echo \"$1\" > \"$2\"; case \"$1\" in *.wav) exit 1;; esac",
+         "echo \"$1\" > \"$2\"; case \"$1\" in *.aiff) exit 1;; esac",
          "music/e.opus",
-         "music/e.aiff",
+         "music/e.wav",
          true},
     };
     for (const auto& c : cases) {
@@ -766,7 +767,8 @@ TEST_F(BatchRunTest, StopWorksWhateverHasTheFocus)
         EXPECT_EQ(encode->GetLabelText(), "Encode");
         EXPECT_TRUE(encode->IsEnabled());
         EXPECT_TRUE(Status().StartsWith("Encode: 0 done, 1 stopped, 2 skipped in ")) << Status();
-        EXPECT_EQ(Rows().Last(), "     Warning : enc was stopped");
+        EXPECT_NE(Rows().Index("     Warning : enc was stopped"), wxNOT_FOUND) << testing::PrintToString(Rows());
+        EXPECT_EQ(Rows().Last(), "     Warning : enc was not started (the run was stopped)");
         EXPECT_TRUE(WaitUntil([this] { return wxWindow::FindFocus() == List(); }, 3000));
         ExpectNoProcessLeft();
         CloseFrame();

@@ -167,7 +167,11 @@ TEST_F(DesktopTest, NamesAreAddedInTheOrderGivenAndMissingOnesReported)
     ExpectMessage missing;
     wxTEST_DIALOG(frame->AddPaths(Paths({dir / "notes.txt", dir / "album", dir / "missing.wav"})), missing);
     EXPECT_EQ(Rows(), Paths({dir / "first.wav", dir / "notes.txt", dir / "album/a.opus", dir / "album/b.wav"}));
-    EXPECT_TRUE(Selected().empty());
+    // What was just added is what an operation right after acts on.
+    wxArrayInt added;
+    for (int row : {1, 2, 3})
+        added.Add(row);
+    EXPECT_EQ(Selected(), added);
     EXPECT_EQ(fileList->GetType(1), FileType::Unknown);
     EXPECT_EQ(fileList->GetType(2), FileType::Opus);
     EXPECT_EQ(fileList->GetType(3), FileType::Wav);
@@ -224,6 +228,7 @@ TEST_F(DesktopTest, DeleteRemovesTheSelectedRows)
 {
     OpenFrame();
     AddFiles(Strings({"/m/c.wav", "/m/b.wav", "/m/a.wav"}));
+    SelectRows({});
     ASSERT_TRUE(GiveFocus(List())) << "the list never got the focus";
     ASSERT_TRUE(PressKey(WXK_DELETE)); // nothing selected: nothing removed
     EXPECT_EQ(Rows().size(), 3u);

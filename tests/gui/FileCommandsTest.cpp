@@ -46,7 +46,10 @@ std::string DisplayName(const std::string& path)
 }
 } // namespace
 
-TEST_F(FileCommandsTest, AddFilesAsksInTheLastMusicFolderAndAppendsInReverse)
+// The chosen files are added in the order the dialog shows them, by name,
+// whatever order the toolkit hands them over in, and the rows just added are
+// the selection, so that Encode right after acts on them.
+TEST_F(FileCommandsTest, AddFilesAsksInTheLastMusicFolderAndAppendsInTheOrderShown)
 {
     // No Music folder is named, so the first dialog starts at home.
     ScopedEnv home("HOME", dir.Path());
@@ -58,8 +61,11 @@ TEST_F(FileCommandsTest, AddFilesAsksInTheLastMusicFolderAndAppendsInReverse)
     SelectRows({0});
     Click(Control::AddFiles);
 
-    EXPECT_EQ(Rows(), Strings({"/music/one/a.wav", "/music/one/a.wav", "/music/two/c.opus", "/music/two/b.wav"}));
-    EXPECT_TRUE(Selected(List()).empty());
+    EXPECT_EQ(Rows(), Strings({"/music/one/a.wav", "/music/one/a.wav", "/music/two/b.wav", "/music/two/c.opus"}));
+    wxArrayInt added;
+    for (int row : {1, 2, 3})
+        added.Add(row);
+    EXPECT_EQ(Selected(List()), added);
     EXPECT_EQ(iniHandler->GetValue("MusicDir"), "/music/two");
 
     ASSERT_EQ(dialogRequests.size(), 2u);
@@ -134,7 +140,7 @@ TEST_F(FileCommandsTest, CancelChangesNothing)
     SelectRows({1});
     AnswerDialogs({FileDialogAnswer()});
     Click(Control::AddFiles);
-    EXPECT_EQ(Rows(), Strings({"/m/b.wav", "/m/a.wav"}));
+    EXPECT_EQ(Rows(), Strings({"/m/a.wav", "/m/b.wav"}));
     EXPECT_EQ(Selected(List()), wxArrayInt(1, 1));
     EXPECT_EQ(dialogRequests.at(0).defaultDir, "/music/old");
     EXPECT_EQ(iniHandler->GetValue("MusicDir"), "/music/old");

@@ -430,8 +430,8 @@ TEST_F(OperationsTest, AnMP3GoesThroughFFmpegWhichIsAskedForWhenMissing)
     RunOnAll(Control::Info, {});
     blocks = Blocks();
     ASSERT_EQ(blocks.size(), 1u) << testing::PrintToString(Rows());
-    EXPECT_EQ(blocks[0][1],
-              "\"/usr/bin/ffprobe\" -hide_banner -protocol_whitelist file " + QuoteArg("file:" + U(dir / "a.mp3")));
+    EXPECT_TRUE(blocks[0][1].StartsWith("\"/usr/bin/ffprobe\" -hide_banner ")) << blocks[0][1];
+    EXPECT_TRUE(blocks[0][1].EndsWith(" " + QuoteArg("file:" + U(dir / "a.mp3")))) << blocks[0][1];
     EXPECT_TRUE(Contains(blocks[0], "Audio: mp3")) << testing::PrintToString(blocks[0]);
     EXPECT_TRUE(Contains(blocks[0], "Song")) << testing::PrintToString(blocks[0]);
 }

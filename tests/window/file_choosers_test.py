@@ -1,6 +1,7 @@
 """Add File(s), Add Folder and the output folder through GTK's real file
 chooser, chosen with the mouse and the keyboard as a person does."""
 
+import os
 import unittest
 
 from zendrel_window import WindowTest, click, cell_names, find, press, wait_until, xdotool
@@ -32,8 +33,11 @@ class FileChooserTest(WindowTest):
         press("Return")
         wait_until(lambda: zendrel.window("Choose some Music files") is None, "the chooser to close")
 
+        # In the order the chooser shows them, and selected, so that Encode
+        # right after acts on them.
         expected = [self.path("music", name) for name in ["a.wav", "bad\\xFF.wav", "x.FLAC", "y.aif", "z.Wav"]]
-        wait_until(lambda: sorted(zendrel.rows()) == expected, "the rows " + ", ".join(expected))
+        wait_until(lambda: zendrel.rows() == expected, "the rows " + ", ".join(expected))
+        wait_until(lambda: zendrel.selected_rows() == list(range(len(expected))), "the rows added to be selected")
 
     def test_add_folder_adds_its_audio_files_or_says_it_has_none(self):
         self.make_files([b"lib/bad\xff/a.wav", b"lib/bad\xff/b.FLAC", b"lib/bad\xff/notes.txt", b"lib/empty/cover.jpg"])
@@ -74,6 +78,21 @@ class FileChooserTest(WindowTest):
         zendrel.end()
         with open(self.path("zendrel.ini"), encoding="utf-8", newline="") as ini:
             self.assertIn(f"OutputFolder = {phone}\r\n", ini.read())
+
+    def test_output_folder_chooser_makes_a_new_folder(self):
+        self.make_files([b"phone/.keep"])
+        zendrel = self.start(settings={"OpusEnc": "/usr/bin/opusenc", "OutputFolder": self.path("phone")})
+        click(find(zendrel.frame, "push button", "Folder\u2026"))
+        dialog = zendrel.open_dialog("Folder for the outputs")
+        create = wait_until(lambda: find(dialog, "toggle button", "Create Folder"), "the Create Folder button")
+        click(create)
+        xdotool("type", "--delay", "20", "New Album")
+        press("Return")
+        made = self.path("phone", "New Album")
+        wait_until(lambda: os.path.isdir(made), "the folder to be made")
+        click(find(dialog, "push button", "Open"))
+        wait_until(lambda: zendrel.window("Folder for the outputs") is None, "the chooser to close")
+        wait_until(lambda: find(zendrel.frame, "label", made), "the new folder shown beside the button")
 
 
 if __name__ == "__main__":

@@ -165,6 +165,11 @@ class Zendrel:
     def rows(self):
         return cell_names(self.files_list())
 
+    def selected_rows(self):
+        """The positions of the list's selected rows."""
+        table = fresh(self.files_list()).queryTable()
+        return sorted(table.getSelectedRows())
+
     def status(self):
         """The status bar's text, or None when nothing has the role."""
         bar = find(self.frame, "status bar")
