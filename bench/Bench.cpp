@@ -593,41 +593,57 @@ void ExpectOutputs(const std::vector<std::string>& paths)
 void BenchCommandLine(const std::string& binDir, const std::string& dir)
 {
     std::fprintf(stderr, "The command line over 16 ten-second files\n");
-    const int runs = 3;
+    // Each side goes first in every other run, so that neither always
+    // finds the other's files in the cache.
+    const int runs = 7;
+    const auto turns = [runs](const std::function<void()>& first, const std::function<void()>& second) {
+        for (int run = 0; run < runs; ++run) {
+            (run % 2 ? second : first)();
+            (run % 2 ? first : second)();
+        }
+    };
     const std::string batch = dir + "/cli";
     mkdir(batch.c_str(), 0755);
     MakeTracks(batch, 16, 10);
     const std::string program = binDir + "/../zendrel";
     std::vector<double> ours, reference;
-    for (int run = 0; run < runs; ++run) {
-        Shell("rm -f " + ShellQuote(batch) + "/*.opus");
-        ours.push_back(ShellMilliseconds("cd " + ShellQuote(batch) +
-                                         " && printf 'OpusEnc = /usr/bin/opusenc\\n' > "
-                                         "zendrel.ini && " +
-                                         ShellQuote(program) + " --encode . >/dev/null 2>&1"));
-        Shell("rm -f " + ShellQuote(batch) + "/*.opus");
-        reference.push_back(ShellMilliseconds(
-            "cd " + ShellQuote(batch) + " && ls *.wav | sed 's/\\.wav$//' | xargs -P" +
-            std::to_string(wxThread::GetCPUCount()) + " -I{} opusenc {}.wav {}.opus >/dev/null 2>&1"));
-    }
+    turns(
+        [&] {
+            Shell("rm -f " + ShellQuote(batch) + "/*.opus");
+            ours.push_back(ShellMilliseconds("cd " + ShellQuote(batch) +
+                                             " && printf 'OpusEnc = /usr/bin/opusenc\\n' > "
+                                             "zendrel.ini && " +
+                                             ShellQuote(program) + " --encode . >/dev/null 2>&1"));
+        },
+        [&] {
+            Shell("rm -f " + ShellQuote(batch) + "/*.opus");
+            reference.push_back(ShellMilliseconds(
+                "cd " + ShellQuote(batch) + " && ls *.wav | sed 's/\\.wav$//' | xargs -P" +
+                std::to_string(wxThread::GetCPUCount()) + " -I{} opusenc {}.wav {}.opus >/dev/null 2>&1"));
+        });
     Report({"zendrel --encode of 16 ten-second files", Median(ours), Median(reference),
-            "xargs -P<cores> opusenc on the same files", 1.02, ""});
+            "xargs -P<cores> opusenc on the same files", 1.02,
+            "the WAV runs: Zendrel " + Range(ours) + " ms, the reference " + Range(reference) + " ms"});
 
     // The same batch into an output folder, against the batch beside the
     // inputs: making the folders and placing the outputs costs nothing one
     // would notice.
     std::vector<double> intoFolder, beside;
-    for (int run = 0; run < runs; ++run) {
-        Shell("rm -rf " + ShellQuote(batch) + "/*.opus " + ShellQuote(dir + "/cli-out"));
-        intoFolder.push_back(ShellMilliseconds("cd " + ShellQuote(batch) + " && " + ShellQuote(program) +
-                                               " --encode --output-folder " + ShellQuote(dir + "/cli-out") +
-                                               " --keep-subfolders . >/dev/null 2>&1"));
-        Shell("rm -f " + ShellQuote(batch) + "/*.opus");
-        beside.push_back(ShellMilliseconds("cd " + ShellQuote(batch) + " && " + ShellQuote(program) +
-                                           " --encode . >/dev/null 2>&1"));
-    }
+    turns(
+        [&] {
+            Shell("rm -rf " + ShellQuote(batch) + "/*.opus " + ShellQuote(dir + "/cli-out"));
+            intoFolder.push_back(ShellMilliseconds("cd " + ShellQuote(batch) + " && " + ShellQuote(program) +
+                                                   " --encode --output-folder " + ShellQuote(dir + "/cli-out") +
+                                                   " --keep-subfolders . >/dev/null 2>&1"));
+        },
+        [&] {
+            Shell("rm -rf " + ShellQuote(batch) + "/*.opus " + ShellQuote(dir + "/cli-out"));
+            beside.push_back(ShellMilliseconds("cd " + ShellQuote(batch) + " && " + ShellQuote(program) +
+                                               " --encode . >/dev/null 2>&1"));
+        });
     Report({"zendrel --encode of the same files into an output folder", Median(intoFolder), Median(beside),
-            "zendrel --encode of them beside the inputs", 1.05, ""});
+            "zendrel --encode of them beside the inputs", 1.05,
+            "the folder runs: into it " + Range(intoFolder) + " ms, beside " + Range(beside) + " ms"});
 
     // The same tracks as MP3 files with a title and a cover picture, as
     // real files have: each goes through ffmpeg into opusenc. The reference
@@ -865,8 +881,9 @@ int main(int argc, char** argv)
         if (!row.extra.empty())
             std::printf("| %s | | | | |\n", row.extra.c_str());
     }
-    std::printf("\nMedians of %d runs each (%d for the 40 short files, 5 for the ten-second batches).\n", kRuns,
-                kShortFileRuns);
+    std::printf("\nMedians of %d runs each (%d for the 40 short files, 7 for the ten-second WAV batches, 5 for the MP3 "
+                "ones).\n",
+                kRuns, kShortFileRuns);
     wxEntryCleanup();
     return missed ? 1 : 0;
 }

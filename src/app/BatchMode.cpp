@@ -31,6 +31,7 @@
 #include <wx/app.h>
 #include <wx/apptrait.h>
 #include <wx/evtloop.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/utils.h>
@@ -177,9 +178,21 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
     ProgressLine progress(err);
     MessagesToStream messages(err, progress);
     CreateServices();
-    iniHandler->Load(kIniFile);
-    // The options the window would open with.
+    // The settings file is read, and updated, only where there is one: this
+    // mode makes none of its own in whatever folder it runs in.
+    const wxString settingsFile = line.settingsFile ? FileNameFromBytes(*line.settingsFile) : kIniFile;
+    const bool settingsExist = wxFileName::Exists(settingsFile);
+    if (line.settingsFile && !settingsExist) {
+        err.Write("zendrel: " +
+                  wxString::Format(_("the settings file %s does not exist"), DisplayFileName(settingsFile)) + "\n");
+        DestroyServices();
+        return 2;
+    }
+    iniHandler->Load(settingsFile);
+    // The options the window would open with, and over them those given.
     ApplyStoredOptions(*iniHandler, *commandArgs);
+    for (const CommandLine::Option& option : line.options)
+        ApplyOptionState(*commandArgs, kOptionRules[option.rule], option.state);
 
     wxArrayString names;
     for (const std::string& name : line.files)
@@ -257,7 +270,7 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
     if (line.outputFolder)
         rules.folder = FileNameFromBytes(*line.outputFolder);
     if (line.keepSubfolders)
-        rules.keepSubfolders = true;
+        rules.keepSubfolders = *line.keepSubfolders;
     if (line.ifExists)
         rules.ifExists = *line.ifExists;
     batch.SetOutputRules(rules);
@@ -278,8 +291,8 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
         loop->Run();
     progress.Clear();
     // Whatever else there is to say comes before the summary, which is last.
-    if (foundOnPath)
-        iniHandler->Save(kIniFile);
+    if (foundOnPath && settingsExist)
+        iniHandler->Save(settingsFile);
     // Rows that did not reach their reader (a full disk, a closed pipe) are
     // a failure too.
     if (out.Error() != 0) {

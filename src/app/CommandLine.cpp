@@ -38,8 +38,52 @@ enum OptionCode
     kOutputFolder,
     kKeepSubfolders,
     kIfExists,
-    kToolkit // and up: the toolkit's options, in the order above
+    kNoKeepSubfolders,
+    kSettings,
+    kWindowOption = 1500, // and up: the window's options (WindowOptionFlags)
+    kToolkit = 2000       // and up: the toolkit's options, in the order above
 };
+
+// One flag of the window's options: the rule it sets and how.
+struct WindowOptionFlag
+{
+    std::string name; // without "--"
+    size_t rule;
+    int pick; // the item a flag of a choice picks; wxNOT_FOUND for a value
+};
+
+// The flags of the window's options, named as the tools name them: a field
+// by its option (--bitrate N, --artist TEXT, --extra TEXT), a choice with a
+// value by its option (--comp N), a choice of names by each name (--vbr,
+// --downmix-mono), a tick by its option (--no-dither).
+const std::vector<WindowOptionFlag>& WindowOptionFlags()
+{
+    static const std::vector<WindowOptionFlag> flags = [] {
+        std::vector<WindowOptionFlag> made;
+        for (size_t i = 0; i < kOptionCount; ++i) {
+            const OptionRule& rule = kOptionRules[i];
+            const std::string name = rule.name;
+            switch (rule.argument) {
+            case Argument::Text:
+            case Argument::QuotedText:
+            case Argument::ChoiceValue:
+            case Argument::Flag:
+                made.push_back({name.substr(2), i, wxNOT_FOUND});
+                break;
+            case Argument::RawText:
+                made.push_back({"extra", i, wxNOT_FOUND});
+                break;
+            case Argument::ChoiceName:
+                for (size_t item = 0; item < rule.items.size(); ++item)
+                    made.push_back({(name + ChoiceArgumentName(rule.items[item]).utf8_string()).substr(2), i,
+                                    static_cast<int>(item)});
+                break;
+            }
+        }
+        return made;
+    }();
+    return flags;
+}
 
 // A whole number from 1 to kMaxJobs written in decimal digits, or 0.
 int JobsValue(const std::string& text)
@@ -103,7 +147,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         {"output-folder", required_argument, nullptr, kOutputFolder},
         {"keep-subfolders", no_argument, nullptr, kKeepSubfolders},
         {"if-exists", required_argument, nullptr, kIfExists},
+        {"no-keep-subfolders", no_argument, nullptr, kNoKeepSubfolders},
+        {"settings", required_argument, nullptr, kSettings},
     };
+    const std::vector<WindowOptionFlag>& windowFlags = WindowOptionFlags();
+    for (size_t i = 0; i < windowFlags.size(); ++i) {
+        const OptionRule& rule = kOptionRules[windowFlags[i].rule];
+        const bool takesValue = rule.argument != Argument::Flag && windowFlags[i].pick == wxNOT_FOUND;
+        options.push_back({windowFlags[i].name.c_str(), takesValue ? required_argument : no_argument, nullptr,
+                           kWindowOption + static_cast<int>(i)});
+    }
     for (size_t i = 0; i < std::size(kToolkitOptions); ++i)
         options.push_back({kToolkitOptions[i].name, kToolkitOptions[i].takesValue ? required_argument : no_argument,
                            nullptr, kToolkit + static_cast<int>(i)});
@@ -157,7 +210,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             line.outputFolder = optarg;
             break;
         case kKeepSubfolders:
-            line.keepSubfolders = true;
+        case kNoKeepSubfolders:
+            line.keepSubfolders = code == kKeepSubfolders;
+            break;
+        case kSettings:
+            if (!*optarg)
+                return Refused(Message(_("--settings needs a file")));
+            line.settingsFile = optarg;
             break;
         case kIfExists: {
             IfExists ifExists;
@@ -182,6 +241,43 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
                 Message(_("unrecognized option '%s'"), isLong ? last : std::string("-") + static_cast<char>(optopt)));
         }
         default: {
+            if (code >= kWindowOption && code < kToolkit) {
+                const WindowOptionFlag& flag = windowFlags[static_cast<size_t>(code - kWindowOption)];
+                const OptionRule& rule = kOptionRules[flag.rule];
+                OptionState state = DefaultOptionState(rule);
+                state.ticked = true;
+                if (flag.pick != wxNOT_FOUND) {
+                    state.pick = flag.pick;
+                } else if (rule.argument == Argument::ChoiceValue) {
+                    state.pick = wxNOT_FOUND;
+                    for (size_t item = 0; item < rule.items.size(); ++item)
+                        if (optarg == std::string(rule.items[item]))
+                            state.pick = static_cast<int>(item);
+                    if (state.pick == wxNOT_FOUND) {
+                        std::string items;
+                        for (const char* item : rule.items)
+                            items += (items.empty() ? "" : ", ") + std::string(item);
+                        // TRANSLATORS: an option (--comp), the values it
+                        // takes, then the value given.
+                        return Refused(
+                            Message(wxString::Format(_("--%s takes one of %s, not '%s'"), wxString::FromUTF8(flag.name),
+                                                     wxString::FromUTF8(items), "%s"),
+                                    optarg));
+                    }
+                } else if (rule.HasField()) {
+                    // A field's text as the window's settings keep it: no
+                    // line break, and no more than the field holds.
+                    const wxString text = wxString::FromUTF8(optarg);
+                    if (text.empty() && *optarg)
+                        return Refused(Message(_("option '%s' needs text"), "--" + flag.name));
+                    if (text.find_first_of(wxS("\r\n")) != wxString::npos ||
+                        (rule.maxLength && text.length() > rule.maxLength))
+                        return Refused(Message(_("option '%s' takes no such text"), "--" + flag.name));
+                    state.text = text;
+                }
+                line.options.push_back({flag.rule, state});
+                break;
+            }
             const auto& toolkit = kToolkitOptions[code - kToolkit];
             line.toolkitArgs.push_back(std::string("--") + toolkit.name);
             if (toolkit.takesValue)
@@ -195,6 +291,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
     const bool outputRulesGiven = line.outputFolder || line.keepSubfolders || line.ifExists;
     if (outputRulesGiven && (!operationGiven || line.operation == Operation::Info))
         return Refused(Message(_("--output-folder, --keep-subfolders and --if-exists go with --encode or --decode")));
+    if ((!line.options.empty() || line.settingsFile) && !operationGiven)
+        return Refused(Message(_("the options of the tools and --settings go with --encode, --decode or --info")));
     if (operationGiven) {
         if (line.files.empty())
             return Refused(Message(_("%s needs files or folders"), OptionOf(line.operation)));
@@ -237,7 +335,22 @@ std::string UsageText()
                      "  --if-exists skip|number\n"
                      "              an output that exists already: skip the file, or write\n"
                      "              \"name (1).opus\" with the first free number; nothing\n"
-                     "              is ever overwritten\n"));
+                     "              is ever overwritten\n"
+                     "  --no-keep-subfolders\n"
+                     "              every output straight in the output folder\n")) +
+           // TRANSLATORS: the options and their values (vbr, N, TEXT…) stay
+           // as they are.
+           Message(_("\nThe window's options, for this run over the stored ones, named as the tools\n"
+                     "name them:\n"
+                     "  --bitrate N, --vbr, --cvbr, --hard-cbr, --comp 0..10,\n"
+                     "  --framesize 2.5|5|10|20|40|60, --downmix-mono, --downmix-stereo,\n"
+                     "  --artist TEXT, --title TEXT, --extra 'OPTIONS'\n"
+                     "              for opusenc\n"
+                     "  --rate N, --gain N, --no-dither, --force-wav\n"
+                     "              for opusdec\n"
+                     "  --settings FILE\n"
+                     "              read the settings from FILE, not ./zendrel.ini; a settings\n"
+                     "              file is updated only where there is one, never made\n"));
 }
 
 std::string VersionText()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "command/FilePlan.h"
+#include "command/OptionTable.h"
 #include "command/OutputRules.h"
 
 #include <optional>
@@ -30,8 +31,20 @@ struct CommandLine
     // Output rules that override the remembered ones, for --encode and
     // --decode: --output-folder DIR, --keep-subfolders, --if-exists WHAT.
     std::optional<std::string> outputFolder;
-    bool keepSubfolders = false;
+    std::optional<bool> keepSubfolders; // --keep-subfolders, --no-keep-subfolders
     std::optional<IfExists> ifExists;
+    // The window's options given for this run (--bitrate 96, --vbr, --extra
+    // '…'), each over the one stored: the rule's place in kOptionRules and
+    // the state it is given. Later ones win.
+    struct Option
+    {
+        size_t rule;
+        OptionState state;
+    };
+    std::vector<Option> options;
+    // --settings FILE: the settings file to read (and update) in place of
+    // the one in the working folder.
+    std::optional<std::string> settingsFile;
     std::vector<std::string> toolkitArgs; // the toolkit's options, with their values
     std::string error;                    // why the line is refused
 };

@@ -176,16 +176,10 @@ bool SaveOptionState(IniHandler& settings, const OptionRule& rule, const OptionS
     return false;
 }
 
-namespace
-{
-// The argument an item ends a ChoiceName option's name with: the item,
-// except where the tool spells it out (opusenc's hard constant bitrate is
-// "--hard-cbr"; the choice shows "hcbr").
-wxString ItemArgument(const wxString& item)
+wxString ChoiceArgumentName(const wxString& item)
 {
     return item == wxS("hcbr") ? wxString(wxS("hard-cbr")) : item;
 }
-} // namespace
 
 void ApplyOptionState(CommandArgs& args, const OptionRule& rule, const OptionState& state)
 {
@@ -193,7 +187,7 @@ void ApplyOptionState(CommandArgs& args, const OptionRule& rule, const OptionSta
     // A choice that ends the name leaves one possible entry per item.
     if (rule.argument == Argument::ChoiceName) {
         for (const char* item : rule.items)
-            args.RemoveArg(name + ItemArgument(Text(item)));
+            args.RemoveArg(name + ChoiceArgumentName(Text(item)));
     } else {
         args.RemoveArg(name);
     }
@@ -219,7 +213,7 @@ void ApplyOptionState(CommandArgs& args, const OptionRule& rule, const OptionSta
         break;
     case Argument::ChoiceName:
         if (picked)
-            args.SetArg(name + ItemArgument(item), rule.mode, wxString());
+            args.SetArg(name + ChoiceArgumentName(item), rule.mode, wxString());
         break;
     case Argument::Flag:
         args.SetArg(name, rule.mode, wxString());

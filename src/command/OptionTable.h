@@ -79,6 +79,11 @@ OptionState LoadOptionState(const IniHandler& settings, const OptionRule& rule);
 bool SaveOptionState(IniHandler& settings, const OptionRule& rule, const OptionState& state);
 // Replaces the option's argument entry by the one the state stands for.
 void ApplyOptionState(CommandArgs& args, const OptionRule& rule, const OptionState& state);
+// The argument an item ends a ChoiceName option's name with: the item,
+// except where the tool spells it out (opusenc's hard constant bitrate is
+// "--hard-cbr"; the choice shows "hcbr").
+wxString ChoiceArgumentName(const wxString& item);
+
 // Every option as the settings hold it, into args: the window's options at
 // its start.
 void ApplyStoredOptions(const IniHandler& settings, CommandArgs& args);

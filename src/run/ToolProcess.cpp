@@ -14,6 +14,7 @@
 #include <csignal>
 #include <deque>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -531,10 +532,7 @@ private:
             m_toolExited = true;
             CloseExitWatch();
             if (m_feederPid > 0) {
-                siginfo_t feeder{};
-                m_outcome.feederOutlivedTool =
-                    waitid(P_PID, static_cast<id_t>(m_feederPid), &feeder, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                    feeder.si_pid == 0;
+                m_outcome.feederOutlivedTool = FeederStillWrites();
                 // Nothing reads what the feeder writes any more.
                 CloseLinkReader();
             }
@@ -611,6 +609,22 @@ private:
             m_exitPoll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CheckExit(); });
             m_exitPoll.Start(kExitPollMs);
         }
+    }
+
+    // True while the feeder holds its output open: it had not ended, nor
+    // given up its output, when the tool ended. Its pipe tells that at once,
+    // where its exit may still be under way.
+    bool FeederStillWrites() const
+    {
+        if (m_linkReader >= 0) {
+            pollfd link{m_linkReader, POLLIN, 0};
+            while (poll(&link, 1, 0) < 0 && errno == EINTR) {
+            }
+            return (link.revents & POLLHUP) == 0;
+        }
+        siginfo_t feeder{};
+        return waitid(P_PID, static_cast<id_t>(m_feederPid), &feeder, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               feeder.si_pid == 0;
     }
 
     void EndFeeder()

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -70,6 +71,7 @@ TEST(BatchMode, RunsTheOperationWithoutADisplay)
         MakeAudio(dir / name);
     WriteFile(dir / "music/c.opus", "precious");
     const std::string music = dir / "music";
+    WriteFile(dir / "zendrel.ini", "");
 
     const Result encode = RunProgram(dir, "--encode --jobs 2 music");
     EXPECT_EQ(encode.status, 0) << encode.err;
@@ -749,6 +751,7 @@ TEST(BatchMode, AMixedFolderGoesThroughFFmpegWhereItMust)
                     " -c:a libmp3lame -metadata artist=Someone -metadata title=Song " + ShellQuote(music + "/A.MP3")),
               0);
 
+    WriteFile(dir / "zendrel.ini", "");
     const Result encode = RunProgram(dir, "--encode music");
     EXPECT_EQ(encode.status, 0) << encode.out << encode.err;
     const auto rows = Lines(encode.out);
@@ -777,4 +780,70 @@ TEST(BatchMode, AMixedFolderGoesThroughFFmpegWhereItMust)
         << without.out;
     EXPECT_TRUE(std::regex_search(without.err, std::regex("Encode: 1 done, 1 failed in [0-9.]+ s\n$"))) << without.err;
     EXPECT_FALSE(PathExists(music + "/A.opus"));
+}
+
+// The window's options given as flags are the run's, over the stored ones,
+// and are not kept; a settings file is read from where --settings says and
+// updated only where there is one: a run in a folder without one makes none.
+TEST(BatchMode, FlagsAreTheRunsOptionsAndNoSettingsFileIsMade)
+{
+    TempDir dir;
+    mkdir((dir / "music").c_str(), 0755);
+    mkdir((dir / "music/sub").c_str(), 0755);
+    MakeAudio(dir / "music/sub/a.wav");
+    const std::string input = dir / "music/sub/a.wav";
+
+    const Result flags = RunProgram(dir, "--encode --bitrate 32 --hard-cbr --artist 'A B' music/sub/a.wav");
+    EXPECT_EQ(flags.status, 0) << flags.err;
+    const auto rows = Lines(flags.out);
+    ASSERT_GE(rows.size(), 2u) << flags.out;
+    EXPECT_EQ(rows[1], "\"/usr/bin/opusenc\"  --artist \"A B\"  --bitrate 32  --hard-cbr   -- \"" + input +
+                           "\" - > \"" + (dir / "music/sub/a.opus") + "\"");
+    Shell("opusinfo " + ShellQuote(dir / "music/sub/a.opus") + " > " + ShellQuote(dir / "info") + " 2>&1");
+    EXPECT_NE(ReadFile(dir / "info").find("artist=A B"), std::string::npos) << ReadFile(dir / "info");
+    EXPECT_FALSE(PathExists(dir / "zendrel.ini"));
+
+    // Stored options and output rules, overridden for one run.
+    mkdir((dir / "elsewhere").c_str(), 0755);
+    mkdir((dir / "outputs").c_str(), 0755); // "out" holds what the program prints
+    const std::string stored =
+        "OpusEnc = /usr/bin/opusenc\r\nOptionBitrate = on 64\r\nOutputFolder = " + (dir / "outputs") +
+        "\r\nKeepSubfolders = 1\r\n";
+    WriteFile(dir / "elsewhere/mine.ini", stored);
+    const Result over = RunProgram(dir, "--encode --settings elsewhere/mine.ini --bitrate 48 --no-keep-subfolders "
+                                        "music/sub/a.wav music/sub");
+    EXPECT_EQ(over.status, 0) << over.err;
+    EXPECT_NE(over.out.find(" --bitrate 48  -- \"" + input + "\" - > \"" + (dir / "outputs/a.opus") + "\""),
+              std::string::npos)
+        << over.out;
+    EXPECT_TRUE(PathExists(dir / "outputs/a.opus"));
+    EXPECT_EQ(ReadFile(dir / "elsewhere/mine.ini"), stored);
+    EXPECT_FALSE(PathExists(dir / "zendrel.ini"));
+
+    // A settings file that is not there is no run with other settings.
+    const Result missing = RunProgram(dir, "--info --settings elsewhere/none.ini music/sub/a.wav");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("zendrel: the settings file elsewhere/none.ini does not exist"), std::string::npos)
+        << missing.err;
+    EXPECT_TRUE(missing.out.empty()) << missing.out;
+}
+
+// Every option the help names is in the manual page.
+TEST(BatchMode, TheManualPageNamesEveryOptionOfTheHelp)
+{
+    TempDir dir;
+    const Result help = RunProgram(dir, "--help");
+    ASSERT_EQ(help.status, 0);
+    std::string page = ReadFile(std::string(ZENDREL_SOURCE_DIR) + "/data/zendrel.1");
+    for (size_t at = page.find("\\-"); at != std::string::npos; at = page.find("\\-", at))
+        page.replace(at, 2, "-");
+    std::set<std::string> options;
+    const std::regex option("--[a-z][a-z0-9-]*");
+    for (auto it = std::sregex_iterator(help.out.begin(), help.out.end(), option); it != std::sregex_iterator(); ++it)
+        options.insert(it->str());
+    EXPECT_GT(options.size(), 20u) << help.out;
+    for (const std::string& name : options) {
+        const std::regex word("(^|[^a-z-])" + name + "($|[^a-z-])");
+        EXPECT_TRUE(std::regex_search(page, word)) << name << " is not in the manual page";
+    }
 }

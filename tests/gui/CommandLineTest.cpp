@@ -89,6 +89,92 @@ TEST(CommandLine, RefusalsSayWhy)
     EXPECT_EQ(ParseCommandLine({"--encode", "a"}).operation, Operation::Encode);
 }
 
+// Each of the window's options is a flag named as the tool names it,
+// giving the option's state for the run; a value the window could not hold
+// is refused.
+TEST(CommandLine, TheWindowsOptionsAreFlagsNamedAsTheToolsNameThem)
+{
+    const auto ruleOf = [](const char* key) {
+        for (size_t i = 0; i < kOptionCount; ++i)
+            if (std::string(kOptionRules[i].key) == key)
+                return i;
+        ADD_FAILURE() << key;
+        return kOptionCount;
+    };
+    struct Given
+    {
+        const char* key;
+        const char* text; // a field's
+        int pick;         // a choice's
+    };
+    const struct
+    {
+        Names args;
+        std::vector<Given> options;
+    } cases[] = {
+        {{"--encode", "--bitrate", "64", "a.wav"}, {{"OptionBitrate", "64", wxNOT_FOUND}}},
+        {{"--encode", "--hard-cbr", "a.wav", "--vbr"}, {{"OptionEncoding", "", 2}, {"OptionEncoding", "", 0}}},
+        {{"--encode", "--comp=5", "--framesize", "2.5", "a"},
+         {{"OptionComplexity", "", 5}, {"OptionFramesize", "", 0}}},
+        {{"--encode", "--downmix-stereo", "a"}, {{"OptionDownmix", "", 1}}},
+        {{"--encode", "--artist", "\xc3\x9cn \"x\"", "--title", "", "a"},
+         {{"OptionArtist", "\xc3\x9cn \"x\"", wxNOT_FOUND}, {"OptionTitle", "", wxNOT_FOUND}}},
+        {{"--encode", "--extra", "--comment 'a b' --", "a"}, {{"OptionExtra", "--comment 'a b' --", wxNOT_FOUND}}},
+        {{"--decode", "--rate", "44100", "--gain", "-3", "--no-dither", "--force-wav", "x.opus"},
+         {{"OptionRate", "44100", wxNOT_FOUND},
+          {"OptionGain", "-3", wxNOT_FOUND},
+          {"OptionNoDither", "", wxNOT_FOUND},
+          {"OptionForceWav", "", wxNOT_FOUND}}},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = ParseCommandLine(c.args);
+        const std::string label = testing::PrintToString(c.args);
+        ASSERT_EQ(line.action, Action::RunWithoutWindow) << label << " " << line.error;
+        ASSERT_EQ(line.options.size(), c.options.size()) << label;
+        for (size_t i = 0; i < c.options.size(); ++i) {
+            const size_t rule = ruleOf(c.options[i].key);
+            EXPECT_EQ(line.options[i].rule, rule) << label;
+            EXPECT_TRUE(line.options[i].state.ticked) << label;
+            if (kOptionRules[rule].HasField()) {
+                EXPECT_EQ(line.options[i].state.text, wxString::FromUTF8(c.options[i].text)) << label;
+            }
+            if (kOptionRules[rule].HasChoice()) {
+                EXPECT_EQ(line.options[i].state.pick, c.options[i].pick) << label;
+            }
+        }
+    }
+
+    const struct
+    {
+        Names args;
+        const char* error;
+    } refusals[] = {
+        {{"--encode", "--comp", "11", "a"}, "--comp takes one of 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, not '11'"},
+        {{"--encode", "--framesize", "3", "a"}, "--framesize takes one of 2.5, 5, 10, 20, 40, 60, not '3'"},
+        {{"--bitrate", "64", "a.wav"}, "the options of the tools and --settings go with --encode, --decode or --info"},
+        {{"--settings", "z.ini"}, "the options of the tools and --settings go with --encode, --decode or --info"},
+        {{"--encode", "--bitrate", "1234567", "a"}, "option '--bitrate' takes no such text"},
+        {{"--encode", "--artist", "a\nb", "a"}, "option '--artist' takes no such text"},
+        {{"--encode", "--artist", "\xff", "a"}, "option '--artist' needs text"},
+        {{"--encode", "--settings=", "a"}, "--settings needs a file"},
+        {{"--encode", "a", "--bitrate"}, "option '--bitrate' needs a value"},
+    };
+    for (const auto& r : refusals) {
+        const CommandLine line = ParseCommandLine(r.args);
+        EXPECT_EQ(line.action, Action::Refuse) << testing::PrintToString(r.args);
+        EXPECT_EQ(line.error, r.error) << testing::PrintToString(r.args);
+    }
+
+    // The later of the two output-folder flags wins; --settings names a file.
+    EXPECT_EQ(ParseCommandLine({"--encode", "--keep-subfolders", "--no-keep-subfolders", "a"}).keepSubfolders,
+              std::optional<bool>(false));
+    EXPECT_EQ(ParseCommandLine({"--encode", "--no-keep-subfolders", "--keep-subfolders", "a"}).keepSubfolders,
+              std::optional<bool>(true));
+    EXPECT_FALSE(ParseCommandLine({"--encode", "a"}).keepSubfolders);
+    EXPECT_EQ(ParseCommandLine({"--info", "--settings", "/s/z.ini", "a"}).settingsFile,
+              std::optional<std::string>("/s/z.ini"));
+}
+
 TEST(CommandLine, LinesWithoutAWindowPrintAndGiveTheirStatus)
 {
     CommandLine refused;
