@@ -167,6 +167,34 @@ private:
 };
 } // namespace
 
+namespace
+{
+// What is said of the first option of the run's tool, as stored or given,
+// whose field holds a value the tool does not take; empty when there is
+// none.
+wxString WrongValue(const CommandLine& line)
+{
+    const CommandMode mode = ModeOf(line.operation);
+    // What the settings hold was said once already, as they were applied.
+    wxLogNull told;
+    for (size_t i = 0; i < kOptionCount; ++i) {
+        const OptionRule& rule = kOptionRules[i];
+        if (rule.mode != mode || !rule.HasField())
+            continue;
+        OptionState state = LoadOptionState(*iniHandler, rule);
+        for (const CommandLine::Option& option : line.options)
+            if (option.rule == i)
+                state = option.state;
+        if (state.ticked && !TakesValue(rule, state.text))
+            // TRANSLATORS: an option, the numbers it takes, then the text
+            // given: "--bitrate takes 6 to 2048, not 'abc'".
+            return wxString::Format(_("%s takes %s, not '%s'"), wxString::FromUTF8(rule.name), RangeText(rule),
+                                    state.text);
+    }
+    return wxString();
+}
+} // namespace
+
 int RunWithoutWindow(const CommandLine& line, int* signal)
 {
     *signal = 0;
@@ -193,6 +221,12 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
     ApplyStoredOptions(*iniHandler, *commandArgs);
     for (const CommandLine::Option& option : line.options)
         ApplyOptionState(*commandArgs, kOptionRules[option.rule], option.state);
+    // A value its tool does not take runs nothing, as in the window.
+    if (const wxString wrong = WrongValue(line); !wrong.empty()) {
+        err.Write("zendrel: " + wrong + "\n");
+        DestroyServices();
+        return 2;
+    }
 
     wxArrayString names;
     for (const std::string& name : line.files)

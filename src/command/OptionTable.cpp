@@ -15,6 +15,17 @@ OptionRule Field(CommandMode mode, const char* key, const char* name, Argument a
     return {mode, key, name, argument, text, {}, wxNOT_FOUND, maxLength, Pick::Kept};
 }
 
+// A field of numbers from least to most.
+OptionRule Number(CommandMode mode, const char* key, const char* name, const char* text, size_t maxLength, double least,
+                  double most, bool whole)
+{
+    OptionRule rule = Field(mode, key, name, Argument::Text, text, maxLength);
+    rule.least = least;
+    rule.most = most;
+    rule.whole = whole;
+    return rule;
+}
+
 OptionRule Choice(CommandMode mode, const char* key, const char* name, Argument argument,
                   std::vector<const char*> items, int pick, Pick pickRule = Pick::Kept)
 {
@@ -91,7 +102,8 @@ std::optional<OptionState> Decode(const OptionRule& rule, const wxString& value)
 
 // clang-format off
 const OptionRule kOptionRules[kOptionCount] = {
-    Field(CommandMode::Encode, "OptionBitrate", "--bitrate", Argument::Text, "96", 6),
+    // kbit/s: 6 to 256 a channel, for up to 8 channels.
+    Number(CommandMode::Encode, "OptionBitrate", "--bitrate", "96", 6, 6, 2048, false),
     Choice(CommandMode::Encode, "OptionEncoding", "--", Argument::ChoiceName, {"vbr", "cvbr", "hcbr"}, 0),
     Choice(CommandMode::Encode, "OptionComplexity", "--comp", Argument::ChoiceValue,
            {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, 10),
@@ -102,12 +114,44 @@ const OptionRule kOptionRules[kOptionCount] = {
     Field(CommandMode::Encode, "OptionArtist", "--artist", Argument::QuotedText, ""),
     Field(CommandMode::Encode, "OptionTitle", "--title", Argument::QuotedText, ""),
     Field(CommandMode::Encode, "OptionExtra", "", Argument::RawText, ""),
-    Field(CommandMode::Decode, "OptionRate", "--rate", Argument::Text, "48000"),
-    Field(CommandMode::Decode, "OptionGain", "--gain", Argument::Text, "0"),
+    // Hz: below 8000 the decoder decodes at 48000 instead.
+    Number(CommandMode::Decode, "OptionRate", "--rate", "48000", 0, 8000, 192000, true),
+    // dB.
+    Number(CommandMode::Decode, "OptionGain", "--gain", "0", 0, -100, 100, false),
     Flag(CommandMode::Decode, "OptionNoDither", "--no-dither"),
     Flag(CommandMode::Decode, "OptionForceWav", "--force-wav"),
 };
 // clang-format on
+
+bool TakesValue(const OptionRule& rule, const wxString& text)
+{
+    if (!(rule.least < rule.most))
+        return true;
+    // Digits, a sign first, and for a fraction one '.' between digits: what
+    // the tools read as that very number.
+    size_t at = text.StartsWith(wxS("-")) || text.StartsWith(wxS("+")) ? 1 : 0;
+    bool digits = false, point = false;
+    for (; at < text.length(); ++at) {
+        const wxUniChar c = text[at];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if (c == '.' && !point && !rule.whole && digits && at + 1 < text.length()) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    double value = 0;
+    return digits && text.ToCDouble(&value) && value >= rule.least && value <= rule.most;
+}
+
+wxString RangeText(const OptionRule& rule)
+{
+    if (!(rule.least < rule.most))
+        return wxString();
+    // TRANSLATORS: the least and the most number an option's field takes.
+    return wxString::Format(_("%s to %s"), wxString::FromCDouble(rule.least), wxString::FromCDouble(rule.most));
+}
 
 bool OptionRule::HasField() const
 {

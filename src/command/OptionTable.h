@@ -39,6 +39,11 @@ struct OptionRule
     int pick;                       // a choice's default pick, wxNOT_FOUND for none
     size_t maxLength;               // a field's limit in characters, 0 for none
     Pick pickRule;
+    // The numbers a field takes, from least to most; none when least is
+    // not below most.
+    double least = 0;
+    double most = 0;
+    bool whole = false; // only whole numbers
 
     bool HasField() const;
     bool HasChoice() const;
@@ -61,6 +66,14 @@ struct OptionState
     }
     bool operator!=(const OptionState& other) const { return !(*this == other); }
 };
+
+// True when the tool takes text as the field's value: for a field of
+// numbers, a number written in digits (with a '.' where it may have a
+// fraction) in its range. Any text for the other fields.
+bool TakesValue(const OptionRule& rule, const wxString& text);
+// The numbers a field of numbers takes, as its tooltip says them:
+// "6 to 2048"; empty for any other option.
+wxString RangeText(const OptionRule& rule);
 
 OptionState DefaultOptionState(const OptionRule& rule);
 // The state the controls settle in: an untick clears a Pick::Anew choice.

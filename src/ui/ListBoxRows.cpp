@@ -22,6 +22,28 @@ void SelectAllRows(wxListBox* listBox)
 #endif
 }
 
+void SelectRowsFrom(wxListBox* listBox, unsigned first)
+{
+    const unsigned count = listBox->GetCount();
+#ifdef __WXGTK__
+    GtkTreeSelection* selection = gtk_tree_view_get_selection(listBox->m_treeview);
+    g_signal_handlers_block_matched(selection, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, listBox);
+    gtk_tree_selection_unselect_all(selection);
+    if (first < count) {
+        GtkTreePath* start = gtk_tree_path_new_from_indices(static_cast<gint>(first), -1);
+        GtkTreePath* end = gtk_tree_path_new_from_indices(static_cast<gint>(count - 1), -1);
+        gtk_tree_selection_select_range(selection, start, end);
+        gtk_tree_path_free(start);
+        gtk_tree_path_free(end);
+    }
+    g_signal_handlers_unblock_matched(selection, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, listBox);
+#else
+    listBox->SetSelection(wxNOT_FOUND);
+    for (unsigned row = first; row < count; ++row)
+        listBox->SetSelection(row);
+#endif
+}
+
 void AppendRows(wxListBox* listBox, const wxArrayString& rows)
 {
 #ifdef __WXGTK__

@@ -7,6 +7,8 @@ class wxArrayString;
 // one at a time in quadratic time, so there the native list selects them
 // all in one call.
 void SelectAllRows(wxListBox* listBox);
+// Selects the rows from first to the last, and only them, in one call too.
+void SelectRowsFrom(wxListBox* listBox, unsigned first);
 
 // Adds rows at the end of a list box. wxGTK reads the selection of every row
 // after each insertion into a multiple-selection list, to tell later

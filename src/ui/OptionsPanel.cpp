@@ -3,6 +3,7 @@
 #include "settings/IniHandler.h"
 #include "ui/Accessible.h"
 #include "ui/Controls.h"
+#include "ui/FieldMark.h"
 
 #include <algorithm>
 #include <iterator>
@@ -273,6 +274,27 @@ void OptionsPanel::SetState(Option& option, const OptionState& state)
         option.companion->Enable(state.ticked);
 }
 
+wxString OptionsPanel::CheckValues(CommandMode mode)
+{
+    wxString said;
+    for (Option& option : m_options) {
+        const OptionRule& rule = kOptionRules[option.row];
+        if (rule.mode != mode || !rule.HasField())
+            continue;
+        const bool wrong = option.state.ticked && !TakesValue(rule, option.state.text);
+        if (wrong != option.marked || wrong) {
+            MarkWrongValue(option.companion, wrong, RangeText(rule));
+            option.marked = wrong;
+        }
+        if (wrong && said.empty())
+            // TRANSLATORS: an option's label, the numbers it takes, then the
+            // text given: "Bitrate: 6 to 2048, not 'abc'".
+            said =
+                wxString::Format(_("%s: %s, not '%s'"), option.box->GetLabelText(), RangeText(rule), option.state.text);
+    }
+    return said;
+}
+
 void OptionsPanel::Update(Option& option)
 {
     const OptionRule& rule = kOptionRules[option.row];
@@ -285,6 +307,11 @@ void OptionsPanel::Update(Option& option)
     if (choice)
         state.pick = choice->GetSelection();
     option.state = SettledOptionState(rule, state);
+    // A field marked wrong is right again once its text is.
+    if (option.marked && (!option.state.ticked || TakesValue(rule, option.state.text))) {
+        MarkWrongValue(option.companion, false, RangeText(rule));
+        option.marked = false;
+    }
 
     // The field is left alone: setting its text anew would move the cursor.
     if (option.companion)

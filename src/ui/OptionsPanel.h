@@ -36,6 +36,11 @@ public:
     // Stores the options that differ from what the settings hold; an option
     // that cannot be stored is logged and left at its default there.
     void Remember(IniHandler& settings) const;
+    // Marks each ticked field of the mode whose text its tool does not take
+    // (as an error, its range in its tooltip) and unmarks the others. What
+    // the status says of the first wrong one ("Bitrate: 6 to 2048, not
+    // 'abc'"), or nothing when all are right.
+    wxString CheckValues(CommandMode mode);
 
 private:
     struct Option
@@ -44,6 +49,7 @@ private:
         wxCheckBox* box;
         wxWindow* companion; // nullptr for an option that is a box alone
         OptionState state;   // what the controls hold
+        bool marked = false; // shown as a value its tool does not take
     };
 
     void AddGroup(wxSizer* panelSizer, CommandMode mode, const wxString& title, int columnGap);

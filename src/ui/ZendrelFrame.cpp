@@ -423,9 +423,7 @@ void ZendrelFrame::OnAddFilesClick(wxCommandEvent&)
 void ZendrelFrame::SelectFilesFrom(size_t first)
 {
     // The rows just added are the ones an Encode right after is for.
-    m_filesList->SetSelection(wxNOT_FOUND);
-    for (size_t i = first; i < m_rowFiles.size(); ++i)
-        m_filesList->SetSelection(static_cast<int>(i));
+    SelectRowsFrom(m_filesList, static_cast<unsigned>(first));
     if (first < m_rowFiles.size())
         m_filesList->EnsureVisible(static_cast<int>(first));
 }
@@ -577,9 +575,16 @@ void ZendrelFrame::RunOperation(Operation operation)
             StopRun();
         return;
     }
-    // Encode and Decode show the options they run with; Info has none.
-    if (operation != Operation::Info)
+    // Encode and Decode show the options they run with; Info has none. A
+    // value its tool does not take runs nothing, and is shown.
+    if (operation != Operation::Info) {
         ShowArgs(ModeOf(operation));
+        const wxString wrong = m_optionsPanel->CheckValues(ModeOf(operation));
+        if (!wrong.empty()) {
+            m_statusBar->SetStatusText(wrong);
+            return;
+        }
+    }
 
     const std::vector<int> positions = SelectedFiles();
     if (positions.empty())

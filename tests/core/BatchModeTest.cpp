@@ -847,3 +847,37 @@ TEST(BatchMode, TheManualPageNamesEveryOptionOfTheHelp)
         EXPECT_TRUE(std::regex_search(page, word)) << name << " is not in the manual page";
     }
 }
+
+// A number the tool does not take, given or stored, runs nothing: "abc"
+// would reach opusenc as a bitrate of 0.
+TEST(BatchMode, AValueTheToolDoesNotTakeRunsNothing)
+{
+    TempDir dir;
+    MakeAudio(dir / "a.wav");
+    MakeAudio(dir / "b.opus");
+    const struct
+    {
+        const char* settings;
+        const char* args;
+        const char* said;
+    } cases[] = {
+        {"", "--encode --bitrate abc a.wav", "zendrel: --bitrate takes 6 to 2048, not 'abc'\n"},
+        {"OptionBitrate = on 4\r\n", "--encode a.wav", "zendrel: --bitrate takes 6 to 2048, not '4'\n"},
+        {"", "--decode --rate 7999 b.opus", "zendrel: --rate takes 8000 to 192000, not '7999'\n"},
+        {"OptionGain = on loud\r\n", "--decode b.opus", "zendrel: --gain takes -100 to 100, not 'loud'\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        WriteFile(dir / "zendrel.ini", c.settings);
+        const Result run = RunProgram(dir, c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, c.said);
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_FALSE(PathExists(dir / "a.opus"));
+        EXPECT_FALSE(PathExists(dir / "b.wav"));
+    }
+    // A stored value that is wrong but unticked, or of the other tool, is
+    // no matter.
+    WriteFile(dir / "zendrel.ini", "OptionBitrate = off abc\r\nOptionRate = on 1\r\n");
+    EXPECT_EQ(RunProgram(dir, "--encode a.wav").status, 0);
+}

@@ -253,3 +253,36 @@ TEST(OptionTable, ATextWithALineBreakIsNotStored)
         EXPECT_EQ(ReadFile(path), "OptionTitle = on T\r\n");
     }
 }
+
+// A field of numbers takes the numbers its tool takes, written as the tool
+// reads them: "abc" would reach opusenc as a bitrate of 0.
+TEST(OptionTable, AFieldOfNumbersTakesOnlyWhatItsToolTakes)
+{
+    const struct
+    {
+        const char* key;
+        const char* text;
+        bool takes;
+    } cases[] = {
+        {"OptionBitrate", "96", true},        {"OptionBitrate", "6", true},
+        {"OptionBitrate", "6.5", true},       {"OptionBitrate", "2048", true},
+        {"OptionBitrate", "5", false},        {"OptionBitrate", "2049", false},
+        {"OptionBitrate", "abc", false},      {"OptionBitrate", "", false},
+        {"OptionBitrate", "96k", false},      {"OptionBitrate", " 96", false},
+        {"OptionBitrate", "1e2", false},      {"OptionBitrate", ".5", false},
+        {"OptionBitrate", "64.", false},      {"OptionBitrate", "6,5", false},
+        {"OptionBitrate", "+64", true},       {"OptionRate", "48000", true},
+        {"OptionRate", "8000", true},         {"OptionRate", "7999", false},
+        {"OptionRate", "192000", true},       {"OptionRate", "192001", false},
+        {"OptionRate", "44100.5", false},     {"OptionGain", "0", true},
+        {"OptionGain", "-6.5", true},         {"OptionGain", "-100", true},
+        {"OptionGain", "100.5", false},       {"OptionGain", "--3", false},
+        {"OptionGain", "-", false},           {"OptionArtist", "anything at all", true},
+        {"OptionExtra", "--comment x", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TakesValue(RuleOf(c.key), U(c.text)), c.takes) << c.key << " \"" << c.text << "\"";
+    EXPECT_EQ(RangeText(RuleOf("OptionBitrate")), "6 to 2048");
+    EXPECT_EQ(RangeText(RuleOf("OptionGain")), "-100 to 100");
+    EXPECT_EQ(RangeText(RuleOf("OptionArtist")), "");
+}

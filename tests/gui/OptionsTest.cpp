@@ -658,3 +658,39 @@ TEST_F(OptionsTest, TheCommandLineRunsWithTheRememberedOptions)
     EXPECT_TRUE(PathExists(dir / "a.opus"));
     EXPECT_EQ(ReadSettings(), "MusicDir = " + dir.Path() + "\r\n" + settings);
 }
+
+// A number its tool does not take marks the field, as GTK marks an error,
+// with the range in its tooltip; the status says which option is wrong and
+// nothing runs. Once right, the field is unmarked and the run goes.
+TEST_F(OptionsTest, AValueItsToolDoesNotTakeIsMarkedAndRunsNothing)
+{
+    WriteFile(dir / "zendrel.ini", kRealToolsSettings);
+    OpenFrame();
+    MakeAudio(dir / "a.wav");
+    AddFiles(Strings({U(dir / "a.wav")}));
+    SetChecked(Control::BitrateBox, true);
+    Type(Control::BitrateText, "abc");
+    auto* bitrate = Find<wxTextCtrl>(Control::BitrateText);
+    const auto marked = [bitrate] {
+        return gtk_style_context_has_class(gtk_widget_get_style_context(bitrate->GetHandle()), GTK_STYLE_CLASS_ERROR) !=
+               FALSE;
+    };
+    const auto Status = [this] { return frame->GetStatusBar()->GetStatusText(); };
+    Click(Control::Encode);
+    EXPECT_EQ(Status(), "Bitrate: 6 to 2048, not 'abc'");
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(bitrate->GetToolTipText(), "6 to 2048");
+    EXPECT_FALSE(PathExists(dir / "a.opus"));
+    EXPECT_EQ(Rows(), Strings({U(dir / "a.wav")}));
+
+    // Decode checks the decoder's fields only.
+    Click(Control::Decode);
+    EXPECT_FALSE(Status().StartsWith("Bitrate")) << Status();
+
+    Type(Control::BitrateText, "64");
+    EXPECT_FALSE(marked());
+    Click(Control::SelectAll);
+    Click(Control::Encode);
+    EXPECT_TRUE(PathExists(dir / "a.opus"));
+    EXPECT_TRUE(Status().StartsWith("Encode: 1 done in ")) << Status();
+}

@@ -82,10 +82,12 @@ TEST_F(ToolArgumentsTest, TypedValuesReachTheToolAsTyped)
         std::vector<Typed> typed;
         std::vector<std::string> options; // what the tool gets before the input and the output
     } cases[] = {
-        {"a space", Control::Encode, {Into(Control::BitrateBox, "96 x")}, {"--bitrate", "96 x"}},
-        {"a double quote", Control::Encode, {Into(Control::BitrateBox, "9\"")}, {"--bitrate", "9\""}},
-        {"a backslash at the end", Control::Encode, {Into(Control::BitrateBox, "96\\")}, {"--bitrate", "96\\"}},
-        {"a value that starts with a dash", Control::Encode, {Into(Control::BitrateBox, "-6")}, {"--bitrate", "-6"}},
+        // The fields of numbers take only numbers (OptionsTest); the fields
+        // of text take anything.
+        {"a space", Control::Encode, {Into(Control::ArtistBox, "96 x")}, {"--artist", "96 x"}},
+        {"a double quote", Control::Encode, {Into(Control::TitleBox, "9\"")}, {"--title", "9\""}},
+        {"a backslash at the end", Control::Encode, {Into(Control::ArtistBox, "96\\")}, {"--artist", "96\\"}},
+        {"a value that starts with a dash", Control::Encode, {Into(Control::ArtistBox, "-6")}, {"--artist", "-6"}},
         {"quotes that would close and reopen a tag",
          Control::Encode,
          {Into(Control::ArtistBox, "x\" \"--bitrate\" \"6")},
@@ -98,11 +100,12 @@ TEST_F(ToolArgumentsTest, TypedValuesReachTheToolAsTyped)
          Control::Encode,
          {Into(Control::ArtistBox, "--bitrate 6")},
          {"--artist", "--bitrate 6"}},
-        {"a line break", Control::Decode, {Into(Control::GainBox, "1\n--x")}, {"--gain", "1\n--x"}},
-        {"spaces and quotes in the rate",
-         Control::Decode,
-         {Into(Control::RateBox, "44100 \"--x")},
-         {"--rate", "44100 \"--x"}},
+        {"a line break", Control::Encode, {Into(Control::TitleBox, "1\n--x")}, {"--title", "1\n--x"}},
+        {"spaces and quotes in a tag",
+         Control::Encode,
+         {Into(Control::ArtistBox, "44100 \"--x")},
+         {"--artist", "44100 \"--x"}},
+        {"a number for the decoder", Control::Decode, {Into(Control::GainBox, "-6.5")}, {"--gain", "-6.5"}},
         {"Extra is split into arguments",
          Control::Encode,
          {Into(Control::ExtraBox, "--comment 'a b' --x")},
