@@ -2,6 +2,7 @@
 
 #include "base/SettingsKeys.h"
 #include "command/ToolFile.h"
+#include "command/ToolOptions.h"
 #include "settings/IniHandler.h"
 
 #include <wx/filename.h>
@@ -57,7 +58,7 @@ wxArrayString DecoderBefore()
 // pictures, which the encoder copies from FLAC. Of a video, the pictures are
 // left out. What the container says of itself is no tag, and a tag the
 // encoder's options set is not copied: the file gets the one set.
-wxArrayString DecoderAfter(const wxArrayString& encoderOptions)
+wxArrayString DecoderAfter(const CommandArgs& encoderOptions)
 {
     // clang-format off
     wxArrayString after = Words({
@@ -68,10 +69,17 @@ wxArrayString DecoderAfter(const wxArrayString& encoderOptions)
         "-metadata", "encoder=", "-fflags", "+bitexact",
         "-c:a", "flac", "-compression_level", "0", "-c:v", "copy", "-f", "flac"});
     // clang-format on
-    for (const char* tag : {"artist", "title"})
-        if (encoderOptions.Index(wxString("--") + tag) != wxNOT_FOUND) {
+    // The encoder's option, and the tag ffmpeg knows it by.
+    const struct
+    {
+        const char* option;
+        const char* tag;
+    } tags[] = {{"artist", "artist"}, {"title", "title"}, {"album", "album"},
+                {"date", "date"},     {"genre", "genre"}, {"tracknumber", "track"}};
+    for (const auto& tag : tags)
+        if (GivesOption(CommandMode::Encode, encoderOptions, tag.option)) {
             after.Add(wxS("-metadata"));
-            after.Add(wxString(tag) + "=");
+            after.Add(wxString(tag.tag) + "=");
         }
     after.Add(kStandardStream);
     return after;
@@ -117,7 +125,7 @@ ToolCommand BuildCommand::Build(FileType inputType, CommandMode mode, const wxSt
         command.output = outputPath;
         if (throughFFmpeg && mode == CommandMode::Encode) {
             command.decoder = Decoder{m_settings.GetValue(kFFmpegKey), DecoderBefore(), FFmpegFile(inputPath),
-                                      DecoderAfter(command.options)};
+                                      DecoderAfter(m_options)};
             command.files.Add(kStandardStream);
         } else {
             command.files.Add(inputPath);

@@ -150,3 +150,13 @@ wxString OptionThatOnlyPrints(CommandMode mode, const CommandArgs& args)
                                                  [](const LongOption* option) { return OnlyPrints(option->name); });
         });
 }
+
+bool GivesOption(CommandMode mode, const CommandArgs& args, const char* name)
+{
+    return !FirstOptionWord(mode, args,
+                            [name](const std::vector<LongOption>& options, const wxArrayString& words, size_t i) {
+                                const std::vector<const LongOption*> meant = Meant(options, words[i]);
+                                return meant.size() == 1 && std::string(meant[0]->name) == name;
+                            })
+                .empty();
+}

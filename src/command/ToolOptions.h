@@ -18,3 +18,8 @@ wxString OptionWantingValue(CommandMode mode, const CommandArgs& args);
 // own text (--help, --version, -V, or a start of such a name): that text would
 // be the output. Empty when there is none.
 wxString OptionThatOnlyPrints(CommandMode mode, const CommandArgs& args);
+
+// True when the mode's options give the long option name (without "--"),
+// as the tool reads them: by its name, a start of it that stands for it
+// alone, or either with "=" and its value.
+bool GivesOption(CommandMode mode, const CommandArgs& args, const char* name);

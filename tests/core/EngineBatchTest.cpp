@@ -1202,13 +1202,17 @@ TEST_F(RealInputs, TagsAndCoverAreKept)
             EXPECT_EQ(info.find(junk), std::string::npos) << junk << "\n" << info;
     }
 
-    // A ticked Artist is the artist of every file, in place of its own.
+    // A ticked Artist is the artist of every file, in place of its own; so
+    // is a tag the Extra options give, however they spell it.
     m_options.SetArg("--artist", CommandMode::Encode, "Ticked");
+    m_options.SetArg("", CommandMode::Encode, "--alb=Other --comment x=y", ArgValue::Split);
     unlink((dir / "a.opus").c_str());
     Encode({"a.mp3"}, 1);
     const std::string info = OpusInfo("a.opus");
     EXPECT_NE(info.find("artist=Ticked"), std::string::npos) << info;
     EXPECT_EQ(info.find("Art Ist"), std::string::npos) << info;
+    EXPECT_NE(info.find("album=Other"), std::string::npos) << info;
+    EXPECT_EQ(info.find("album=Alb"), std::string::npos) << info;
     EXPECT_NE(info.find("title=Tí tle"), std::string::npos) << info;
 }
 

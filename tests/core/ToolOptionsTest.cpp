@@ -85,6 +85,32 @@ TEST(ToolOptions, AnOptionThatOnlyPrintsIsFound)
 
 // The installed tools agree: every long option their help names takes a
 // value exactly when it is found wanting one alone.
+// An option is given when a word stands for it as the tool reads it: by its
+// name, a start of it that names it alone, with "=" and a value; never as
+// another option's value or after "--".
+TEST(ToolOptions, AGivenOptionIsFoundHoweverItIsSpelled)
+{
+    const struct
+    {
+        const char* extra;
+        bool album;
+    } cases[] = {
+        {"--album x", true},
+        {"--album=x", true},
+        {"--alb x", true},
+        {"--al x", true}, // no other option starts so
+        {"--comment --album", false},
+        {"-- --album x", false},
+        {"--albums x", false},
+        {"--artist a", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GivesOption(CommandMode::Encode, WithExtra(CommandMode::Encode, c.extra), "album"), c.album)
+            << c.extra;
+    EXPECT_FALSE(GivesOption(CommandMode::Decode, WithExtra(CommandMode::Encode, "--album x"), "album"));
+}
+
 TEST(ToolOptions, TheInstalledToolsAgree)
 {
     TempDir dir;

@@ -62,11 +62,8 @@ protected:
         wxArrayString paths;
         for (const char* name : names)
             paths.Add(U(dir / name));
-        // Add File(s) appends the dialog's paths from the last to the first.
-        wxArrayString reversed;
-        for (size_t i = paths.size(); i-- > 0;)
-            reversed.Add(paths[i]);
-        AddFiles(reversed);
+        // Add File(s) lists them by name.
+        AddFiles(paths);
         Click(Control::SelectAll);
     }
 
@@ -967,4 +964,35 @@ TEST_F(BatchRunTest, ALongRunEndsWithANotificationWhenTheWindowIsNotActive)
         CloseFrame();
     }
     SetNotificationHandler({});
+}
+
+// After a Stop, the files never started say so, and selecting every row and
+// pressing Encode again finishes the job: the stopped file and those never
+// started run, nothing twice.
+TEST_F(BatchRunTest, AStoppedRunIsFinishedByRunningItsRowsAgain)
+{
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        MakeAudio(dir / name);
+    UseEncoder("echo partial > \"$2\"; exec sleep 60", 1);
+    OpenFrame();
+    SelectFiles({"a.wav", "b.wav", "c.wav"});
+    WhenDuringRun([this] { return !LoggedPids(dir / "pids").empty(); }, [this] { frame->StopRun(); });
+    Click(Control::Encode);
+    ASSERT_FALSE(frame->IsRunning());
+    const wxArrayString rows = Rows();
+    for (const char* name : {"b.wav", "c.wav"}) {
+        const int at = rows.Index(U(dir / name));
+        ASSERT_NE(at, wxNOT_FOUND) << testing::PrintToString(rows);
+        EXPECT_EQ(rows[static_cast<size_t>(at) + 1], "     Warning : enc was not started (the run was stopped)");
+    }
+    EXPECT_FALSE(PathExists(dir / "a.opus"));
+
+    UseEncoder("echo made > \"$2\"", 1);
+    unlink((dir / "pids").c_str());
+    Click(Control::SelectAll);
+    Click(Control::Encode);
+    EXPECT_TRUE(Status().StartsWith("Encode: 3 done in ")) << Status();
+    EXPECT_EQ(LoggedPids(dir / "pids").size(), 3u);
+    for (const char* output : {"a.opus", "b.opus", "c.opus"})
+        EXPECT_EQ(ReadFile(dir / output), "made\n") << output;
 }
