@@ -685,10 +685,23 @@ void BatchRun::Flush()
         Item& item = m_items[m_flushed];
         if (item.state == State::Waiting || item.state == State::Running)
             break;
+        // Its command was shown as its tool started.
+        if (item.headShown > 0)
+            item.rows.RemoveAt(0, std::min(item.headShown, item.rows.size()));
         if (!item.rows.empty() && m_hooks.appendRows)
             m_hooks.appendRows(m_flushed, item.rows);
         item.rows.clear();
         ++m_flushed;
+    }
+    // The next file's command shows while its tool runs, its lines once it
+    // has ended: the rows stay in the order of the selection.
+    if (m_flushed < m_items.size()) {
+        Item& next = m_items[m_flushed];
+        if (next.state == State::Running && next.headShown == 0 && next.process && m_hooks.appendRows) {
+            wxArrayString head = RunCommand::HeadRows(next.command);
+            next.headShown = head.size();
+            m_hooks.appendRows(m_flushed, head);
+        }
     }
 }
 
@@ -735,23 +748,38 @@ size_t BatchRun::FinishedCount() const
 
 wxString BatchRun::ProgressText() const
 {
-    // The file that began last while it runs, else another that runs; between
-    // two files, the one that began last.
-    size_t shown = m_lastBegun;
-    if (m_items[shown].state != State::Running)
-        for (size_t i = m_flushed; i < m_next; ++i)
-            if (m_items[i].state == State::Running) {
-                shown = i;
-                break;
-            }
+    // The files that run, in the order of the selection; between two files,
+    // the one that began last. A long list is cut short.
+    constexpr size_t kNamesShown = 3;
+    constexpr size_t kNameChars = 40;
+    std::vector<size_t> running;
+    size_t more = 0;
+    for (size_t i = m_flushed; i < m_next && i < m_items.size(); ++i)
+        if (m_items[i].state == State::Running) {
+            if (running.size() < kNamesShown)
+                running.push_back(i);
+            else
+                ++more;
+        }
+    if (running.empty())
+        running.push_back(m_lastBegun);
+    wxString names;
+    for (size_t i : running) {
+        wxString name = DisplayFileName(wxFileName(m_items[i].file.path).GetFullName());
+        if (name.length() > kNameChars)
+            name = name.Left(kNameChars / 2 - 1) + wxString::FromUTF8("\u2026") + name.Right(kNameChars / 2);
+        names << (names.empty() ? "" : ", ") << name;
+    }
+    if (more)
+        // TRANSLATORS: follows the names of the files being worked on.
+        names << wxString::Format(wxPLURAL(" and %zu more", " and %zu more", more), more);
     // TRANSLATORS: "Encoding (3 of 40 done)": the operation under way, then
     // the files finished and all files.
     if (m_next == 0)
         return wxString::Format(_("%s (%zu of %zu done)"), OperationVerb(m_operation), FinishedCount(), m_items.size());
     // TRANSLATORS: "Encoding track04.wav (3 of 40 done)": the operation under
-    // way, the file being worked on, the files finished and all files.
-    return wxString::Format(_("%s %s (%zu of %zu done)"), OperationVerb(m_operation),
-                            DisplayFileName(wxFileName(m_items[shown].file.path).GetFullName()), FinishedCount(),
+    // way, the files being worked on, the files finished and all files.
+    return wxString::Format(_("%s %s (%zu of %zu done)"), OperationVerb(m_operation), names, FinishedCount(),
                             m_items.size());
 }
 

@@ -110,6 +110,7 @@ private:
         std::vector<std::string> outputKeys; // its outputs in m_reservedOutputs
         std::unique_ptr<ToolStart> start;    // made ready, until the tool starts
         int exitWatch = -1;                  // StandbyLauncher::WatchExit
+        size_t headShown = 0;                // its first rows, handed over as its tool started
     };
 
     void Pump();

@@ -15,17 +15,13 @@
 
 RunCommand* runCommand = nullptr;
 
-namespace
-{
-// An empty row, then the command as it is shown.
-wxArrayString HeadRows(const ToolCommand& command)
+wxArrayString RunCommand::HeadRows(const ToolCommand& command)
 {
     wxArrayString rows;
     rows.Add(wxString());
     rows.Add(DisplayFileName(command.Text()));
     return rows;
 }
-} // namespace
 
 bool RunCommand::Start(ToolProcess& process, const ToolCommand& command, ToolChannel channel,
                        ToolProcess::FinishedFn onFinished)

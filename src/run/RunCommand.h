@@ -39,6 +39,8 @@ public:
     // the warning that the tool could not start. The process's rows are
     // taken.
     static wxArrayString Rows(const ToolCommand& command, ToolProcess& process);
+    // The rows a run's rows begin with: an empty row and the command's text.
+    static wxArrayString HeadRows(const ToolCommand& command);
 };
 
 // The program's tool runner, made and deleted by the program

@@ -76,7 +76,11 @@ protected:
         BatchRun::Hooks hooks;
         hooks.toolKnown = [this](const wxString& key) { return m_settings.HasKey(key); };
         hooks.locateTool = [this](const wxString& key) { return m_settings.HasKey(key) || (locate && locate(key)); };
-        hooks.appendRows = [&rows](size_t, const wxArrayString& fileRows) { WX_APPEND_ARRAY(rows, fileRows); };
+        shown.clear();
+        hooks.appendRows = [&rows, this](size_t, const wxArrayString& fileRows) {
+            WX_APPEND_ARRAY(rows, fileRows);
+            WX_APPEND_ARRAY(shown, fileRows);
+        };
         hooks.changed = [this] { ++changes; };
         hooks.finished = [&] {
             finished = true;
@@ -106,7 +110,8 @@ protected:
 
     TempDir dir;
     std::function<bool(const wxString& key)> locate;
-    int changes = 0; // progress reports of the run
+    wxArrayString shown; // the rows handed over so far in the run
+    int changes = 0;     // progress reports of the run
     IniHandler m_settings;
     CommandArgs m_options;
     BuildCommand m_build;
@@ -1316,4 +1321,41 @@ TEST_F(RealInputs, APlaylistNamedAsAudioReadsNoOtherFile)
     EXPECT_EQ(rows.Last(), wxString(kRow) + "ffprobe failed (exit status 1)") << testing::PrintToString(rows);
     for (const wxString& row : rows)
         EXPECT_FALSE(row.Contains("Audio: mp3")) << row;
+}
+
+// A file's command shows as soon as its tool starts and every file before
+// it is shown, its lines once it ends; the rows then are those of a run
+// that showed each file at its end. The progress names every file that
+// runs.
+TEST_F(EngineBatch, ACommandShowsAsItsToolStarts)
+{
+    UseEncoder("while [ ! -e " + (dir / "go-$(basename \"$1\")") +
+               " ]; do sleep 0.02; done; echo made > \"$2\"; echo \"done $1\" >&2");
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        WriteFile(dir / name, "RIFF");
+    std::vector<wxArrayString> shownWhile; // what had been handed over, as each file was let go
+    std::vector<wxString> progress;
+    const wxArrayString rows = Encode({"a.wav", "b.wav", "c.wav"}, 2, [&](BatchRun& batch) {
+        const size_t let = shownWhile.size();
+        if (let >= 3 || LoggedPids().size() < std::min<size_t>(let + 2, 3))
+            return;
+        shownWhile.push_back(shown);
+        progress.push_back(batch.ProgressText());
+        WriteFile(dir / ("go-" + std::string(1, static_cast<char>('a' + let)) + ".wav"), "");
+    });
+    ASSERT_EQ(shownWhile.size(), 3u);
+    const wxString command = "\"" + U(dir / "enc") + "\"  -- \"";
+    const auto head = [&](const char* name) {
+        return Rows({"", command + U(dir / name) + "\" - > \"" + U(dir / name).BeforeLast('.') + ".opus\""});
+    };
+    // a and b run: a's command shows, nothing of b yet.
+    EXPECT_EQ(shownWhile[0], head("a.wav"));
+    EXPECT_EQ(progress[0], "Encoding a.wav, b.wav (0 of 3 done)");
+    wxArrayString whole = head("a.wav");
+    whole.Add(U("done " + (dir / "a.wav")));
+    WX_APPEND_ARRAY(whole, head("b.wav"));
+    WX_APPEND_ARRAY(whole, Rows({U("done " + (dir / "b.wav"))}));
+    WX_APPEND_ARRAY(whole, head("c.wav"));
+    WX_APPEND_ARRAY(whole, Rows({U("done " + (dir / "c.wav"))}));
+    EXPECT_EQ(rows, whole);
 }

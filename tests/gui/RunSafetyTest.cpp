@@ -140,7 +140,9 @@ TEST_F(RunSafetyTest, AnOperationStartsAndReturns)
     Click(Control::SelectAll);
     ClickButton(Find<wxButton>(Control::Encode));
     EXPECT_TRUE(frame->IsRunning()) << "the click returned after the run";
-    EXPECT_EQ(Rows().size(), 0u);
+    // Only the first file's command, shown as its tool starts.
+    ASSERT_EQ(Rows().size(), 2u) << testing::PrintToString(Rows());
+    EXPECT_TRUE(Rows()[1].Contains(U(dir / "a.wav"))) << Rows()[1];
     ASSERT_TRUE(WaitUntil([this] { return !frame->IsRunning(); }));
     EXPECT_EQ(Starts(), 2);
     EXPECT_EQ(Find<wxButton>(Control::Encode)->GetLabelText(), "Encode");
