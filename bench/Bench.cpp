@@ -193,6 +193,17 @@ void SettleWindows()
         Window::Pump();
 }
 
+// Runs ours and the reference runs times each, in turns: each goes first in
+// every other run, so that neither always finds the other's files in the
+// cache or gains from the order.
+void InTurns(int runs, const std::function<void()>& ours, const std::function<void()>& reference)
+{
+    for (int run = 0; run < runs; ++run) {
+        (run % 2 ? ours : reference)();
+        (run % 2 ? reference : ours)();
+    }
+}
+
 // Times one operation over the 40 listed files through the window against
 // running the same tool directly on each file, alternating which goes first
 // so that neither gains from the order.
@@ -219,15 +230,7 @@ void BenchOperation(Window& window, const std::string& dir, int files, Control b
             }
         }));
     };
-    for (int run = 0; run < runs; ++run) {
-        if (run % 2) {
-            measureOurs();
-            measureReference();
-        } else {
-            measureReference();
-            measureOurs();
-        }
-    }
+    InTurns(runs, measureOurs, measureReference);
     Report({row.figure, Median(ours), Median(reference), row.referenceName, row.target, row.extra});
 }
 
@@ -593,21 +596,14 @@ void ExpectOutputs(const std::vector<std::string>& paths)
 void BenchCommandLine(const std::string& binDir, const std::string& dir)
 {
     std::fprintf(stderr, "The command line over 16 ten-second files\n");
-    // Each side goes first in every other run, so that neither always
-    // finds the other's files in the cache.
     const int runs = 7;
-    const auto turns = [runs](const std::function<void()>& first, const std::function<void()>& second) {
-        for (int run = 0; run < runs; ++run) {
-            (run % 2 ? second : first)();
-            (run % 2 ? first : second)();
-        }
-    };
     const std::string batch = dir + "/cli";
     mkdir(batch.c_str(), 0755);
     MakeTracks(batch, 16, 10);
     const std::string program = binDir + "/../zendrel";
     std::vector<double> ours, reference;
-    turns(
+    InTurns(
+        runs,
         [&] {
             Shell("rm -f " + ShellQuote(batch) + "/*.opus");
             ours.push_back(ShellMilliseconds("cd " + ShellQuote(batch) +
@@ -629,7 +625,8 @@ void BenchCommandLine(const std::string& binDir, const std::string& dir)
     // inputs: making the folders and placing the outputs costs nothing one
     // would notice.
     std::vector<double> intoFolder, beside;
-    turns(
+    InTurns(
+        runs,
         [&] {
             Shell("rm -rf " + ShellQuote(batch) + "/*.opus " + ShellQuote(dir + "/cli-out"));
             intoFolder.push_back(ShellMilliseconds("cd " + ShellQuote(batch) + " && " + ShellQuote(program) +
@@ -705,15 +702,7 @@ void BenchCommandLine(const std::string& binDir, const std::string& dir)
                                                  " -d '\\n' -n1 sh -c <" + ShellQuote(commands) + " >/dev/null 2>&1"));
         ExpectOutputs(outputs);
     };
-    for (int run = 0; run < 5; ++run) {
-        if (run % 2) {
-            measureOurs();
-            measureReference();
-        } else {
-            measureReference();
-            measureOurs();
-        }
-    }
+    InTurns(5, measureOurs, measureReference);
     removeOutputs();
     const std::string spread =
         "the MP3 runs: Zendrel " + Range(mp3Ours) + " ms, the reference " + Range(mp3Reference) + " ms";
