@@ -1,5 +1,6 @@
 #include "command/BuildCommand.h"
 #include "command/CommandArgs.h"
+#include "command/QuoteArg.h"
 #include "settings/IniHandler.h"
 #include "support/TestFiles.h"
 
@@ -190,6 +191,11 @@ TEST_F(BuildCommandTest, AnInputThroughFFmpegIsOnePipeline)
     for (const char* own : {"-nostdin", "-protocol_whitelist", "-map_metadata", "flac"})
         EXPECT_NE(feeder.Index(own), wxNOT_FOUND) << own;
     EXPECT_EQ(feeder.Last(), "-");
+    // The row's first program reads back into the very arguments it gets.
+    const wxString text = encode.Text();
+    wxArrayString decoderWords = feeder;
+    decoderWords.Insert(encode.decoder->program, 0);
+    EXPECT_EQ(SplitCommandLine(text.substr(0, text.find(" | \"/tools/opusenc\""))), decoderWords) << text;
     wxArrayString tool;
     for (const char* arg : {"--bitrate", "96", "--", "-", "-"})
         tool.Add(arg);
