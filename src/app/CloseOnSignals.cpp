@@ -1,6 +1,7 @@
 #include "app/CloseOnSignals.h"
 
 #include "ui/ModalDialogs.h"
+#include "ui/RowMenu.h"
 #include "ui/ZendrelFrame.h"
 
 #include <wx/app.h>
@@ -39,6 +40,11 @@ void ContinueClosing()
 {
     if (!closing)
         return;
+    // The window goes once the menu it shows has returned.
+    if (CloseRowMenu()) {
+        wxTheApp->CallAfter([] { ContinueClosing(); });
+        return;
+    }
     if (Dialogs().AnyOpen()) {
         Dialogs().CancelInnermost();
         return;

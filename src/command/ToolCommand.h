@@ -53,4 +53,9 @@ struct ToolCommand
     // it: `"ffmpeg" … -i "in.mp3" … - | "opusenc" … -- - - > "out.opus"`.
     // Empty for a command with neither a program nor a file.
     wxString Text() const;
+    // The same command for pasting into a POSIX shell, which reads it back
+    // into exactly these arguments: every word that is not plain is put
+    // between single quotes, so that no $, ` or line break in a name is
+    // taken as the shell's own. Empty as Text is.
+    wxString ShellText() const;
 };

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -75,6 +77,17 @@ public:
             got += static_cast<size_t>(n);
         }
         return m_fd >= 0;
+    }
+
+    // The size of a regular file; 0 for anything else.
+    uint64_t Size() const
+    {
+        struct stat st
+        {
+        };
+        if (m_fd < 0 || fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
+            return 0;
+        return static_cast<uint64_t>(st.st_size);
     }
 
 private:
@@ -204,4 +217,43 @@ bool EncoderReads(const wxString& path)
 bool SoxiReads(const wxString& path)
 {
     return HasExtension(path, EncoderExtensions());
+}
+
+double OpusSeconds(const wxString& path)
+{
+    const Header header(path);
+    // The first page holds the identification header alone: "OggS", 27
+    // bytes of page header with the segment count last, the segment table,
+    // then "OpusHead", whose pre-skip is a 16-bit count at byte 10.
+    unsigned char first[27 + 255 + 19];
+    if (!header.Read(0, first, 27) || std::memcmp(first, "OggS", 4) != 0)
+        return 0;
+    const size_t segments = first[26];
+    if (!header.Read(27, first + 27, segments + 19) || std::memcmp(first + 27 + segments, "OpusHead", 8) != 0)
+        return 0;
+    const unsigned char* head = first + 27 + segments;
+    const uint64_t preSkip = static_cast<uint64_t>(head[10]) | static_cast<uint64_t>(head[11]) << 8;
+    // The last page's granule position counts the samples at 48 kHz to the
+    // end; a page is at most 65,307 bytes long.
+    const uint64_t size = header.Size();
+    constexpr uint64_t kTail = 65536 + 27;
+    if (size < 27)
+        return 0;
+    const uint64_t from = size > kTail ? size - kTail : 0;
+    std::string tail(static_cast<size_t>(size - from), '\0');
+    if (!header.Read(from, reinterpret_cast<unsigned char*>(tail.data()), tail.size()))
+        return 0;
+    for (size_t at = tail.rfind("OggS"); at != std::string::npos;
+         at = at ? tail.rfind("OggS", at - 1) : std::string::npos) {
+        if (at + 14 > tail.size() || tail[at + 4] != 0)
+            continue;
+        uint64_t granule = 0;
+        for (int i = 7; i >= 0; --i)
+            granule = granule << 8 | static_cast<unsigned char>(tail[at + 6 + static_cast<size_t>(i)]);
+        // -1: no packet ends on that page.
+        if (granule == UINT64_MAX)
+            continue;
+        return granule > preSkip ? static_cast<double>(granule - preSkip) / 48000.0 : 0;
+    }
+    return 0;
 }

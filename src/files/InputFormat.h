@@ -29,3 +29,7 @@ bool EncoderReads(const wxString& path);
 // True when SoX's soxi tells about the file: the types the encoder reads,
 // in any sample format. Info on other files asks ffprobe.
 bool SoxiReads(const wxString& path);
+
+// How long an Ogg Opus file plays, in seconds, from its last page; 0 when
+// that cannot be read.
+double OpusSeconds(const wxString& path);

@@ -7,9 +7,11 @@
 #include "command/ToolOptions.h"
 #include "command/VerifyPath.h"
 #include "command/WarningRow.h"
+#include "files/InputFormat.h"
 #include "run/Jobs.h"
 #include "run/RunCommand.h"
 #include "run/ToolOutput.h"
+#include "run/ToolProgress.h"
 #include "settings/IniHandler.h"
 
 #include <algorithm>
@@ -501,6 +503,12 @@ void BatchRun::Launch(size_t index)
         --m_running;
         return;
     }
+    // The encoder and the decoder tell how far they are with the file.
+    if (m_operation != Operation::Info) {
+        if (m_operation == Operation::Decode)
+            item.seconds = OpusSeconds(item.file.path);
+        item.process->WatchRows([this, index](const wxString& row) { SawRow(index, row); });
+    }
     const std::unique_ptr<ToolStart> start = std::move(item.start);
     RunCommand::Start(*item.process, item.command, *start, item.plan.channel, [this, index] { OnToolFinished(index); });
     // A tool that could not start has finished already.
@@ -739,6 +747,29 @@ void BatchRun::SetState(Item& item, State state)
 size_t BatchRun::Count(State state) const
 {
     return m_counts[static_cast<size_t>(state)];
+}
+
+void BatchRun::SawRow(size_t index, const wxString& row)
+{
+    Item& item = m_items[index];
+    const std::optional<double> progress = ProgressOf(row, item.seconds);
+    if (!progress || *progress <= item.progress)
+        return;
+    item.progress = *progress;
+    if (m_hooks.changed)
+        m_hooks.changed();
+}
+
+double BatchRun::Progress() const
+{
+    double progress = 0;
+    for (const Item& item : m_items) {
+        if (item.state == State::Running)
+            progress += std::min(item.progress, 0.99);
+        else if (item.state != State::Waiting)
+            progress += 1;
+    }
+    return progress;
 }
 
 size_t BatchRun::FinishedCount() const

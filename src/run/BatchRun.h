@@ -73,7 +73,13 @@ public:
     // finished and files in all.
     wxString ProgressText() const;
     size_t FinishedCount() const;
+    // The files finished, and how far each running tool has come with its
+    // own file as it tells (a part of one): from 0 to FileCount().
+    double Progress() const;
     size_t FileCount() const { return m_items.size(); }
+    // The command of the file at that position of the run, as it runs or
+    // ran; empty for a file refused before it had one.
+    const ToolCommand& CommandOf(size_t file) const { return m_items.at(file).command; }
     // "Encode: 38 done, 2 refused, 1 failed in 12.4 s"; a count of none is
     // left out, except done.
     wxString SummaryText() const;
@@ -111,6 +117,8 @@ private:
         std::unique_ptr<ToolStart> start;    // made ready, until the tool starts
         int exitWatch = -1;                  // StandbyLauncher::WatchExit
         size_t headShown = 0;                // its first rows, handed over as its tool started
+        double seconds = 0;                  // how long the input plays, when its tool's progress needs it
+        double progress = 0;                 // how far its tool has come, from 0 to 1
     };
 
     void Pump();
@@ -151,6 +159,8 @@ private:
     void NotStarted(Item& item);
     // The file gets its plan's refusal as rows.
     void Refuse(Item& item, State state);
+    // A row of a running tool: its progress, when it tells one.
+    void SawRow(size_t index, const wxString& row);
     void OnToolFinished(size_t index);
     // The finished tool's rows, state and output.
     void SeeToFinished(Item& item);

@@ -199,6 +199,8 @@ void ToolLines::AddRow(wxString line)
         line.Replace(wxString(wxUniChar(0)), wxString(wxUniChar(0xFFFD)));
     m_rows.Add(line);
     ++m_added;
+    if (m_watch)
+        m_watch(m_rows.Last());
 }
 
 bool ToolLines::Finish()

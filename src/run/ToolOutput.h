@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <wx/arrstr.h>
 
@@ -40,6 +41,8 @@ public:
     bool Finish();
     // All the rows, handed over by swapping.
     void TakeRows(wxArrayString& rows);
+    // Each row, as it is made, is shown to watch too.
+    void Watch(std::function<void(const wxString& row)> watch) { m_watch = std::move(watch); }
 
 private:
     enum class Reading
@@ -56,6 +59,7 @@ private:
     bool Done() const;
 
     wxArrayString m_rows;
+    std::function<void(const wxString& row)> m_watch;
     size_t m_room = 0;     // rows m_rows holds without growing
     std::string m_pending; // the line not ended yet, or all the output when Whole
     Reading m_reading = Reading::Undecided;

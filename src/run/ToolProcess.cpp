@@ -887,6 +887,11 @@ void ToolProcess::TakeRows(wxArrayString& rows)
     m_impl->m_lines.TakeRows(rows);
 }
 
+void ToolProcess::WatchRows(std::function<void(const wxString& row)> watch)
+{
+    m_impl->m_lines.Watch(std::move(watch));
+}
+
 void ToolProcess::EndLeftovers()
 {
 #ifdef __UNIX__

@@ -125,6 +125,9 @@ public:
     void RowsFollow(wxArrayString& rows);
     // All the rows, handed over by swapping, once the tool has finished.
     void TakeRows(wxArrayString& rows);
+    // Each row of the kept channel is shown to watch as it is made, while
+    // the tool runs; call before Start.
+    void WatchRows(std::function<void(const wxString& row)> watch);
 
     // Kills what finished tools left in their groups and has not ended yet.
     // For the end of the program.

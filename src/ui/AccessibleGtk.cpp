@@ -2,13 +2,16 @@
 
 #include <gtk/gtk.h>
 #include <wx/control.h>
+#include <wx/dataview.h>
 
 namespace
 {
 // The widget that takes the control's input is the one a screen reader
-// meets: the tree view inside a list box, the entry of a text field.
+// meets: the tree view inside a list, the entry of a text field.
 AtkObject* AccessibleOf(wxWindow* window)
 {
+    if (auto* view = dynamic_cast<wxDataViewCtrl*>(window))
+        return gtk_widget_get_accessible(view->GtkGetTreeView());
     return gtk_widget_get_accessible(window->GetConnectWidget());
 }
 

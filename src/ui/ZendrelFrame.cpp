@@ -15,11 +15,12 @@
 #include "ui/Controls.h"
 #include "ui/FileDialog.h"
 #include "ui/FileDropTarget.h"
-#include "ui/ListBoxRows.h"
 #include "ui/NoFades.h"
 #include "ui/Notification.h"
 #include "ui/OptionsPanel.h"
 #include "ui/OutputPanel.h"
+#include "ui/RowList.h"
+#include "ui/RowMenu.h"
 #include "ui/StatusBar.h"
 #include "ui/ToolDialogs.h"
 
@@ -29,7 +30,6 @@
 #include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/intl.h>
-#include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -176,7 +176,6 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
     frameSizer->Fit(this);
     frameSizer->SetSizeHints(this);
 
-    m_followEnd = std::make_unique<FollowListEnd>(m_filesList);
     m_showTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowPending(); });
     m_filesList->SetDropTarget(new FileDropTarget(this));
     // The list is the first stop of the keyboard; GTK would start at the
@@ -190,9 +189,6 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
 
 ZendrelFrame::~ZendrelFrame()
 {
-    // The list would empty itself as it goes, one row at a time, which
-    // after a long run takes long: here it is emptied at once.
-    ClearRows(m_filesList);
     if (iniHandler) {
         m_optionsPanel->Remember(*iniHandler);
         m_outputPanel->Rules().Store(*iniHandler);
@@ -204,9 +200,8 @@ wxPanel* ZendrelFrame::BuildFilesPanel(wxWindow* parent)
 {
     wxPanel* panel = NewPanel(parent, Control::FilesPanel);
     auto* filesSizer = new wxStaticBoxSizer(wxVERTICAL, panel, _("Files"));
-    m_filesList = new wxListBox(
-        panel, ControlId(Control::FilesList), wxDefaultPosition, panel->ConvertDialogToPixels(wxSize(300, 205)), 0,
-        nullptr, wxLB_EXTENDED | wxLB_NEEDED_SB | wxLB_HSCROLL, wxDefaultValidator, ControlName(Control::FilesList));
+    m_filesList = new RowList(panel, ControlId(Control::FilesList), panel->ConvertDialogToPixels(wxSize(300, 205)),
+                              ControlName(Control::FilesList));
     SetAccessibleName(m_filesList, _("Files"));
     filesSizer->Add(m_filesList, 1, wxALL | wxEXPAND, 3);
 
@@ -344,6 +339,15 @@ void ZendrelFrame::BindEvents()
             m_outputPanel->SetRules(OutputRules());
         },
         ID_MENU_RESET_OPTIONS);
+    // A right click on a row, or the Menu key.
+    m_filesList->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU,
+                      [this](wxDataViewEvent& event) { ShowRowMenu(event.GetPosition()); });
+    m_filesList->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
+        if (event.GetPosition() == wxDefaultPosition)
+            ShowRowMenu(wxDefaultPosition);
+        else
+            event.Skip();
+    });
     Bind(wxEVT_CLOSE_WINDOW, &ZendrelFrame::OnClose, this);
     Bind(wxEVT_CHAR_HOOK, &ZendrelFrame::OnCharHook, this);
     Bind(wxEVT_CHAR_HOOK, &ZendrelFrame::OnShortcutKey, this);
@@ -361,7 +365,8 @@ void ZendrelFrame::RefillList()
     wxArrayString rows = fileList->GetAllPaths();
     for (wxString& row : rows)
         row = DisplayFileName(row);
-    SetRows(m_filesList, rows);
+    m_filesList->SetRows(rows);
+    m_runCommands.clear();
     m_rowFiles.resize(rows.size());
     for (size_t i = 0; i < m_rowFiles.size(); ++i)
         m_rowFiles[i] = static_cast<int>(i);
@@ -369,17 +374,16 @@ void ZendrelFrame::RefillList()
 
 std::vector<int> ZendrelFrame::SelectedFiles()
 {
-    wxArrayInt selections;
-    m_filesList->GetSelections(selections);
+    const std::vector<size_t> selections = m_filesList->SelectedRows();
     if (selections.empty()) {
         m_statusBar->SetStatusText(_("No file selected: select rows first, or press Ctrl+A"));
         return {};
     }
     std::vector<bool> chosen(fileList->GetCount(), false);
-    for (int row : selections) {
-        if (row < 0 || static_cast<size_t>(row) >= m_rowFiles.size())
+    for (size_t row : selections) {
+        if (row >= m_rowFiles.size())
             continue;
-        const int file = m_rowFiles[static_cast<size_t>(row)];
+        const int file = m_rowFiles[row];
         if (file >= 0 && static_cast<size_t>(file) < chosen.size())
             chosen[static_cast<size_t>(file)] = true;
     }
@@ -423,9 +427,29 @@ void ZendrelFrame::OnAddFilesClick(wxCommandEvent&)
 void ZendrelFrame::SelectFilesFrom(size_t first)
 {
     // The rows just added are the ones an Encode right after is for.
-    SelectRowsFrom(m_filesList, static_cast<unsigned>(first));
-    if (first < m_rowFiles.size())
-        m_filesList->EnsureVisible(static_cast<int>(first));
+    m_filesList->SelectRowsFrom(first);
+    m_filesList->ShowRow(first);
+}
+
+void ZendrelFrame::ShowRowMenu(wxPoint at)
+{
+    const long row = m_filesList->CurrentRow();
+    if (row < 0 || static_cast<size_t>(row) >= m_rowFiles.size())
+        return;
+    const int file = m_rowFiles[static_cast<size_t>(row)];
+    if (file < 0 || static_cast<size_t>(file) >= fileList->GetCount())
+        return;
+    RowSource source;
+    source.file = fileList->GetPath(file);
+    if (const auto ran = m_runCommands.find(file); ran != m_runCommands.end()) {
+        source.output = ran->second.output;
+        source.command = ran->second.ShellText();
+    }
+    if (at == wxDefaultPosition)
+        at = m_filesList->RowPoint(static_cast<size_t>(row));
+    const wxString said = ::ShowRowMenu(m_filesList, at, source);
+    if (!said.empty())
+        Warn(said);
 }
 
 void ZendrelFrame::Warn(const wxString& text)
@@ -502,7 +526,7 @@ void ZendrelFrame::AddPaths(const wxArrayString& paths)
 void ZendrelFrame::OnSelectAllClick(wxCommandEvent&)
 {
     if (!IsRunning())
-        SelectAllRows(m_filesList);
+        m_filesList->SelectAllRows();
 }
 
 void ZendrelFrame::OnClearClick(wxCommandEvent&)
@@ -563,8 +587,10 @@ void ZendrelFrame::ShowProgress()
     if (!m_batch || m_batch->IsDone())
         return;
     m_statusBar->SetStatusText(m_batch->ProgressText());
-    m_gauge->SetRange(static_cast<int>(std::max<size_t>(1, m_batch->FileCount())));
-    m_gauge->SetValue(static_cast<int>(m_batch->FinishedCount()));
+    // Within each file too, as its tool tells how far it is.
+    constexpr int kStepsPerFile = 100;
+    m_gauge->SetRange(static_cast<int>(std::max<size_t>(1, m_batch->FileCount())) * kStepsPerFile);
+    m_gauge->SetValue(static_cast<int>(m_batch->Progress() * kStepsPerFile));
 }
 
 void ZendrelFrame::RunOperation(Operation operation)
@@ -589,9 +615,10 @@ void ZendrelFrame::RunOperation(Operation operation)
     const std::vector<int> positions = SelectedFiles();
     if (positions.empty())
         return;
-    ClearRows(m_filesList);
+    m_filesList->ClearRows();
     m_rowFiles.clear();
-    m_followEnd->Restart();
+    m_runCommands.clear();
+    m_filesList->FollowEnd();
 
     std::vector<BatchRun::File> files;
     for (int position : positions)
@@ -604,6 +631,8 @@ void ZendrelFrame::RunOperation(Operation operation)
     // kShowEveryMs, however many files finished meanwhile.
     hooks.appendRows = [this, positions](size_t file, wxArrayString& rows) {
         m_rowFiles.insert(m_rowFiles.end(), rows.size(), positions[file]);
+        if (m_batch)
+            m_runCommands.try_emplace(positions[file], m_batch->CommandOf(file));
         m_pendingRows.emplace_back();
         m_pendingRows.back().swap(rows);
         ShowLater();
@@ -655,8 +684,7 @@ void ZendrelFrame::ShowPending()
                 WX_APPEND_ARRAY(rows, fileRows);
         }
         m_pendingRows.clear();
-        AppendRows(m_filesList, rows);
-        m_followEnd->RowsAdded();
+        m_filesList->AppendRows(rows);
     }
     ShowProgress();
 }

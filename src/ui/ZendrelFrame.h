@@ -2,22 +2,23 @@
 
 #include "command/CommandArgs.h"
 #include "command/FilePlan.h"
+#include "command/ToolCommand.h"
 
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 #include <wx/arrstr.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
 class BatchRun;
-class FollowListEnd;
 class OptionsPanel;
 class OutputPanel;
 class wxButton;
 class wxGauge;
-class wxListBox;
+class RowList;
 class wxPanel;
 class wxStatusBar;
 class wxTextCtrl;
@@ -134,18 +135,23 @@ private:
     void ShowLater();
     void ShowPending();
     void PlaceGauge();
+    // The menu of the row with the keyboard's cursor; at a point of the
+    // list, or at the row itself.
+    void ShowRowMenu(wxPoint at);
 
-    wxListBox* m_filesList = nullptr;
+    RowList* m_filesList = nullptr;
     // For each row of the list, the file list position of the file it
     // stands for: its own row, or a row of its output.
     std::vector<int> m_rowFiles;
+    // The commands of the files whose rows show a run, by file list
+    // position.
+    std::unordered_map<int, ToolCommand> m_runCommands;
     // Rows of the run not yet in the list, as the files handed them over:
     // taken whole, never copied one by one.
     std::deque<wxArrayString> m_pendingRows;
     bool m_showPending = false;
     wxTimer m_showTimer;
     std::chrono::steady_clock::time_point m_lastShown;
-    std::unique_ptr<FollowListEnd> m_followEnd;
     std::vector<wxButton*> m_buttons; // all of them, disabled while a run goes
     wxButton* m_runButton = nullptr;  // the one that started the run: Stop meanwhile
     bool m_secondClick = false;       // a run button's second press of a double click

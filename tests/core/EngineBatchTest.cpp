@@ -1359,3 +1359,44 @@ TEST_F(EngineBatch, ACommandShowsAsItsToolStarts)
     WX_APPEND_ARRAY(whole, Rows({U("done " + (dir / "c.wav"))}));
     EXPECT_EQ(rows, whole);
 }
+
+// The run's progress moves within a file as its tool tells how far it is:
+// the encoder's percent, the decoder's position against the Opus file's
+// length. Each stand-in says how far it is, then waits to be let go.
+TEST_F(EngineBatch, TheProgressMovesWithinAFileAsItsToolTells)
+{
+    const std::string wait = "while [ ! -e \"$1.go\" ]; do sleep 0.02; done\n";
+    UseEncoder("printf '[|]  40%% 00:00:01.00  1x realtime, 96 kbit/s\\r' >&2\n" + wait + "echo x > \"$2\"");
+    WriteStandInTool(dir / "dec", "printf '[|] 00:00:01\\r' >&2\n" + wait + "echo x > \"$2\"");
+    m_settings.SetValue(kOpusDecKey, U(dir / "dec"));
+    ASSERT_EQ(Shell("sox -q -n -r 48000 -c 1 -b 16 " + ShellQuote(dir / "a.wav") +
+                    " synth 2 sine 440 && opusenc --quiet " + ShellQuote(dir / "a.wav") + " " +
+                    ShellQuote(dir / "x.opus") + " && cp " + ShellQuote(dir / "x.opus") + " " +
+                    ShellQuote(dir / "y.opus")),
+              0);
+    WriteFile(dir / "b.wav", "");
+    const struct
+    {
+        Operation operation;
+        std::vector<std::string> files;
+        std::vector<double> seen; // while each file runs in turn
+    } cases[] = {
+        {Operation::Encode, {"a.wav", "b.wav"}, {0.4, 1.4}},
+        {Operation::Decode, {"x.opus", "y.opus"}, {0.5, 1.5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.files.front());
+        std::vector<double> seen;
+        const wxArrayString rows = Run(c.operation, c.files, 1, [&](BatchRun& batch) {
+            const size_t running = seen.size();
+            if (running >= c.files.size() || batch.Progress() <= static_cast<double>(running))
+                return;
+            seen.push_back(batch.Progress());
+            WriteFile(dir / (c.files[running] + ".go"), "");
+        });
+        ASSERT_EQ(seen.size(), c.seen.size()) << testing::PrintToString(rows);
+        for (size_t i = 0; i < seen.size(); ++i)
+            EXPECT_NEAR(seen[i], c.seen[i], 1e-9) << i;
+        EXPECT_EQ(m_batch->Progress(), 2.0);
+    }
+}

@@ -142,3 +142,38 @@ TEST(InputFormat, SoxiReadsTheTypesTheEncoderReads)
     for (const auto& c : cases)
         EXPECT_EQ(SoxiReads(c.name), c.soxi) << c.name;
 }
+
+// The length of an Opus file is read from its last page, as opusinfo gives
+// it, for files the encoder makes; a file that is no Ogg Opus has none.
+TEST(InputFormat, AnOpusFilesLengthComesFromItsLastPage)
+{
+    TempDir dir;
+    for (const double seconds : {0.25, 2.5, 75.0}) {
+        SCOPED_TRACE(seconds);
+        const std::string wav = dir / "in.wav";
+        const std::string opus = dir / "out.opus";
+        ASSERT_EQ(Shell("sox -q -n -r 44100 -c 2 -b 16 " + ShellQuote(wav) + " synth " + std::to_string(seconds) +
+                        " sine 440"),
+                  0);
+        ASSERT_EQ(Shell("opusenc --quiet " + ShellQuote(wav) + " " + ShellQuote(opus)), 0);
+        EXPECT_NEAR(OpusSeconds(wxString::FromUTF8(opus)), seconds, 0.001);
+    }
+    const std::string opus = ReadFile(dir / "out.opus");
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } others[] = {
+        {"empty.opus", ""},
+        {"text.opus", "not an Ogg file at all"},
+        {"head-only.opus", opus.substr(0, 40)},
+        {"vorbis.opus",
+         "OggS" + std::string(22, '\0') + std::string(1, '\1') + "\x1e\x01vorbis" + std::string(40, '\0')},
+    };
+    for (const auto& other : others) {
+        WriteFile(dir / other.name, other.bytes);
+        EXPECT_EQ(OpusSeconds(wxString::FromUTF8(dir / other.name)), 0) << other.name;
+    }
+    EXPECT_EQ(OpusSeconds(wxString::FromUTF8(dir / "missing.opus")), 0);
+    EXPECT_EQ(OpusSeconds(wxS("/dev/zero")), 0);
+}

@@ -17,7 +17,6 @@
 #include <unistd.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/regex.h>
 #include <wx/settings.h>
@@ -443,7 +442,7 @@ TEST_F(BatchRunTest, LocationDialogWhileOtherToolsRun)
     SetFileDialogHandler([&](const FileDialogRequest& request) {
         EXPECT_EQ(request.message, "Location of opusinfo");
         // a.wav's tool runs to its end and shows its rows meanwhile.
-        soxiRanDuringDialog = WaitUntil([this] { return List()->GetCount() == 3; }, 5000);
+        soxiRanDuringDialog = WaitUntil([this] { return List()->RowCount() == 3; }, 5000);
         return ChosenFile("/usr/bin/opusinfo");
     });
     Click(Control::Info);
@@ -847,7 +846,7 @@ TEST_F(BatchRunTest, TheStopMenuItemIsEnabledOnlyDuringARun)
 // scrolled away from the end.
 TEST_F(BatchRunTest, TheListFollowsTheNewestRowsUntilScrolledAway)
 {
-    const auto adjustment = [this] { return gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(List()->m_treeview)); };
+    const auto adjustment = [this] { return gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(List()->GtkGetTreeView())); };
     const auto atEnd = [&] {
         GtkAdjustment* a = adjustment();
         return gtk_adjustment_get_value(a) >= gtk_adjustment_get_upper(a) - gtk_adjustment_get_page_size(a) - 1;
@@ -864,12 +863,12 @@ TEST_F(BatchRunTest, TheListFollowsTheNewestRowsUntilScrolledAway)
             WhenDuringRun(
                 [&] {
                     GtkAdjustment* a = adjustment();
-                    return List()->GetCount() > 100 && atEnd() &&
+                    return List()->RowCount() > 100 && atEnd() &&
                            gtk_adjustment_get_upper(a) > 2 * gtk_adjustment_get_page_size(a);
                 },
                 [&] { gtk_adjustment_set_value(adjustment(), 0); });
         Click(Control::Encode);
-        ASSERT_EQ(List()->GetCount(), 3u * 202);
+        ASSERT_EQ(List()->RowCount(), 3u * 202);
         if (scrollAway) {
             for (int i = 0; i < 20; ++i)
                 wxYield();
@@ -889,13 +888,12 @@ TEST_F(BatchRunTest, RowsAddedDuringARunLeaveTheListMultipleSelection)
     OpenFrame();
     SelectFiles({"a.wav", "b.wav", "c.wav"});
     Click(Control::Encode);
-    ASSERT_EQ(List()->GetCount(), 3u * 5);
-    EXPECT_EQ(List()->GetString(2), "1");
-    EXPECT_TRUE(List()->HasMultipleSelection());
-    List()->SetSelection(2);
-    List()->SetSelection(7);
-    wxArrayInt selected;
-    EXPECT_EQ(List()->GetSelections(selected), 2);
+    ASSERT_EQ(List()->RowCount(), 3u * 5);
+    EXPECT_EQ(List()->Row(2), "1");
+    EXPECT_TRUE(List()->HasFlag(wxDV_MULTIPLE));
+    List()->SelectRow(2);
+    List()->SelectRow(7);
+    EXPECT_EQ(List()->SelectedRows(), (std::vector<size_t>{2, 7}));
 }
 
 // A run of ten seconds or more that ends while the window is not the active

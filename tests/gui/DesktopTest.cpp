@@ -11,7 +11,6 @@
 #include <optional>
 #include <sys/stat.h>
 #include <wx/dnd.h>
-#include <wx/listbox.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -23,7 +22,8 @@ protected:
     wxArrayInt Selected()
     {
         wxArrayInt rows;
-        List()->GetSelections(rows);
+        for (size_t row : List()->SelectedRows())
+            rows.Add(static_cast<int>(row));
         return rows;
     }
 

@@ -9,7 +9,6 @@
 #include <gtk/gtk.h>
 #include <sys/stat.h>
 #include <wx/filedlg.h>
-#include <wx/listbox.h>
 #include <wx/statusbr.h>
 #include <wx/testing.h>
 
@@ -17,10 +16,11 @@ namespace
 {
 using FileCommandsTest = FrameFixture;
 
-wxArrayInt Selected(wxListBox* list)
+wxArrayInt Selected(RowList* list)
 {
     wxArrayInt rows;
-    list->GetSelections(rows);
+    for (size_t row : list->SelectedRows())
+        rows.Add(static_cast<int>(row));
     return rows;
 }
 
@@ -216,12 +216,38 @@ TEST_F(FileCommandsTest, SelectAllSelectsEveryRowOfALongList)
     for (int i = 0; i < 20000; ++i)
         paths.Add(wxString::Format("/music/collection/track %05d.wav", i));
     AddFiles(paths);
-    ASSERT_EQ(List()->GetCount(), 20000u);
+    ASSERT_EQ(List()->RowCount(), 20000u);
     Click(Control::SelectAll);
     const wxArrayInt selected = Selected(List());
     ASSERT_EQ(selected.size(), 20000u);
     EXPECT_EQ(selected.front(), 0);
     EXPECT_EQ(selected.back(), 19999);
+}
+
+// A row wider than the list scrolls into view sideways; a list of short
+// rows has nothing to scroll.
+TEST_F(FileCommandsTest, RowsWiderThanTheListScrollSideways)
+{
+    OpenFrame();
+    GtkAdjustment* sideways = gtk_scrollable_get_hadjustment(GTK_SCROLLABLE(List()->GtkGetTreeView()));
+    const auto room = [&] { return gtk_adjustment_get_upper(sideways) - gtk_adjustment_get_page_size(sideways); };
+    AddFiles(Strings({"/a.wav", "/b.wav"}));
+    WaitUntil([] { return false; }, 200);
+    EXPECT_LE(room(), 1) << "short rows scroll";
+    const wxString longName = wxString('x', 400) + ".wav";
+    AddFiles(Strings({"/" + longName}));
+    const int wide = List()->GetTextExtent("/" + longName).GetWidth();
+    ASSERT_TRUE(WaitUntil([&] { return gtk_adjustment_get_upper(sideways) >= wide; }, 3000))
+        << "the end of the long row is out of reach: " << gtk_adjustment_get_upper(sideways) << " of " << wide;
+    EXPECT_LE(gtk_adjustment_get_upper(sideways), wide + List()->FromDIP(40)) << "room beyond the longest row";
+    // Emptied, the list has nothing to scroll again.
+    Click(Control::RemoveAll);
+    ASSERT_TRUE(WaitUntil([&] { return room() <= 1; }, 3000));
+    // A wider list draws its rows across all of it.
+    frame->SetSize(frame->GetSize() + wxSize(300, 0));
+    EXPECT_TRUE(
+        WaitUntil([&] { return List()->RowsWidth() >= gtk_adjustment_get_page_size(sideways) && room() <= 1; }, 3000))
+        << List()->RowsWidth() << " of " << gtk_adjustment_get_page_size(sideways);
 }
 
 TEST_F(FileCommandsTest, AddFolderAddsItsAudioFilesAfterTheRowsAndStartsWhereAddFilesDoes)

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <iterator>
 #include <unistd.h>
-#include <wx/listbox.h>
 
 namespace
 {

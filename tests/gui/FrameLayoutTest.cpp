@@ -4,7 +4,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/statusbr.h>
@@ -157,8 +156,8 @@ TEST_F(LayoutTest, EveryControlStartsAsDescribed)
     }
 
     auto* list = List();
-    EXPECT_EQ(list->GetCount(), 0u);
-    EXPECT_TRUE(list->HasFlag(wxLB_EXTENDED));
+    EXPECT_EQ(list->RowCount(), 0u);
+    EXPECT_TRUE(list->HasFlag(wxDV_MULTIPLE));
     EXPECT_EQ(list->GetParent()->GetName(), "ID_PANEL3");
     auto* args = Find<wxTextCtrl>("ID_TEXTCTRL2");
     EXPECT_EQ(args->GetValue(), "");

@@ -10,7 +10,6 @@
 
 #include <sys/stat.h>
 #include <wx/filedlg.h>
-#include <wx/listbox.h>
 #include <wx/statusbr.h>
 
 namespace
@@ -100,8 +99,7 @@ TEST_F(OperationsTest, EncodeRunsTheEncoderAndRefusesOpus)
     EXPECT_EQ(Args(), " --bitrate 64 ");
     EXPECT_TRUE(ToolAccepts("opusinfo", dir / "a.opus"));
     EXPECT_TRUE(ToolAccepts("opusinfo", dir / "c.opus"));
-    wxArrayInt selected;
-    EXPECT_EQ(List()->GetSelections(selected), 0);
+    EXPECT_TRUE(List()->SelectedRows().empty());
     EXPECT_EQ(fileList->GetCount(), 3u);
 
     Click(Control::Encode); // nothing selected now: the rows stay
@@ -184,9 +182,9 @@ TEST_F(OperationsTest, SelectedOutputRowsStandForTheirOwnFiles)
                 start += static_cast<int>(blocks[b].size());
             rows.push_back(start + (place < 0 ? static_cast<int>(blocks[block].size()) - 1 : place));
         }
-        List()->SetSelection(wxNOT_FOUND);
+        List()->SelectNone();
         for (int row : rows)
-            List()->SetSelection(row);
+            List()->SelectRow(row);
         Click(Control::Info);
         const auto ran = Blocks();
         ASSERT_EQ(ran.size(), c.infoOf.size()) << testing::PrintToString(Rows());

@@ -5,7 +5,6 @@
 #include "support/WriteCounter.h"
 
 #include <wx/button.h>
-#include <wx/listbox.h>
 
 #include <algorithm>
 #include <functional>
@@ -51,7 +50,7 @@ TEST_F(RunSafetyTest, ClicksDuringARunAreIgnored)
     // them and clicks everything.
     wxTimer poll;
     poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (!frame->IsRunning() || List()->GetCount() == 0)
+        if (!frame->IsRunning() || List()->RowCount() == 0)
             return;
         poll.Stop();
         clickedDuringRun = true;

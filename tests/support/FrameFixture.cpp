@@ -10,7 +10,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/eventfilter.h>
-#include <wx/listbox.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -156,21 +155,21 @@ bool FrameFixture::TypeKeys(const wxString& text)
     return KeysTaken(text.length(), [&](wxUIActionSimulator& keys) { keys.Text(text.utf8_str()); });
 }
 
-wxListBox* FrameFixture::List()
+RowList* FrameFixture::List()
 {
-    return Find<wxListBox>(Control::FilesList);
+    return Find<RowList>(Control::FilesList);
 }
 
 wxArrayString FrameFixture::Rows()
 {
-    return List()->GetStrings();
+    return List()->Rows();
 }
 
 void FrameFixture::SelectRows(std::initializer_list<int> rows)
 {
-    List()->SetSelection(wxNOT_FOUND);
+    List()->SelectNone();
     for (int row : rows)
-        List()->SetSelection(row);
+        List()->SelectRow(static_cast<size_t>(row));
 }
 
 wxString FrameFixture::Args()

@@ -4,6 +4,7 @@
 #include "support/UserActions.h"
 #include "ui/Controls.h"
 #include "ui/FileDialog.h"
+#include "ui/RowList.h"
 #include "ui/ZendrelFrame.h"
 
 #include <functional>
@@ -16,7 +17,6 @@
 class wxButton;
 class wxCheckBox;
 class wxChoice;
-class wxListBox;
 class wxTextCtrl;
 
 // Polls the toolkit until pred holds or the time runs out.
@@ -60,7 +60,7 @@ protected:
     bool PressKey(int key, int modifiers = wxMOD_NONE);
     bool TypeKeys(const wxString& text);
 
-    wxListBox* List();
+    RowList* List();
     wxArrayString Rows();
     void SelectRows(std::initializer_list<int> rows);
     wxString Args();
