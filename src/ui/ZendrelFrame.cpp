@@ -21,11 +21,13 @@
 #include "ui/OutputPanel.h"
 #include "ui/RowList.h"
 #include "ui/RowMenu.h"
+#include "ui/Scrollbars.h"
 #include "ui/StatusBar.h"
 #include "ui/ToolDialogs.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/gauge.h>
@@ -34,10 +36,12 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/wrapsizer.h>
 
 const long ZendrelFrame::ID_LISTBOX1 = wxNewId();
 const long ZendrelFrame::ID_BUTTON1 = wxNewId();
@@ -150,7 +154,11 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
     Create(parent, wxID_ANY, wxS(" Zendrel"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, wxS("wxID_ANY"));
     LeaveOutFades(this);
     auto* frameSizer = new wxBoxSizer(wxVERTICAL);
-    wxPanel* mainPanel = NewPanel(this, Control::MainPanel);
+    // What does not fit a small screen scrolls.
+    auto* mainPanel = new wxScrolledWindow(this, ControlId(Control::MainPanel), wxDefaultPosition, wxDefaultSize,
+                                           wxTAB_TRAVERSAL | wxHSCROLL | wxVSCROLL, ControlName(Control::MainPanel));
+    mainPanel->SetScrollRate(FromDIP(8), FromDIP(8));
+    KeepScrollbarsShown(mainPanel);
     auto* mainSizer = new wxBoxSizer(wxHORIZONTAL);
     mainSizer->Add(BuildFilesPanel(mainPanel), 1, wxALL | wxEXPAND, 5);
     m_optionsPanel = new OptionsPanel(
@@ -175,6 +183,7 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
     BuildMenuAndStatusBar();
     frameSizer->Fit(this);
     frameSizer->SetSizeHints(this);
+    FitScreen(mainPanel);
 
     m_showTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowPending(); });
     m_filesList->SetDropTarget(new FileDropTarget(this));
@@ -205,7 +214,8 @@ wxPanel* ZendrelFrame::BuildFilesPanel(wxWindow* parent)
     SetAccessibleName(m_filesList, _("Files"));
     filesSizer->Add(m_filesList, 1, wxALL | wxEXPAND, 3);
 
-    auto* buttonSizer = new wxBoxSizer(wxHORIZONTAL);
+    // The buttons go on a second line when the list is narrow.
+    auto* buttonSizer = new wxWrapSizer(wxHORIZONTAL);
     const int border = panel->ConvertDialogToPixels(wxSize(4, 0)).GetWidth();
     // Alt + the marked letter presses a button; S is kept for Stop, F and H
     // open the menus, E and D are Encode and Decode. Each language marks
@@ -221,10 +231,10 @@ wxPanel* ZendrelFrame::BuildFilesPanel(wxWindow* parent)
     for (const auto& [role, label] : buttons) {
         auto* button = new wxButton(panel, ControlId(role), wxGetTranslation(label), wxDefaultPosition, wxDefaultSize,
                                     0, wxDefaultValidator, ControlName(role));
-        buttonSizer->Add(button, 0, wxALL | wxALIGN_CENTER, border);
+        buttonSizer->Add(button, 0, wxALL, border);
         m_buttons.push_back(button);
     }
-    filesSizer->Add(buttonSizer, 0, wxALL | wxALIGN_CENTER, 5);
+    filesSizer->Add(buttonSizer, 0, wxALL | wxEXPAND, 5);
     FinishPanel(panel, filesSizer);
     return panel;
 }
@@ -236,9 +246,32 @@ wxPanel* ZendrelFrame::BuildArgsPanel()
     m_argsText = new wxTextCtrl(panel, ControlId(Control::ArgsText), wxString(), wxDefaultPosition, wxDefaultSize,
                                 wxTE_READONLY, wxDefaultValidator, ControlName(Control::ArgsText));
     SetAccessibleName(m_argsText, _("Command Args"));
+    // A line of its font with a little room: the toolkit's own height goes
+    // by the theme, not by the font, and is too low for larger text.
+    const int line = m_argsText->GetTextExtent(wxS("Ag")).GetHeight();
+    m_argsText->SetMinSize(wxSize(-1, std::max(m_argsText->GetBestSize().GetHeight(), line + 2 * (line / 10 + 1))));
     argsSizer->Add(m_argsText, 1, wxALL | wxEXPAND, 3);
     FinishPanel(panel, argsSizer);
     return panel;
+}
+
+void ZendrelFrame::FitScreen(wxWindow* mainPanel)
+{
+    // As fitted when the screen has room for it. On a smaller screen the
+    // window takes the screen's work area, the list gives up its room first,
+    // and what still does not fit scrolls.
+    const wxSize fitted = GetSize();
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    m_filesList->SetMinSize(FromDIP(wxSize(160, 60)));
+    m_filesList->GetParent()->SetMinSize(wxDefaultSize);
+    mainPanel->SetMinSize(FromDIP(wxSize(120, 120)));
+    const wxSize size(std::min(fitted.GetWidth(), area.GetWidth()), std::min(fitted.GetHeight(), area.GetHeight()));
+    SetMinSize(size);
+    SetSize(size);
+    if (size != fitted)
+        SetPosition(area.GetPosition() + (area.GetSize() - size) / 2);
+    Layout();
 }
 
 void ZendrelFrame::BuildMenuAndStatusBar()

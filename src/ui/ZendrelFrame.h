@@ -97,6 +97,8 @@ public:
 
 private:
     wxPanel* BuildFilesPanel(wxWindow* parent);
+    // Fits the window to the screen it is on.
+    void FitScreen(wxWindow* mainPanel);
     wxPanel* BuildArgsPanel();
     void BuildMenuAndStatusBar();
     void BindEvents();

@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/statusbr.h>
@@ -331,6 +332,51 @@ TEST_F(LayoutTest, FieldsAndChoicesHoldTheirText)
         EXPECT_GE(size.GetHeight(), needed.GetHeight());
         EXPECT_GE(size.GetWidth(), 100);
         EXPECT_GE(size.GetHeight(), 22);
+    }
+}
+
+// The window opens inside the screen's work area, and every control in it is
+// whole: at least as large as it needs, and inside its panel (which scrolls
+// when the screen is too small for all of it).
+TEST_F(LayoutTest, TheWindowFitsTheScreenWithEveryControlWhole)
+{
+    OpenFrame();
+    const int display = wxDisplay::GetFromWindow(frame);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    EXPECT_LE(frame->GetSize().GetWidth(), area.GetWidth());
+    EXPECT_LE(frame->GetSize().GetHeight(), area.GetHeight());
+    for (Control role : AllControls()) {
+        wxWindow* control = frame->FindWindow(ControlId(role));
+        ASSERT_NE(control, nullptr) << ControlName(role);
+        if (dynamic_cast<wxPanel*>(control) || role == Control::StatusBar || role == Control::FilesList)
+            continue;
+        SCOPED_TRACE(ControlName(role));
+        const wxRect rect = control->GetRect();
+        const wxRect inside(wxPoint(0, 0), control->GetParent()->GetVirtualSize());
+        EXPECT_TRUE(inside.Contains(rect)) << "at " << rect.x << "," << rect.y << " " << rect.width << "x"
+                                           << rect.height << " in " << inside.width << "x" << inside.height;
+        EXPECT_GE(rect.width, control->GetEffectiveMinSize().GetWidth());
+        EXPECT_GE(rect.height, control->GetEffectiveMinSize().GetHeight());
+    }
+    // The command field holds a line of its font.
+    auto* args = Find<wxTextCtrl>(Control::ArgsText);
+    EXPECT_GE(args->GetSize().GetHeight(), args->GetTextExtent("Ag").GetHeight() + 4);
+}
+
+TEST(LayoutOnOtherScreens, TheWindowFitsTheScreenAtLargerTextAndInEveryLanguage)
+{
+    const std::vector<std::vector<std::string>> screens = {
+        {"GDK_DPI_SCALE=2"},
+        {"GDK_DPI_SCALE=1.5"},
+        {"LANGUAGE=de", "LC_ALL=de_DE.UTF-8"},
+        {"LANGUAGE=fr", "LC_ALL=fr_FR.UTF-8"},
+        {"LANGUAGE=es", "LC_ALL=es_ES.UTF-8"},
+        {"LANGUAGE=de", "LC_ALL=de_DE.UTF-8", "GDK_DPI_SCALE=2"},
+    };
+    for (const auto& env : screens) {
+        SCOPED_TRACE(testing::PrintToString(env));
+        TestChild child("LayoutTest.TheWindowFitsTheScreenWithEveryControlWhole", env);
+        EXPECT_TRUE(child.Passed()) << child.Output();
     }
 }
 
