@@ -172,7 +172,7 @@ namespace
 // What is said of the first option of the run's tool, as stored or given,
 // whose field holds a value the tool does not take; empty when there is
 // none.
-wxString WrongValue(const CommandLine& line)
+wxString WrongValue(const CommandLine& line, const IniHandler& settings)
 {
     const CommandMode mode = ModeOf(line.operation);
     // What the settings hold was said once already, as they were applied.
@@ -181,7 +181,7 @@ wxString WrongValue(const CommandLine& line)
         const OptionRule& rule = kOptionRules[i];
         if (rule.mode != mode || !rule.HasField())
             continue;
-        OptionState state = LoadOptionState(*iniHandler, rule);
+        OptionState state = LoadOptionState(settings, rule);
         for (const CommandLine::Option& option : line.options)
             if (option.rule == i)
                 state = option.state;
@@ -206,6 +206,11 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
     ProgressLine progress(err);
     MessagesToStream messages(err, progress);
     CreateServices();
+    // The services are handed down from here.
+    IniHandler& settings = *iniHandler;
+    CommandArgs& options = *commandArgs;
+    const VerifyPath& tools = *verifyPath;
+    const BuildCommand& build = *buildCommand;
     // The settings file is read, and updated, only where there is one: this
     // mode makes none of its own in whatever folder it runs in.
     const wxString settingsFile = line.settingsFile ? FileNameFromBytes(*line.settingsFile) : kIniFile;
@@ -216,13 +221,13 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
         DestroyServices();
         return 2;
     }
-    iniHandler->Load(settingsFile);
+    settings.Load(settingsFile);
     // The options the window would open with, and over them those given.
-    ApplyStoredOptions(*iniHandler, *commandArgs);
+    ApplyStoredOptions(settings, options);
     for (const CommandLine::Option& option : line.options)
-        ApplyOptionState(*commandArgs, kOptionRules[option.rule], option.state);
+        ApplyOptionState(options, kOptionRules[option.rule], option.state);
     // A value its tool does not take runs nothing, as in the window.
-    if (const wxString wrong = WrongValue(line); !wrong.empty()) {
+    if (const wxString wrong = WrongValue(line, settings); !wrong.empty()) {
         err.Write("zendrel: " + wrong + "\n");
         DestroyServices();
         return 2;
@@ -262,15 +267,15 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
     std::unique_ptr<wxEventLoopBase> loop(wxAppConsole::GetInstance()->GetTraits()->CreateEventLoop());
 
     BatchRun::Hooks hooks;
-    hooks.toolKnown = [](const wxString& key) { return verifyPath->IsKnown(key); };
+    hooks.toolKnown = [&tools](const wxString& key) { return tools.IsKnown(key); };
     hooks.locateTool = [&](const wxString& key) {
-        if (verifyPath->IsKnown(key))
+        if (tools.IsKnown(key))
             return true;
         const wxString tool = ToolFileName(ToolBaseName(key));
         wxString searchPath;
         wxGetEnv(wxS("PATH"), &searchPath);
         const wxString found = FindOnPath(tool, searchPath);
-        if (!found.empty() && iniHandler->SetValue(key, found)) {
+        if (!found.empty() && settings.SetValue(key, found)) {
             foundOnPath = true;
             return true;
         }
@@ -298,9 +303,9 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
         if (loop->IsRunning())
             loop->Exit();
     };
-    BatchRun batch(line.operation, std::move(files), JobCount(iniHandler->GetValue(kJobsKey)), std::move(hooks));
+    BatchRun batch(line.operation, build, std::move(files), JobCount(settings.GetValue(kJobsKey)), std::move(hooks));
     running = &batch;
-    OutputRules rules = OutputRules::FromSettings(*iniHandler);
+    OutputRules rules = OutputRules::FromSettings(settings);
     if (line.outputFolder)
         rules.folder = FileNameFromBytes(*line.outputFolder);
     if (line.keepSubfolders)
@@ -326,7 +331,7 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
     progress.Clear();
     // Whatever else there is to say comes before the summary, which is last.
     if (foundOnPath && settingsExist)
-        iniHandler->Save(settingsFile);
+        settings.Save(settingsFile);
     // Rows that did not reach their reader (a full disk, a closed pipe) are
     // a failure too.
     if (out.Error() != 0) {

@@ -7,8 +7,6 @@
 
 #include <wx/filename.h>
 
-BuildCommand* buildCommand = nullptr;
-
 namespace
 {
 const wxString kForceWav = wxS("--force-wav");

@@ -10,8 +10,6 @@
 #include <wx/intl.h>
 #include <wx/utils.h>
 
-VerifyPath* verifyPath = nullptr;
-
 namespace
 {
 struct ToolPrompt

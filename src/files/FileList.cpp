@@ -9,8 +9,6 @@
 #include <unistd.h>
 #endif
 
-FileList* fileList = nullptr;
-
 namespace
 {
 // Where the extension of the path's file name starts (after its last dot),

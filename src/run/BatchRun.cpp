@@ -10,7 +10,6 @@
 #include "run/Jobs.h"
 #include "run/RunCommand.h"
 #include "run/ToolOutput.h"
-#include "settings/IniHandler.h"
 
 #include <algorithm>
 #include <wx/filename.h>
@@ -106,9 +105,9 @@ void BatchRun::SetClock(Clock clock)
     OwnClock() = std::move(clock);
 }
 
-BatchRun::BatchRun(Operation operation, std::vector<File> files, int jobs, Hooks hooks)
-    : m_operation(operation), m_options(buildCommand->Options()),
-      m_build(std::make_unique<BuildCommand>(buildCommand->With(m_options))),
+BatchRun::BatchRun(Operation operation, const BuildCommand& build, std::vector<File> files, int jobs, Hooks hooks)
+    : m_operation(operation), m_options(build.Options()),
+      m_build(std::make_unique<BuildCommand>(build.With(m_options))),
       m_optionRefusal(OptionRefusal(ModeOf(operation), m_options)), m_hooks(std::move(hooks))
 {
     // The tools, and the file made ready ahead, find the descriptors they

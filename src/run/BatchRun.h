@@ -52,7 +52,9 @@ public:
         std::function<bool(const wxString& key)> toolKnown;
     };
 
-    BatchRun(Operation operation, std::vector<File> files, int jobs, Hooks hooks);
+    // The commands are built as build builds them, with a copy of the
+    // options it has now; the settings it reads must outlive the run.
+    BatchRun(Operation operation, const BuildCommand& build, std::vector<File> files, int jobs, Hooks hooks);
     ~BatchRun() override;
 
     // Where the outputs go; beside each input unless told. Before Start.
