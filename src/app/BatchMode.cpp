@@ -8,7 +8,6 @@
 #include "base/SystemError.h"
 #include "command/FindOnPath.h"
 #include "command/OptionTable.h"
-#include "command/ToolFile.h"
 #include "command/VerifyPath.h"
 #include "files/AudioPaths.h"
 #include "files/FileList.h"
@@ -345,7 +344,7 @@ bool WindowlessRun::LocateTool(const wxString& key)
 {
     if (m_services.tools.IsKnown(key))
         return true;
-    const wxString tool = ToolFileName(ToolBaseName(key));
+    const wxString tool = ToolBaseName(key);
     wxString searchPath;
     wxGetEnv(wxS("PATH"), &searchPath);
     const wxString found = FindOnPath(tool, searchPath);

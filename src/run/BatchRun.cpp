@@ -3,7 +3,6 @@
 #include "base/FileNameBytes.h"
 #include "base/SettingsKeys.h"
 #include "command/BuildCommand.h"
-#include "command/ToolFile.h"
 #include "command/ToolOptions.h"
 #include "command/VerifyPath.h"
 #include "command/WarningRow.h"
@@ -578,8 +577,7 @@ void BatchRun::NotStarted(Item& item)
         if (key.empty()) // refused: its operation's tool
             key = plan.mode == CommandMode::Decode ? kOpusDecKey : kOpusEncKey;
         // Info on what soxi does not read runs the ffprobe beside ffmpeg.
-        tool = ToolFileName(key == kFFmpegKey && plan.mode == CommandMode::Info ? wxString(wxS("ffprobe"))
-                                                                                : ToolBaseName(key));
+        tool = key == kFFmpegKey && plan.mode == CommandMode::Info ? wxString(wxS("ffprobe")) : ToolBaseName(key);
     }
     item.rows.Add(wxString());
     item.rows.Add(DisplayFileName(item.file.path));
