@@ -9,7 +9,7 @@
 #include "support/Shell.h"
 #include "support/UserActions.h"
 #include "ui/FileDialog.h"
-#include "ui/ListBoxRows.h"
+#include "ui/RowList.h"
 #include "ui/ZendrelFrame.h"
 
 #include <algorithm>
@@ -22,6 +22,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,7 +30,6 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/init.h>
-#include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/thread.h>
 #include <wx/timer.h>
@@ -54,12 +54,37 @@ double MillisecondsOf(const std::function<void()>& work)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// The processor time this process spends in work, all its threads
+// together (its child processes not counted), in milliseconds.
+double OwnCpuMilliseconds(const std::function<void()>& work)
+{
+    const auto cpu = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+               (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+    };
+    const double before = cpu();
+    work();
+    return cpu() - before;
+}
+
+// Each of values times factor.
+std::vector<double> Times(std::vector<double> values, double factor)
+{
+    for (double& value : values)
+        value *= factor;
+    return values;
+}
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
+
+std::string Range(const std::vector<double>& values);
 
 struct Row
 {
@@ -155,7 +180,7 @@ public:
         RunEventsUntil([this] { return !frame->IsRunning(); });
     }
 
-    wxListBox* List() { return dynamic_cast<wxListBox*>(FindControl(frame, Control::FilesList)); }
+    RowList* List() { return dynamic_cast<RowList*>(FindControl(frame, Control::FilesList)); }
 
     void AddFiles(const wxArrayString& paths)
     {
@@ -214,12 +239,13 @@ void BenchOperation(Window& window, const std::string& dir, int files, Control b
         for (int i = 0; i < files; ++i)
             unlink((dir + "/track" + std::to_string(i) + outputExt).c_str());
     };
-    std::vector<double> ours, reference;
+    std::vector<double> ours, reference, cpuPerFile;
     const auto measureOurs = [&] {
         removeOutputs();
         window.Click(Control::Clear);
         window.Click(Control::SelectAll);
-        ours.push_back(MillisecondsOf([&] { window.Click(button); }));
+        const double cpu = OwnCpuMilliseconds([&] { ours.push_back(MillisecondsOf([&] { window.Click(button); })); });
+        cpuPerFile.push_back(1000 * cpu / files);
     };
     const auto measureReference = [&] {
         removeOutputs();
@@ -231,7 +257,11 @@ void BenchOperation(Window& window, const std::string& dir, int files, Control b
         }));
     };
     InTurns(runs, measureOurs, measureReference);
-    Report({row.figure, Median(ours), Median(reference), row.referenceName, row.target, row.extra});
+    std::string extra = row.extra.empty() ? "" : row.extra + "; ";
+    char own[160];
+    std::snprintf(own, sizeof own, "runs of %s ms; the window's own processor time %.0f µs a file (%s)",
+                  Range(ours).c_str(), Median(cpuPerFile), Range(cpuPerFile).c_str());
+    Report({row.figure, Median(ours), Median(reference), row.referenceName, row.target, extra + own});
 }
 
 // Makes track0.wav ... in dir, of the given length in seconds.
@@ -333,30 +363,29 @@ void BenchLongLists(const std::string& dir)
         paths.Add(wxString::FromUTF8(path));
     }
     Window window;
-    wxListBox* list = window.List();
+    RowList* list = window.List();
 
     std::vector<double> add, set;
     for (int run = 0; run < kRuns; ++run) {
         window.Click(Control::RemoveAll);
         add.push_back(MillisecondsOf([&] { window.AddFiles(paths); }));
-        list->Clear();
+        list->ClearRows();
         set.push_back(MillisecondsOf([&] {
             for (const wxString& path : paths)
                 if (access(path.fn_str(), R_OK) != 0)
                     std::abort();
-            list->Set(paths);
+            list->SetRows(paths);
         }));
     }
     Report({"Add File(s) of 20,000 existing files", Median(add), Median(set),
-            "the readability test of each file and one wxListBox::Set", 1.2, ""});
+            "the readability test of each file and one fill of the list", 1.2, ""});
 
     std::vector<double> selectAll, gtkSelectAll;
-    GtkTreeSelection* selection = gtk_tree_view_get_selection(list->m_treeview);
+    GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(list->GtkGetTreeView()));
     for (int run = 0; run < kRuns; ++run) {
         window.Click(Control::Clear);
         selectAll.push_back(MillisecondsOf([&] { window.Click(Control::SelectAll); }));
-        wxArrayInt selected;
-        if (list->GetSelections(selected) != count)
+        if (list->SelectedRows().size() != static_cast<size_t>(count))
             std::abort();
         window.Click(Control::Clear);
         gtkSelectAll.push_back(MillisecondsOf([&] { gtk_tree_selection_select_all(selection); }));
@@ -382,12 +411,12 @@ void BenchLongLists(const std::string& dir)
         window.Click(Control::Clear);
         window.Click(Control::SelectAll);
         run20k.push_back(MillisecondsOf([&] { window.Click(Control::Encode); }));
-        if (list->GetCount() != static_cast<unsigned>(count + 2))
+        if (list->RowCount() != static_cast<size_t>(count + 2))
             std::abort();
-        list->Clear();
-        set.push_back(MillisecondsOf([&] { list->Set(lines); }));
+        list->ClearRows();
+        set.push_back(MillisecondsOf([&] { list->SetRows(lines); }));
     }
-    Report({"One tool run printing 20,000 lines", Median(run20k), Median(set), "one wxListBox::Set of 20,000 lines",
+    Report({"One tool run printing 20,000 lines", Median(run20k), Median(set), "one fill of the list with 20,000 lines",
             1.5, ""});
 }
 
@@ -411,27 +440,27 @@ void BenchClearingLongLists(const std::string& dir)
         std::optional<Window> window(std::in_place);
         iniHandler->SetValue("OpusEnc", wxString::FromUTF8(tool));
         window->AddFiles(wxArrayString(1, wxString::FromUTF8(input)));
-        wxListBox* list = window->List();
+        RowList* list = window->List();
         const auto printMost = [&] {
             unlink(output.c_str());
             window->Click(Control::SelectAll);
             window->Click(Control::Encode);
-            if (list->GetCount() < static_cast<unsigned>(most))
+            if (list->RowCount() < static_cast<size_t>(most))
                 std::abort();
         };
         printMost();
         clear.push_back(MillisecondsOf([&] { window->Click(Control::Clear); }));
-        ClearRows(list);
-        fill.push_back(MillisecondsOf([&] { list->Set(many); }));
+        list->ClearRows();
+        fill.push_back(MillisecondsOf([&] { list->SetRows(many); }));
         window->Click(Control::Clear);
         printMost();
         closing.push_back(MillisecondsOf([&] { window.reset(); }));
     }
     unlink(output.c_str());
     Report({"Clear after a tool printed 100,000 lines", Median(clear), Median(fill),
-            "one wxListBox::Set of 100,000 lines", 1.0, ""});
+            "one fill of the list with 100,000 lines", 1.0, ""});
     Report({"Closing the window after a tool printed 100,000 lines", Median(closing), Median(fill),
-            "one wxListBox::Set of 100,000 lines", 1.0, ""});
+            "one fill of the list with 100,000 lines", 1.0, ""});
 }
 
 // Runs a shell command line and gives the milliseconds it took.
@@ -472,14 +501,18 @@ void BenchManyFiles(const std::string& dir)
     {
         double ours[2], reference[2]; // medians for 2,000 and for 4,000 files
         long peakKiB;
+        // The window's own processor time (all its threads, its tools not
+        // counted) per file and per row, in milliseconds, of each run; and
+        // the times of each run.
+        std::vector<double> cpuPerFile[2], cpuPerRow[2], times[2];
     };
     const auto infoInTurn = [&](const std::string& tool) {
         Window window;
         iniHandler->SetValue("SoxiInfo", wxString::FromUTF8(tool));
         iniHandler->SetValue("Jobs", "");
         window.AddFiles(paths(4000));
-        GtkTreeSelection* selection = gtk_tree_view_get_selection(window.List()->m_treeview);
-        std::vector<double> ours[2], reference[2];
+        GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(window.List()->GtkGetTreeView()));
+        std::vector<double> ours[2], reference[2], cpuPerFile[2], cpuPerRow[2];
         ResetPeakMemory();
         for (int run = 0; run < runs; ++run) {
             for (const int turn : {0, 1}) {
@@ -495,24 +528,35 @@ void BenchManyFiles(const std::string& dir)
                     gtk_tree_path_free(first);
                     gtk_tree_path_free(last);
                 }
-                wxArrayInt selected;
-                if (window.List()->GetSelections(selected) != count)
+                if (window.List()->SelectedRows().size() != static_cast<size_t>(count))
                     std::abort();
-                ours[half].push_back(MillisecondsOf([&] { window.Click(Control::Info); }));
+                const double cpu = OwnCpuMilliseconds([&] {
+                    ours[half].push_back(MillisecondsOf([&] { window.Click(Control::Info); }));
+                });
+                cpuPerFile[half].push_back(cpu / count);
+                cpuPerRow[half].push_back(cpu / static_cast<double>(window.List()->RowCount()));
                 reference[half].push_back(ShellMilliseconds(xargs(count, ShellQuote(tool))));
             }
         }
-        return InTurn{
-            {Median(ours[0]), Median(ours[1])}, {Median(reference[0]), Median(reference[1])}, PeakKiBOfSelf()};
+        return InTurn{{Median(ours[0]), Median(ours[1])},
+                      {Median(reference[0]), Median(reference[1])},
+                      PeakKiBOfSelf(),
+                      {cpuPerFile[0], cpuPerFile[1]},
+                      {cpuPerRow[0], cpuPerRow[1]},
+                      {ours[0], ours[1]}};
     };
 
     const InTurn soxi = infoInTurn("/usr/bin/soxi");
     char extra[128];
     std::snprintf(extra, sizeof extra, "peak memory %ld KiB", soxi.peakKiB);
     Report({"Info over 2000 small WAV files, default Jobs", soxi.ours[0], soxi.reference[0],
-            "xargs -P<cores> soxi on the same files", 1.3, ""});
+            "xargs -P<cores> soxi on the same files", 1.15, "runs of " + Range(soxi.times[0]) + " ms"});
     Report({"Info over 4000 small WAV files, default Jobs", soxi.ours[1], soxi.reference[1],
-            "xargs -P<cores> soxi on the same files", 1.3, extra});
+            "xargs -P<cores> soxi on the same files", 1.15, std::string(extra) + "; runs of " + Range(soxi.times[1]) + " ms"});
+    Report({"The window's own processor time a file, Info over 2,000 files", 1000 * Median(soxi.cpuPerFile[0]), 400,
+            "the budget a file", 1.0, "runs of " + Range(Times(soxi.cpuPerFile[0], 1000)) + " µs", "µs"});
+    Report({"The window's own processor time a row, Info over 2,000 files", 1000 * Median(soxi.cpuPerRow[0]), 5,
+            "the budget a row", 1.0, "runs of " + Range(Times(soxi.cpuPerRow[0], 1000)) + " µs", "µs"});
     Report({"Info over 4,000 files against 2,000", soxi.ours[1], soxi.ours[0], "Info over 2,000 files", 2.1, ""});
 
     // A stand-in tool that exits at once: what the program adds per file,
@@ -521,7 +565,9 @@ void BenchManyFiles(const std::string& dir)
     Shell("printf '#!/bin/sh\\n' > " + ShellQuote(quick) + " && chmod +x " + ShellQuote(quick));
     const InTurn stand = infoInTurn(quick);
     Report({"A tool that exits at once, 2,000 files", stand.ours[0], stand.reference[0],
-            "xargs -P<cores> on the same files", 1.3, ""});
+            "xargs -P<cores> on the same files", 1.15, "runs of " + Range(stand.times[0]) + " ms"});
+    Report({"The window's own processor time a file, a tool that exits at once", 1000 * Median(stand.cpuPerFile[0]),
+            400, "the budget a file", 1.0, "runs of " + Range(Times(stand.cpuPerFile[0], 1000)) + " µs", "µs"});
     Report({"A tool that exits at once, 4,000 files against 2,000", stand.ours[1], stand.ours[0],
             "the same over 2,000 files", 2.1, ""});
 }
@@ -733,7 +779,7 @@ void BenchEndlessTool(const std::string& dir)
     window.Pump();
     const double peakMiB = static_cast<double>(PeakKiBOfSelf()) / 1024;
     char extra[160];
-    std::snprintf(extra, sizeof extra, "%u rows shown; %.1f MiB before the run", window.List()->GetCount(),
+    std::snprintf(extra, sizeof extra, "%zu rows shown; %.1f MiB before the run", window.List()->RowCount(),
                   static_cast<double>(before) / 1024);
     Report({"Peak memory while a tool prints without end for 3 s", peakMiB, 150, "the budget for the whole program",
             1.0, extra, "MiB"});

@@ -8,7 +8,6 @@
 #include "base/SystemError.h"
 #include "command/FindOnPath.h"
 #include "command/OptionTable.h"
-#include "command/ToolFile.h"
 #include "command/VerifyPath.h"
 #include "files/AudioPaths.h"
 #include "files/FileList.h"
@@ -172,7 +171,7 @@ namespace
 // What is said of the first option of the run's tool, as stored or given,
 // whose field holds a value the tool does not take; empty when there is
 // none.
-wxString WrongValue(const CommandLine& line)
+wxString WrongValue(const CommandLine& line, const IniHandler& settings)
 {
     const CommandMode mode = ModeOf(line.operation);
     // What the settings hold was said once already, as they were applied.
@@ -181,7 +180,7 @@ wxString WrongValue(const CommandLine& line)
         const OptionRule& rule = kOptionRules[i];
         if (rule.mode != mode || !rule.HasField())
             continue;
-        OptionState state = LoadOptionState(*iniHandler, rule);
+        OptionState state = LoadOptionState(settings, rule);
         for (const CommandLine::Option& option : line.options)
             if (option.rule == i)
                 state = option.state;
@@ -193,6 +192,249 @@ wxString WrongValue(const CommandLine& line)
     }
     return wxString();
 }
+
+// Standard output and error, the progress line and the program's messages,
+// as long as this lives.
+struct Console
+{
+    Stream out{STDOUT_FILENO};
+    Stream err{STDERR_FILENO};
+    ProgressLine progress{err};
+    MessagesToStream messages{err, progress};
+
+    // A message of the program's own, on standard error.
+    void Say(const wxString& message) { err.Write("zendrel: " + message + "\n"); }
+};
+
+// The service objects a run is handed (app/Services.h).
+struct Services
+{
+    IniHandler& settings;
+    CommandArgs& options;
+    const VerifyPath& tools;
+    const BuildCommand& build;
+};
+
+// One operation over the files of a command line, on the console.
+class WindowlessRun
+{
+public:
+    WindowlessRun(const CommandLine& line, const Services& services, Console& console)
+        : m_line(line), m_services(services), m_console(console)
+    {
+    }
+
+    // The exit status; *signal is set as RunWithoutWindow says.
+    int Run(int* signal);
+
+private:
+    // Reads the settings file; false, said, when the one named is not there.
+    bool LoadSettings();
+    // The options the window would open with, and over them those given;
+    // false, said, when one holds a value its tool does not take.
+    bool ApplyOptions();
+    // The files the names stand for. What is missing, or cannot be read, is
+    // said and fails the run.
+    std::vector<BatchRun::File> ListFiles();
+    // A tool as stored, else the one on PATH, which is then remembered.
+    bool LocateTool(const wxString& key);
+    BatchRun::Hooks MakeHooks(wxEventLoopBase& loop);
+    // The rules of the settings, and over them those given.
+    OutputRules Rules() const;
+    // A signal stops the run as Escape does; the process then ends by it.
+    void StopOnSignals(BatchRun& batch, int* signal);
+    // Holds the signals back for the rest of the process's life and ends
+    // what is left of the run.
+    void HoldSignals(int* signal);
+    // What is left to say once the run is over.
+    void Finish(const BatchRun& batch);
+
+    const CommandLine& m_line;
+    Services m_services;
+    Console& m_console;
+    wxString m_settingsFile;
+    bool m_settingsExist = false;
+    int m_status = 0;
+    std::set<wxString> m_notFound;
+    bool m_foundOnPath = false;
+    bool m_finished = false;
+    BatchRun* m_running = nullptr;
+    std::unique_ptr<SignalPipe> m_signals;
+};
+
+int WindowlessRun::Run(int* signal)
+{
+    if (!LoadSettings() || !ApplyOptions())
+        return 2;
+    std::vector<BatchRun::File> files = ListFiles();
+    std::unique_ptr<wxEventLoopBase> loop(wxAppConsole::GetInstance()->GetTraits()->CreateEventLoop());
+    BatchRun batch(m_line.operation, m_services.build, std::move(files),
+                   JobCount(m_services.settings.GetValue(kJobsKey)), MakeHooks(*loop));
+    m_running = &batch;
+    batch.SetOutputRules(Rules());
+    StopOnSignals(batch, signal);
+    batch.Start();
+    if (!m_finished)
+        loop->Run();
+    m_console.progress.Clear();
+    Finish(batch);
+    HoldSignals(signal);
+    return m_status;
+}
+
+bool WindowlessRun::LoadSettings()
+{
+    // The settings file is read, and updated, only where there is one: this
+    // mode makes none of its own in whatever folder it runs in.
+    m_settingsFile = m_line.settingsFile ? FileNameFromBytes(*m_line.settingsFile) : kIniFile;
+    m_settingsExist = wxFileName::Exists(m_settingsFile);
+    if (m_line.settingsFile && !m_settingsExist) {
+        m_console.Say(wxString::Format(_("the settings file %s does not exist"), DisplayFileName(m_settingsFile)));
+        return false;
+    }
+    m_services.settings.Load(m_settingsFile);
+    return true;
+}
+
+bool WindowlessRun::ApplyOptions()
+{
+    ApplyStoredOptions(m_services.settings, m_services.options);
+    for (const CommandLine::Option& option : m_line.options)
+        ApplyOptionState(m_services.options, kOptionRules[option.rule], option.state);
+    // A value its tool does not take runs nothing, as in the window.
+    if (const wxString wrong = WrongValue(m_line, m_services.settings); !wrong.empty()) {
+        m_console.Say(wrong);
+        return false;
+    }
+    return true;
+}
+
+std::vector<BatchRun::File> WindowlessRun::ListFiles()
+{
+    wxArrayString names;
+    for (const std::string& name : m_line.files)
+        names.Add(FileNameFromBytes(name));
+    const ExpandedPaths expanded = ExpandPaths(names);
+    for (const wxString& missing : expanded.missing) {
+        // A name in a folder that may not be searched is there, but cannot
+        // be reached: the system says why.
+        struct stat info;
+        const int why = stat(FileNameBytes(missing).c_str(), &info) != 0 ? errno : 0;
+        if (why != 0 && why != ENOENT && why != ENOTDIR)
+            m_console.Say(wxString::Format("%s: %s", DisplayFileName(missing), SystemErrorText(why)));
+        else
+            m_console.Say(wxString::Format(_("%s: no such file or folder"), DisplayFileName(missing)));
+        m_status = 1;
+    }
+    for (const wxString& folder : expanded.withoutAudio)
+        m_console.Say(wxString::Format(_("No audio files in %s"), DisplayFileName(folder)));
+    // What a folder holds that cannot be read is not converted: said, and
+    // counted as a failure.
+    for (const wxString& folder : expanded.unreadable) {
+        m_console.Say(wxString::Format(_("%s: the folder cannot be read"), DisplayFileName(folder)));
+        m_status = 1;
+    }
+    std::vector<BatchRun::File> files;
+    for (const wxString& path : expanded.files)
+        files.push_back({path, FileList::TypeOf(path)});
+    return files;
+}
+
+bool WindowlessRun::LocateTool(const wxString& key)
+{
+    if (m_services.tools.IsKnown(key))
+        return true;
+    const wxString tool = ToolBaseName(key);
+    wxString searchPath;
+    wxGetEnv(wxS("PATH"), &searchPath);
+    const wxString found = FindOnPath(tool, searchPath);
+    if (!found.empty() && m_services.settings.SetValue(key, found)) {
+        m_foundOnPath = true;
+        return true;
+    }
+    // Each file that needs ffmpeg says so in its own row.
+    if (m_notFound.insert(key).second && key != kFFmpegKey) {
+        m_console.progress.Clear();
+        m_console.Say(wxString::Format(_("%s is not on PATH; its files are skipped"), tool));
+    }
+    return false;
+}
+
+BatchRun::Hooks WindowlessRun::MakeHooks(wxEventLoopBase& loop)
+{
+    BatchRun::Hooks hooks;
+    hooks.toolKnown = [this](const wxString& key) { return m_services.tools.IsKnown(key); };
+    hooks.locateTool = [this](const wxString& key) { return LocateTool(key); };
+    hooks.appendRows = [this](size_t, const wxArrayString& rows) {
+        wxString text;
+        for (const wxString& row : rows)
+            text << row << '\n';
+        m_console.progress.Clear();
+        m_console.out.Write(text);
+    };
+    hooks.changed = [this] {
+        if (m_running)
+            m_console.progress.Show(m_running->ProgressText());
+    };
+    hooks.finished = [this, &loop] {
+        m_finished = true;
+        if (loop.IsRunning())
+            loop.Exit();
+    };
+    return hooks;
+}
+
+OutputRules WindowlessRun::Rules() const
+{
+    OutputRules rules = OutputRules::FromSettings(m_services.settings);
+    if (m_line.outputFolder)
+        rules.folder = FileNameFromBytes(*m_line.outputFolder);
+    if (m_line.keepSubfolders)
+        rules.keepSubfolders = *m_line.keepSubfolders;
+    if (m_line.ifExists)
+        rules.ifExists = *m_line.ifExists;
+    return rules;
+}
+
+void WindowlessRun::StopOnSignals(BatchRun& batch, int* signal)
+{
+    m_signals = std::make_unique<SignalPipe>([this, &batch, signal](int caught) {
+        if (*signal == 0)
+            *signal = caught;
+        m_console.out.SignalCame();
+        m_console.err.SignalCame();
+        batch.Stop();
+    });
+    m_console.out.WakeOn(m_signals->Descriptor());
+    m_console.err.WakeOn(m_signals->Descriptor());
+}
+
+void WindowlessRun::HoldSignals(int* signal)
+{
+    // The process ends by the first signal that came, also after the run,
+    // and only once nothing of the run is left.
+    if (const int late = m_signals->Hold(); *signal == 0)
+        *signal = late;
+    ToolProcess::EndLeftovers();
+    m_signals.reset();
+}
+
+void WindowlessRun::Finish(const BatchRun& batch)
+{
+    // Whatever else there is to say comes before the summary, which is last.
+    if (m_foundOnPath && m_settingsExist)
+        m_services.settings.Save(m_settingsFile);
+    // Rows that did not reach their reader (a full disk, a closed pipe) are
+    // a failure too.
+    if (m_console.out.Error() != 0) {
+        m_console.Say(
+            wxString::Format(_("the rows could not be written (%s)"), SystemErrorText(m_console.out.Error())));
+        m_status = 1;
+    }
+    m_console.err.Write(batch.SummaryText() + "\n");
+    if (!batch.AllDoneOrRefused())
+        m_status = 1;
+}
 } // namespace
 
 int RunWithoutWindow(const CommandLine& line, int* signal)
@@ -202,148 +444,10 @@ int RunWithoutWindow(const CommandLine& line, int* signal)
     // the tools' lines go out again as they came.
     UseToolkitFileNameRule();
     ReadToolLinesInLocale();
-    Stream out(STDOUT_FILENO), err(STDERR_FILENO);
-    ProgressLine progress(err);
-    MessagesToStream messages(err, progress);
+    Console console;
     CreateServices();
-    // The settings file is read, and updated, only where there is one: this
-    // mode makes none of its own in whatever folder it runs in.
-    const wxString settingsFile = line.settingsFile ? FileNameFromBytes(*line.settingsFile) : kIniFile;
-    const bool settingsExist = wxFileName::Exists(settingsFile);
-    if (line.settingsFile && !settingsExist) {
-        err.Write("zendrel: " +
-                  wxString::Format(_("the settings file %s does not exist"), DisplayFileName(settingsFile)) + "\n");
-        DestroyServices();
-        return 2;
-    }
-    iniHandler->Load(settingsFile);
-    // The options the window would open with, and over them those given.
-    ApplyStoredOptions(*iniHandler, *commandArgs);
-    for (const CommandLine::Option& option : line.options)
-        ApplyOptionState(*commandArgs, kOptionRules[option.rule], option.state);
-    // A value its tool does not take runs nothing, as in the window.
-    if (const wxString wrong = WrongValue(line); !wrong.empty()) {
-        err.Write("zendrel: " + wrong + "\n");
-        DestroyServices();
-        return 2;
-    }
-
-    wxArrayString names;
-    for (const std::string& name : line.files)
-        names.Add(FileNameFromBytes(name));
-    const ExpandedPaths expanded = ExpandPaths(names);
-    int status = 0;
-    for (const wxString& missing : expanded.missing) {
-        // A name in a folder that may not be searched is there, but cannot
-        // be reached: the system says why.
-        struct stat info;
-        const int why = stat(FileNameBytes(missing).c_str(), &info) != 0 ? errno : 0;
-        if (why != 0 && why != ENOENT && why != ENOTDIR)
-            err.Write(wxString::Format("zendrel: %s: %s\n", DisplayFileName(missing), SystemErrorText(why)));
-        else
-            err.Write("zendrel: " + wxString::Format(_("%s: no such file or folder"), DisplayFileName(missing)) + "\n");
-        status = 1;
-    }
-    for (const wxString& folder : expanded.withoutAudio)
-        err.Write("zendrel: " + wxString::Format(_("No audio files in %s"), DisplayFileName(folder)) + "\n");
-    // What a folder holds that cannot be read is not converted: said, and
-    // counted as a failure.
-    for (const wxString& folder : expanded.unreadable) {
-        err.Write("zendrel: " + wxString::Format(_("%s: the folder cannot be read"), DisplayFileName(folder)) + "\n");
-        status = 1;
-    }
-    std::vector<BatchRun::File> files;
-    for (const wxString& path : expanded.files)
-        files.push_back({path, FileList::TypeOf(path)});
-
-    std::set<wxString> notFound;
-    bool foundOnPath = false;
-    bool finished = false;
-    std::unique_ptr<wxEventLoopBase> loop(wxAppConsole::GetInstance()->GetTraits()->CreateEventLoop());
-
-    BatchRun::Hooks hooks;
-    hooks.toolKnown = [](const wxString& key) { return verifyPath->IsKnown(key); };
-    hooks.locateTool = [&](const wxString& key) {
-        if (verifyPath->IsKnown(key))
-            return true;
-        const wxString tool = ToolFileName(ToolBaseName(key));
-        wxString searchPath;
-        wxGetEnv(wxS("PATH"), &searchPath);
-        const wxString found = FindOnPath(tool, searchPath);
-        if (!found.empty() && iniHandler->SetValue(key, found)) {
-            foundOnPath = true;
-            return true;
-        }
-        // Each file that needs ffmpeg says so in its own row.
-        if (notFound.insert(key).second && key != kFFmpegKey) {
-            progress.Clear();
-            err.Write("zendrel: " + wxString::Format(_("%s is not on PATH; its files are skipped"), tool) + "\n");
-        }
-        return false;
-    };
-    hooks.appendRows = [&](size_t, const wxArrayString& rows) {
-        wxString text;
-        for (const wxString& row : rows)
-            text << row << '\n';
-        progress.Clear();
-        out.Write(text);
-    };
-    BatchRun* running = nullptr;
-    hooks.changed = [&] {
-        if (running)
-            progress.Show(running->ProgressText());
-    };
-    hooks.finished = [&] {
-        finished = true;
-        if (loop->IsRunning())
-            loop->Exit();
-    };
-    BatchRun batch(line.operation, std::move(files), JobCount(iniHandler->GetValue(kJobsKey)), std::move(hooks));
-    running = &batch;
-    OutputRules rules = OutputRules::FromSettings(*iniHandler);
-    if (line.outputFolder)
-        rules.folder = FileNameFromBytes(*line.outputFolder);
-    if (line.keepSubfolders)
-        rules.keepSubfolders = *line.keepSubfolders;
-    if (line.ifExists)
-        rules.ifExists = *line.ifExists;
-    batch.SetOutputRules(rules);
-
-    // A signal stops the run as Escape does; the process then ends by it.
-    auto signalPipe = std::make_unique<SignalPipe>([&](int caught) {
-        if (*signal == 0)
-            *signal = caught;
-        out.SignalCame();
-        err.SignalCame();
-        batch.Stop();
-    });
-    out.WakeOn(signalPipe->Descriptor());
-    err.WakeOn(signalPipe->Descriptor());
-
-    batch.Start();
-    if (!finished)
-        loop->Run();
-    progress.Clear();
-    // Whatever else there is to say comes before the summary, which is last.
-    if (foundOnPath && settingsExist)
-        iniHandler->Save(settingsFile);
-    // Rows that did not reach their reader (a full disk, a closed pipe) are
-    // a failure too.
-    if (out.Error() != 0) {
-        err.Write("zendrel: " +
-                  wxString::Format(_("the rows could not be written (%s)"), SystemErrorText(out.Error())) + "\n");
-        status = 1;
-    }
-    err.Write(batch.SummaryText() + "\n");
-    if (!batch.AllDoneOrRefused())
-        status = 1;
-
-    // The process ends by the first signal that came, also after the run,
-    // and only once nothing of the run is left.
-    if (const int late = signalPipe->Hold(); *signal == 0)
-        *signal = late;
-    ToolProcess::EndLeftovers();
-    signalPipe.reset();
+    const int status =
+        WindowlessRun(line, {*iniHandler, *commandArgs, *verifyPath, *buildCommand}, console).Run(signal);
     DestroyServices();
     return status;
 }

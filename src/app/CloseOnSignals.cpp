@@ -1,20 +1,16 @@
 #include "app/CloseOnSignals.h"
 
+#include "app/SignalPipe.h"
 #include "ui/ModalDialogs.h"
 #include "ui/RowMenu.h"
 #include "ui/ZendrelFrame.h"
 
 #include <wx/app.h>
 
-#ifdef __UNIX__
-#include "app/SignalPipe.h"
-#endif
-
 namespace
 {
 int receivedSignal = 0;
 
-#ifdef __UNIX__
 void CloseWindows()
 {
     for (wxWindow* window : wxTopLevelWindows) {
@@ -78,17 +74,14 @@ void OnSignal(int signal)
     closing = true;
     ContinueClosing();
 }
-#endif
 } // namespace
 
 void CloseOnSignals()
 {
-#ifdef __UNIX__
     // Caught for the rest of the process's life.
     static SignalPipe* const signals = new SignalPipe(OnSignal);
     if (signals->IsOk())
         Dialogs();
-#endif
 }
 
 int ReceivedSignal()

@@ -133,9 +133,10 @@ CommandLine Answer(CommandLine::Action action)
     line.action = action;
     return line;
 }
-} // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args)
+// What getopt_long is given: the program's own options, the window's
+// (WindowOptionFlags) and the toolkit's, ended by an empty entry.
+std::vector<option> LongOptions()
 {
     std::vector<option> options = {
         {"help", no_argument, nullptr, kHelp},
@@ -161,7 +162,151 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         options.push_back({kToolkitOptions[i].name, kToolkitOptions[i].takesValue ? required_argument : no_argument,
                            nullptr, kToolkit + static_cast<int>(i)});
     options.push_back({nullptr, 0, nullptr, 0});
+    return options;
+}
 
+// Reads one of the program's own options into line, with its value;
+// gives the answer when it ends the reading.
+std::optional<CommandLine> ReadOwnOption(int code, const char* value, CommandLine& line, bool& operationGiven)
+{
+    switch (code) {
+    case kHelp:
+        return Answer(CommandLine::Action::ShowHelp);
+    case kVersion:
+        return Answer(CommandLine::Action::ShowVersion);
+    case kJobs:
+        line.jobs = JobsValue(value);
+        if (line.jobs == 0)
+            // The number goes in first; the argument, which may be
+            // any bytes, after it in the "%s" kept.
+            return Refused(Message(
+                wxString::Format(_("--jobs takes a whole number from 1 to %d, not '%s'"), kMaxJobs, "%s"), value));
+        break;
+    case kEncode:
+    case kDecode:
+    case kInfo: {
+        const Operation operation = code == kEncode   ? Operation::Encode
+                                    : code == kDecode ? Operation::Decode
+                                                      : Operation::Info;
+        if (operationGiven && operation != line.operation)
+            return Refused(Message(_("only one of --encode, --decode and --info may be given")));
+        operationGiven = true;
+        line.operation = operation;
+        break;
+    }
+    case kOutputFolder:
+        if (!*value)
+            return Refused(Message(_("--output-folder needs a folder")));
+        line.outputFolder = value;
+        break;
+    case kKeepSubfolders:
+    case kNoKeepSubfolders:
+        line.keepSubfolders = code == kKeepSubfolders;
+        break;
+    case kSettings:
+        if (!*value)
+            return Refused(Message(_("--settings needs a file")));
+        line.settingsFile = value;
+        break;
+    case kIfExists: {
+        IfExists ifExists;
+        if (!IfExistsFromName(wxString::FromUTF8(value), &ifExists))
+            return Refused(Message(_("--if-exists takes skip or number, not '%s'"), value));
+        line.ifExists = ifExists;
+        break;
+    }
+    }
+    return std::nullopt;
+}
+
+// An option given last without the value it takes.
+CommandLine MissingValue(const std::string& given)
+{
+    return Refused(Message(optopt == kJobs ? _("option '%s' needs a number") : _("option '%s' needs a value"), given));
+}
+
+// An option the program does not know. A long option is named by its
+// argument, which getopt_long has passed; a short one, which it may not
+// have passed yet when more letters follow it ("-x.wav"), by its letter.
+CommandLine UnknownOption(const std::vector<char*>& argv, int argc)
+{
+    const std::string last = argv[optind - 1];
+    const std::string next = optind < argc ? argv[optind] : "";
+    const bool inShortCluster = optopt != 0 && next.size() > 1 && next[0] == '-' && next[1] != '-' &&
+                                next.find(static_cast<char>(optopt)) != std::string::npos;
+    const bool isLong = last.rfind("--", 0) == 0 && !inShortCluster;
+    return Refused(
+        Message(_("unrecognized option '%s'"), isLong ? last : std::string("-") + static_cast<char>(optopt)));
+}
+
+// Reads a flag of the window's options, with its value, into line; gives
+// the refusal of a value the option does not take.
+std::optional<CommandLine> ReadWindowOption(const WindowOptionFlag& flag, const char* value, CommandLine& line)
+{
+    const OptionRule& rule = kOptionRules[flag.rule];
+    OptionState state = DefaultOptionState(rule);
+    state.ticked = true;
+    if (flag.pick != wxNOT_FOUND) {
+        state.pick = flag.pick;
+    } else if (rule.argument == Argument::ChoiceValue) {
+        state.pick = wxNOT_FOUND;
+        for (size_t item = 0; item < rule.items.size(); ++item)
+            if (value == std::string(rule.items[item]))
+                state.pick = static_cast<int>(item);
+        if (state.pick == wxNOT_FOUND) {
+            std::string items;
+            for (const char* item : rule.items)
+                items += (items.empty() ? "" : ", ") + std::string(item);
+            // TRANSLATORS: an option (--comp), the values it
+            // takes, then the value given.
+            return Refused(Message(wxString::Format(_("--%s takes one of %s, not '%s'"), wxString::FromUTF8(flag.name),
+                                                    wxString::FromUTF8(items), "%s"),
+                                   value));
+        }
+    } else if (rule.HasField()) {
+        // A field's text as the window's settings keep it: no
+        // line break, and no more than the field holds.
+        const wxString text = wxString::FromUTF8(value);
+        if (text.empty() && *value)
+            return Refused(Message(_("option '%s' needs text"), "--" + flag.name));
+        if (text.find_first_of(wxS("\r\n")) != wxString::npos || (rule.maxLength && text.length() > rule.maxLength))
+            return Refused(Message(_("option '%s' takes no such text"), "--" + flag.name));
+        state.text = text;
+    }
+    line.options.push_back({flag.rule, state});
+    return std::nullopt;
+}
+
+// Sets aside one of the toolkit's options, with its value, for the toolkit.
+void KeepToolkitOption(int code, const char* value, CommandLine& line)
+{
+    const auto& toolkit = kToolkitOptions[code - kToolkit];
+    line.toolkitArgs.push_back(std::string("--") + toolkit.name);
+    if (toolkit.takesValue)
+        line.toolkitArgs.push_back(value);
+}
+
+// The line read in full: refused when its options do not go together, else
+// what it asks for.
+CommandLine Checked(CommandLine line, bool operationGiven)
+{
+    const bool outputRulesGiven = line.outputFolder || line.keepSubfolders || line.ifExists;
+    if (outputRulesGiven && (!operationGiven || line.operation == Operation::Info))
+        return Refused(Message(_("--output-folder, --keep-subfolders and --if-exists go with --encode or --decode")));
+    if ((!line.options.empty() || line.settingsFile) && !operationGiven)
+        return Refused(Message(_("the options of the tools and --settings go with --encode, --decode or --info")));
+    if (operationGiven) {
+        if (line.files.empty())
+            return Refused(Message(_("%s needs files or folders"), OptionOf(line.operation)));
+        line.action = CommandLine::Action::RunWithoutWindow;
+    }
+    return line;
+}
+} // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args)
+{
+    std::vector<option> options = LongOptions();
     // getopt_long reorders its copy of the arguments: the names end up last.
     std::vector<std::string> copy{"zendrel"};
     copy.insert(copy.end(), args.begin(), args.end());
@@ -179,126 +324,23 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         const int code = getopt_long(argc, argv.data(), ":h", options.data(), nullptr);
         if (code == -1)
             break;
-        switch (code) {
-        case kHelp:
-            return Answer(CommandLine::Action::ShowHelp);
-        case kVersion:
-            return Answer(CommandLine::Action::ShowVersion);
-        case kJobs:
-            line.jobs = JobsValue(optarg);
-            if (line.jobs == 0)
-                // The number goes in first; the argument, which may be
-                // any bytes, after it in the "%s" kept.
-                return Refused(Message(
-                    wxString::Format(_("--jobs takes a whole number from 1 to %d, not '%s'"), kMaxJobs, "%s"), optarg));
-            break;
-        case kEncode:
-        case kDecode:
-        case kInfo: {
-            const Operation operation = code == kEncode   ? Operation::Encode
-                                        : code == kDecode ? Operation::Decode
-                                                          : Operation::Info;
-            if (operationGiven && operation != line.operation)
-                return Refused(Message(_("only one of --encode, --decode and --info may be given")));
-            operationGiven = true;
-            line.operation = operation;
-            break;
-        }
-        case kOutputFolder:
-            if (!*optarg)
-                return Refused(Message(_("--output-folder needs a folder")));
-            line.outputFolder = optarg;
-            break;
-        case kKeepSubfolders:
-        case kNoKeepSubfolders:
-            line.keepSubfolders = code == kKeepSubfolders;
-            break;
-        case kSettings:
-            if (!*optarg)
-                return Refused(Message(_("--settings needs a file")));
-            line.settingsFile = optarg;
-            break;
-        case kIfExists: {
-            IfExists ifExists;
-            if (!IfExistsFromName(wxString::FromUTF8(optarg), &ifExists))
-                return Refused(Message(_("--if-exists takes skip or number, not '%s'"), optarg));
-            line.ifExists = ifExists;
-            break;
-        }
-        case ':':
-            return Refused(Message(optopt == kJobs ? _("option '%s' needs a number") : _("option '%s' needs a value"),
-                                   argv[optind - 1]));
-        case '?': {
-            // A long option is named by its argument, which getopt_long has
-            // passed; a short one, which it may not have passed yet when
-            // more letters follow it ("-x.wav"), by its letter.
-            const std::string last = argv[optind - 1];
-            const std::string next = optind < argc ? argv[optind] : "";
-            const bool inShortCluster = optopt != 0 && next.size() > 1 && next[0] == '-' && next[1] != '-' &&
-                                        next.find(static_cast<char>(optopt)) != std::string::npos;
-            const bool isLong = last.rfind("--", 0) == 0 && !inShortCluster;
-            return Refused(
-                Message(_("unrecognized option '%s'"), isLong ? last : std::string("-") + static_cast<char>(optopt)));
-        }
-        default: {
-            if (code >= kWindowOption && code < kToolkit) {
-                const WindowOptionFlag& flag = windowFlags[static_cast<size_t>(code - kWindowOption)];
-                const OptionRule& rule = kOptionRules[flag.rule];
-                OptionState state = DefaultOptionState(rule);
-                state.ticked = true;
-                if (flag.pick != wxNOT_FOUND) {
-                    state.pick = flag.pick;
-                } else if (rule.argument == Argument::ChoiceValue) {
-                    state.pick = wxNOT_FOUND;
-                    for (size_t item = 0; item < rule.items.size(); ++item)
-                        if (optarg == std::string(rule.items[item]))
-                            state.pick = static_cast<int>(item);
-                    if (state.pick == wxNOT_FOUND) {
-                        std::string items;
-                        for (const char* item : rule.items)
-                            items += (items.empty() ? "" : ", ") + std::string(item);
-                        // TRANSLATORS: an option (--comp), the values it
-                        // takes, then the value given.
-                        return Refused(
-                            Message(wxString::Format(_("--%s takes one of %s, not '%s'"), wxString::FromUTF8(flag.name),
-                                                     wxString::FromUTF8(items), "%s"),
-                                    optarg));
-                    }
-                } else if (rule.HasField()) {
-                    // A field's text as the window's settings keep it: no
-                    // line break, and no more than the field holds.
-                    const wxString text = wxString::FromUTF8(optarg);
-                    if (text.empty() && *optarg)
-                        return Refused(Message(_("option '%s' needs text"), "--" + flag.name));
-                    if (text.find_first_of(wxS("\r\n")) != wxString::npos ||
-                        (rule.maxLength && text.length() > rule.maxLength))
-                        return Refused(Message(_("option '%s' takes no such text"), "--" + flag.name));
-                    state.text = text;
-                }
-                line.options.push_back({flag.rule, state});
-                break;
-            }
-            const auto& toolkit = kToolkitOptions[code - kToolkit];
-            line.toolkitArgs.push_back(std::string("--") + toolkit.name);
-            if (toolkit.takesValue)
-                line.toolkitArgs.push_back(optarg);
-            break;
-        }
-        }
+        std::optional<CommandLine> answer;
+        if (code == ':')
+            answer = MissingValue(argv[optind - 1]);
+        else if (code == '?')
+            answer = UnknownOption(argv, argc);
+        else if (code >= kToolkit)
+            KeepToolkitOption(code, optarg, line);
+        else if (code >= kWindowOption)
+            answer = ReadWindowOption(WindowOptionFlags()[static_cast<size_t>(code - kWindowOption)], optarg, line);
+        else
+            answer = ReadOwnOption(code, optarg, line, operationGiven);
+        if (answer)
+            return *answer;
     }
     for (int i = optind; i < argc; ++i)
         line.files.push_back(argv[static_cast<size_t>(i)]);
-    const bool outputRulesGiven = line.outputFolder || line.keepSubfolders || line.ifExists;
-    if (outputRulesGiven && (!operationGiven || line.operation == Operation::Info))
-        return Refused(Message(_("--output-folder, --keep-subfolders and --if-exists go with --encode or --decode")));
-    if ((!line.options.empty() || line.settingsFile) && !operationGiven)
-        return Refused(Message(_("the options of the tools and --settings go with --encode, --decode or --info")));
-    if (operationGiven) {
-        if (line.files.empty())
-            return Refused(Message(_("%s needs files or folders"), OptionOf(line.operation)));
-        line.action = CommandLine::Action::RunWithoutWindow;
-    }
-    return line;
+    return Checked(std::move(line), operationGiven);
 }
 
 std::string UsageText()

@@ -1,19 +1,14 @@
 #include "app/InheritedState.h"
 
-#include <wx/defs.h>
-
-#ifdef __UNIX__
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <initializer_list>
 #include <pthread.h>
 #include <unistd.h>
-#endif
 
 void OpenClosedStandardDescriptors()
 {
-#ifdef __UNIX__
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
             continue;
@@ -21,12 +16,10 @@ void OpenClosedStandardDescriptors()
         // open by now. It stays open for the program's life.
         [[maybe_unused]] const int null = open("/dev/null", O_RDWR);
     }
-#endif
 }
 
 void ResetInheritedSignals()
 {
-#ifdef __UNIX__
     // With SIGCHLD ignored the kernel reaps the tools itself, and the runner
     // could not learn that they ended. The closing signals are caught once
     // the window is up; until then they end the program as usual.
@@ -43,5 +36,4 @@ void ResetInheritedSignals()
     for (int signal : {SIGCHLD, SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGXFSZ})
         sigaddset(&signals, signal);
     pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
-#endif
 }

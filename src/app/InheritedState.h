@@ -1,7 +1,7 @@
 #pragma once
 
 // What the program inherits from whatever started it, made sound before
-// anything else runs. Unix only; elsewhere they do nothing.
+// anything else runs.
 
 // Standard input, output and error that are closed are opened on /dev/null,
 // so that no descriptor opened later (the display connection above all)

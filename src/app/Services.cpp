@@ -7,6 +7,13 @@
 #include "run/RunCommand.h"
 #include "settings/IniHandler.h"
 
+IniHandler* iniHandler = nullptr;
+VerifyPath* verifyPath = nullptr;
+FileList* fileList = nullptr;
+CommandArgs* commandArgs = nullptr;
+BuildCommand* buildCommand = nullptr;
+RunCommand* runCommand = nullptr;
+
 namespace
 {
 template <typename T, typename... Uses> void CreateOne(T*& service, Uses&... uses)

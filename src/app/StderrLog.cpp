@@ -1,17 +1,12 @@
 #include "app/StderrLog.h"
 
-#ifdef __UNIX__
 #include <cerrno>
 #include <climits>
 #include <poll.h>
 #include <unistd.h>
-#else
-#include <cstdio>
-#endif
 
 size_t WriteWithoutWaiting(int fd, const char* data, size_t size)
 {
-#ifdef __UNIX__
     size_t written = 0;
     while (written < size) {
         pollfd ready = {fd, POLLOUT, 0};
@@ -33,11 +28,6 @@ size_t WriteWithoutWaiting(int fd, const char* data, size_t size)
         written += static_cast<size_t>(n);
     }
     return written;
-#else
-    // Elsewhere the bytes go to standard error as they would anyway.
-    (void)fd;
-    return std::fwrite(data, 1, size, stderr);
-#endif
 }
 
 void StderrLog::DoLogTextAtLevel(wxLogLevel, const wxString& message)

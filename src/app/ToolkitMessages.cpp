@@ -1,6 +1,5 @@
 #include "app/ToolkitMessages.h"
 
-#ifdef __WXGTK__
 #include "app/StderrLog.h"
 
 #include <cstring>
@@ -37,11 +36,8 @@ extern "C" GLogWriterOutput WriteMessage(GLogLevelFlags level, const GLogField* 
     return G_LOG_WRITER_HANDLED;
 }
 } // namespace
-#endif
 
 void WriteToolkitMessagesWithoutWaiting()
 {
-#ifdef __WXGTK__
     g_log_set_writer_func(WriteMessage, nullptr, nullptr);
-#endif
 }

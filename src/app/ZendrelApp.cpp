@@ -40,11 +40,9 @@ int main(int argc, char** argv)
     toolkitArgv.push_back(nullptr);
     int toolkitArgc = static_cast<int>(toolkitArgs.size());
     const int status = wxEntry(toolkitArgc, toolkitArgv.data());
-#ifdef __UNIX__
     // Closed by a signal: the window has saved its settings; the process
     // ends by that signal.
     EndBySignal(ReceivedSignal());
-#endif
     return status;
 }
 

@@ -127,7 +127,6 @@ wxString DisplayFileName(const wxString& name)
 
 void UseToolkitFileNameRule()
 {
-#if defined(__UNIX__) && !defined(__DARWIN__)
     // G_FILENAME_ENCODING's first entry, unless it asks for the locale's;
     // else the locale's character set when it is more than ASCII; else
     // UTF-8: the order in which GLib, and the GTK port after it, read names.
@@ -144,5 +143,4 @@ void UseToolkitFileNameRule()
         encoding = wxS("UTF-8");
     static wxConvBrokenFileNames rule(encoding);
     wxConvFileName = &rule;
-#endif
 }

@@ -16,7 +16,7 @@ wxString FileNameFromBytes(const std::string& bytes);
 
 // Sets the rule without the GTK port, as the port sets it when it starts:
 // for the program without a window, so that it reads and writes every name
-// as the window does. Unix only; elsewhere it does nothing.
+// as the window does.
 void UseToolkitFileNameRule();
 
 // The bytes a name stands for. Text that the rule cannot encode (typed, or

@@ -6,9 +6,5 @@
 // no descriptor left to open one more file, pipe or folder with.
 inline bool IsOutOfDescriptors(int error)
 {
-#ifdef ENFILE
     return error == EMFILE || error == ENFILE;
-#else
-    return error == EMFILE;
-#endif
 }

@@ -1,13 +1,10 @@
 #include "command/BuildCommand.h"
 
 #include "base/SettingsKeys.h"
-#include "command/ToolFile.h"
 #include "command/ToolOptions.h"
 #include "settings/IniHandler.h"
 
 #include <wx/filename.h>
-
-BuildCommand* buildCommand = nullptr;
 
 namespace
 {
@@ -91,7 +88,7 @@ wxString ProbeBeside(const wxString& ffmpeg)
     if (ffmpeg.empty())
         return wxString();
     wxFileName probe(ffmpeg);
-    probe.SetFullName(ToolFileName(wxS("ffprobe")));
+    probe.SetFullName(wxS("ffprobe"));
     return probe.GetFullPath();
 }
 } // namespace

@@ -53,6 +53,5 @@ private:
     const CommandArgs& m_options;
 };
 
-// The program's command builder, made and deleted by the program
-// (app/Services.h).
+// The program's command builder (app/Services.h).
 extern BuildCommand* buildCommand;

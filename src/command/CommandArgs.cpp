@@ -3,8 +3,6 @@
 #include "base/Utf8.h"
 #include "command/QuoteArg.h"
 
-CommandArgs* commandArgs = nullptr;
-
 void CommandArgs::SetArg(const wxString& name, CommandMode mode, const wxString& value, ArgValue kind)
 {
     Entry entry{name, mode, wxString(), wxArrayString()};

@@ -58,6 +58,5 @@ private:
     std::map<std::string, Entry, KeyLess> m_entries;
 };
 
-// The options the window's controls set, made and deleted by the program
-// (app/Services.h).
+// The options the window's controls set (app/Services.h).
 extern CommandArgs* commandArgs;

@@ -5,13 +5,10 @@
 #include "settings/IniHandler.h"
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-
-#ifdef __UNIX__
-#include <sys/stat.h>
-#endif
 
 namespace
 {
@@ -33,7 +30,6 @@ wxFileName Absolute(wxFileName name)
         }
         if (path.empty())
             continue;
-#ifdef __UNIX__
         struct stat info;
         if (lstat(FileNameBytes(path).c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
             if (char* real = realpath(FileNameBytes(path + wxS("/..")).c_str(), nullptr)) {
@@ -44,7 +40,6 @@ wxFileName Absolute(wxFileName name)
                 continue;
             }
         }
-#endif
         path.Truncate(path.rfind('/'));
     }
     if (path.empty())

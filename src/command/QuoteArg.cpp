@@ -4,9 +4,6 @@
 
 wxString QuoteArg(const wxString& text)
 {
-#ifdef __WINDOWS__
-    return '"' + text + '"';
-#else
     wxString quoted;
     quoted.reserve(text.length() + 2);
     quoted << '"';
@@ -17,7 +14,6 @@ wxString QuoteArg(const wxString& text)
     }
     quoted << '"';
     return quoted;
-#endif
 }
 
 wxString ShownArg(const wxString& text)
@@ -32,9 +28,5 @@ wxString ShownArg(const wxString& text)
 
 wxArrayString SplitCommandLine(const wxString& command)
 {
-#ifdef __WINDOWS__
-    return wxCmdLineParser::ConvertStringToArgs(command, wxCMD_LINE_SPLIT_DOS);
-#else
     return wxCmdLineParser::ConvertStringToArgs(command, wxCMD_LINE_SPLIT_UNIX);
-#endif
 }

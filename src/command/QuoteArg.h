@@ -5,12 +5,10 @@
 #include <wx/arrstr.h>
 
 // Puts one argument between double quotes for showing it in a command line
-// that reads back into the same arguments: on Unix a line is read by
-// shell-like rules in which a backslash escapes the next character even
-// inside double quotes, so every backslash and double quote gets one in
-// front. Windows paths hold no double quotes and its splitting keeps
-// backslashes, so there the text is only enclosed. Tools are given their
-// arguments as a list (ToolCommand), never as a line.
+// that reads back into the same arguments: a line is read by shell-like
+// rules in which a backslash escapes the next character even inside double
+// quotes, so every backslash and double quote gets one in front. Tools are
+// given their arguments as a list (ToolCommand), never as a line.
 wxString QuoteArg(const wxString& text);
 
 // One argument as a command line shows it: as it is when the splitting rules

@@ -3,21 +3,8 @@
 #include "base/FileNameBytes.h"
 
 #include <cerrno>
-#include <wx/filename.h>
-
-#ifdef __UNIX__
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
-
-wxString ToolFileName(const wxString& baseName)
-{
-#ifdef __WINDOWS__
-    return baseName + wxS(".exe");
-#else
-    return baseName;
-#endif
-}
 
 bool IsRunnableFile(const wxString& path)
 {
@@ -30,7 +17,6 @@ int WhyNotRunnable(const wxString& path)
     // file meant.
     if (path.empty() || path.find(wxUniChar(0)) != wxString::npos)
         return ENOENT;
-#ifdef __UNIX__
     const std::string native = FileNameBytes(path);
     struct stat st;
     if (stat(native.c_str(), &st) != 0)
@@ -40,9 +26,4 @@ int WhyNotRunnable(const wxString& path)
     if (!S_ISREG(st.st_mode))
         return EACCES; // what the system says when asked to run one
     return access(native.c_str(), X_OK) == 0 ? 0 : errno;
-#else
-    if (!wxFileName::FileExists(path))
-        return wxFileName::DirExists(path) ? EISDIR : ENOENT;
-    return wxFileName::IsFileExecutable(path) ? 0 : EACCES;
-#endif
 }

@@ -10,8 +10,6 @@
 #include <wx/intl.h>
 #include <wx/utils.h>
 
-VerifyPath* verifyPath = nullptr;
-
 namespace
 {
 struct ToolPrompt
@@ -71,16 +69,14 @@ bool VerifyPath::Verify(const wxString& key, const User& user)
             prompt = &candidate;
     if (!prompt)
         return false;
-    const wxString file = ToolFileName(prompt->baseName);
+    const wxString file = prompt->baseName;
 
-#ifdef __UNIX__
     // Installed tools are on PATH; the user is asked only for one that is not.
     wxString searchPath;
     wxGetEnv(wxS("PATH"), &searchPath);
     const wxString found = FindOnPath(file, searchPath);
     if (!found.empty())
         return StoreTool(m_settings, key, found, wxFileName(found).GetPath(), user);
-#endif
 
     ToolQuestion question;
     // TRANSLATORS: the title of the dialog that asks where a tool is; %s is

@@ -58,6 +58,5 @@ private:
 // "OpusEnc"), or empty for no tool's key.
 wxString ToolBaseName(const wxString& key);
 
-// The program's tool lookup, made and deleted by the program
-// (app/Services.h).
+// The program's tool lookup (app/Services.h).
 extern VerifyPath* verifyPath;

@@ -2,14 +2,8 @@
 
 #include "base/FileNameBytes.h"
 
-#include <wx/filefn.h>
-#include <wx/filename.h>
-
-#ifdef __UNIX__
 #include <unistd.h>
-#endif
-
-FileList* fileList = nullptr;
+#include <wx/filename.h>
 
 namespace
 {
@@ -31,12 +25,8 @@ size_t ExtensionStart(const wxString& path)
 
 bool IsReadable(const wxString& path)
 {
-#ifdef __UNIX__
     // The name's own bytes, even where the toolkit's conversion of it fails.
     return access(FileNameBytes(path).c_str(), R_OK) == 0;
-#else
-    return wxIsReadable(path);
-#endif
 }
 } // namespace
 

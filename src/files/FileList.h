@@ -52,5 +52,5 @@ private:
     std::vector<FileEntry> m_entries;
 };
 
-// The window's file list, made and deleted by the program (app/Services.h).
+// The window's file list (app/Services.h).
 extern FileList* fileList;

@@ -3,7 +3,6 @@
 #include "base/FileNameBytes.h"
 #include "base/SettingsKeys.h"
 #include "command/BuildCommand.h"
-#include "command/ToolFile.h"
 #include "command/ToolOptions.h"
 #include "command/VerifyPath.h"
 #include "command/WarningRow.h"
@@ -12,7 +11,6 @@
 #include "run/RunCommand.h"
 #include "run/ToolOutput.h"
 #include "run/ToolProgress.h"
-#include "settings/IniHandler.h"
 
 #include <algorithm>
 #include <wx/filename.h>
@@ -108,9 +106,9 @@ void BatchRun::SetClock(Clock clock)
     OwnClock() = std::move(clock);
 }
 
-BatchRun::BatchRun(Operation operation, std::vector<File> files, int jobs, Hooks hooks)
-    : m_operation(operation), m_options(buildCommand->Options()),
-      m_build(std::make_unique<BuildCommand>(buildCommand->With(m_options))),
+BatchRun::BatchRun(Operation operation, const BuildCommand& build, std::vector<File> files, int jobs, Hooks hooks)
+    : m_operation(operation), m_options(build.Options()),
+      m_build(std::make_unique<BuildCommand>(build.With(m_options))),
       m_optionRefusal(OptionRefusal(ModeOf(operation), m_options)), m_hooks(std::move(hooks))
 {
     // The tools, and the file made ready ahead, find the descriptors they
@@ -324,54 +322,9 @@ bool BatchRun::Prepare(size_t index, bool standby)
     }
     // The tools replace an existing output without asking, and two files of
     // one run may lead to the same output.
-    std::string outputKey;
-    wxString unnumbered; // the output's own name, when it is numbered
-    int number = 0;
-    // The outputs this file takes in the run, given back when it does not
-    // start now after all.
-    std::vector<std::string> reserved;
-    const auto reserve = [&](const std::string& key) {
-        if (m_reservedOutputs.emplace(key, index).second)
-            reserved.push_back(key);
-    };
-    const auto giveBack = [&] {
-        for (const std::string& key : reserved)
-            m_reservedOutputs.erase(key);
-    };
-    if (!plan.Refused() && !plan.output.empty()) {
-        plan.output = PlaceOutput(plan.output, m_rules, m_root);
-        outputKey = OutputClaim::KeyOf(plan.output);
-        wxString blocked;
-        const auto holder = m_reservedOutputs.find(outputKey);
-        if (!m_rules.folder.empty() && OutputClaim::WayBlocked(m_rules.folder, plan.output, &blocked)) {
-            // A link or a file where a subfolder of the output belongs.
-            plan.refusal = blocked;
-            plan.toolKey.clear();
-        } else if (holder != m_reservedOutputs.end()) {
-            // An earlier file of the run has the output. Should it fail, its
-            // output is removed and the name is free again: this file waits
-            // for its end, and begins once it has ended. Once it is done,
-            // this file is refused, whatever the rules say of outputs on
-            // disk.
-            const Item& earlier = m_items[holder->second];
-            if (earlier.state == State::Running) {
-                // Set aside, while the files after it go on.
-                if (!standby)
-                    m_twinHolder = holder->second;
-                return false;
-            }
-            // TRANSLATORS: %s is the file of the run that has the output.
-            plan.refusal = WarningRow(wxString::Format(_("Same output as %s, earlier in this run"), earlier.file.path));
-            plan.toolKey.clear();
-        } else if (OutputExists(plan.output)) {
-            if (m_rules.ifExists == IfExists::Number) {
-                unnumbered = plan.output;
-                NextFreeNumber(unnumbered, number, plan.output, outputKey);
-            } else {
-                RefuseOverwrite(plan);
-            }
-        }
-    }
+    OutputName name;
+    if (!plan.Refused() && !plan.output.empty() && !PlaceAndNumber(index, standby, name))
+        return false;
     // A standby is only made of a file whose tool will run, and nothing of
     // it is made on disk but its output: whatever else becomes of a file
     // comes at its turn.
@@ -380,97 +333,169 @@ bool BatchRun::Prepare(size_t index, bool standby)
             Refuse(item, State::Refused);
         return false;
     }
-    if (standby) {
-        if (!m_hooks.toolKnown || !m_hooks.toolKnown(plan.toolKey) ||
-            (!plan.decoderKey.empty() && !m_hooks.toolKnown(plan.decoderKey)))
-            return false;
-        if (!m_rules.folder.empty() && !plan.output.empty() &&
-            !wxFileName::DirExists(wxFileName(plan.output).GetPath()))
-            return false;
-    } else {
-        // A dialog that asks for the tool may come: what runs meanwhile is
-        // shown first.
-        if (m_hooks.changed && m_hooks.toolKnown &&
-            (!m_hooks.toolKnown(plan.toolKey) || (!plan.decoderKey.empty() && !m_hooks.toolKnown(plan.decoderKey))))
-            m_hooks.changed();
-        if (!plan.decoderKey.empty() && !LocateDecoder(plan.decoderKey)) {
-            if (m_stopped || m_skipRest) {
-                SetState(item, State::Skipped);
-                return false;
-            }
-            // TRANSLATORS: %s is the input, an MP3 or the like.
-            plan.refusal = WarningRow(wxString::Format(_("%s needs ffmpeg to be read"), item.file.path));
-            Refuse(item, State::Failed);
+    if (standby ? !StandbyMayBegin(item) : !LocateTools(item))
+        return false;
+    if (!plan.output.empty() && !ReserveOutput(index, standby, name))
+        return false;
+    return BuildStart(item, standby, name);
+}
+
+bool BatchRun::PlaceAndNumber(size_t index, bool standby, OutputName& name)
+{
+    FilePlan& plan = m_items[index].plan;
+    plan.output = PlaceOutput(plan.output, m_rules, m_root);
+    name.key = OutputClaim::KeyOf(plan.output);
+    wxString blocked;
+    const auto holder = m_reservedOutputs.find(name.key);
+    if (!m_rules.folder.empty() && OutputClaim::WayBlocked(m_rules.folder, plan.output, &blocked)) {
+        // A link or a file where a subfolder of the output belongs.
+        plan.refusal = blocked;
+        plan.toolKey.clear();
+    } else if (holder != m_reservedOutputs.end()) {
+        // An earlier file of the run has the output. Should it fail, its
+        // output is removed and the name is free again: this file waits
+        // for its end, and begins once it has ended. Once it is done,
+        // this file is refused, whatever the rules say of outputs on
+        // disk.
+        const Item& earlier = m_items[holder->second];
+        if (earlier.state == State::Running) {
+            // Set aside, while the files after it go on.
+            if (!standby)
+                m_twinHolder = holder->second;
             return false;
         }
-        if (!m_hooks.locateTool(plan.toolKey) || m_stopped || m_skipRest) {
+        // TRANSLATORS: %s is the file of the run that has the output.
+        plan.refusal = WarningRow(wxString::Format(_("Same output as %s, earlier in this run"), earlier.file.path));
+        plan.toolKey.clear();
+    } else if (OutputExists(plan.output)) {
+        if (m_rules.ifExists == IfExists::Number) {
+            name.unnumbered = plan.output;
+            NextFreeNumber(name.unnumbered, name.number, plan.output, name.key);
+        } else {
+            RefuseOverwrite(plan);
+        }
+    }
+    return true;
+}
+
+bool BatchRun::StandbyMayBegin(const Item& item) const
+{
+    const FilePlan& plan = item.plan;
+    if (!m_hooks.toolKnown || !m_hooks.toolKnown(plan.toolKey) ||
+        (!plan.decoderKey.empty() && !m_hooks.toolKnown(plan.decoderKey)))
+        return false;
+    return m_rules.folder.empty() || plan.output.empty() || wxFileName::DirExists(wxFileName(plan.output).GetPath());
+}
+
+bool BatchRun::LocateTools(Item& item)
+{
+    FilePlan& plan = item.plan;
+    // A dialog that asks for the tool may come: what runs meanwhile is
+    // shown first.
+    if (m_hooks.changed && m_hooks.toolKnown &&
+        (!m_hooks.toolKnown(plan.toolKey) || (!plan.decoderKey.empty() && !m_hooks.toolKnown(plan.decoderKey))))
+        m_hooks.changed();
+    if (!plan.decoderKey.empty() && !LocateDecoder(plan.decoderKey)) {
+        if (m_stopped || m_skipRest) {
             SetState(item, State::Skipped);
             return false;
         }
+        // TRANSLATORS: %s is the input, an MP3 or the like.
+        plan.refusal = WarningRow(wxString::Format(_("%s needs ffmpeg to be read"), item.file.path));
+        Refuse(item, State::Failed);
+        return false;
     }
-    if (!plan.output.empty()) {
-        // The output is made here before the tool runs, so that whatever
-        // took its name meanwhile (another program, another window, a link,
-        // this same file under another spelling) is never written over.
-        if (!m_rules.folder.empty()) {
-            wxString problem;
-            bool outOfDescriptors = false;
-            const OutputClaim::Result made =
-                item.claim.MakeFolders(m_rules.folder, plan.output, &problem, &outOfDescriptors);
-            if (made != OutputClaim::Result::Claimed) {
-                if (standby || (outOfDescriptors && AwaitRoom(standby)))
-                    return false;
-                plan.refusal = problem;
-                Refuse(item, made == OutputClaim::Result::Exists ? State::Refused : State::Failed);
-                return false;
-            }
-            // By the identity of the folder that is there now.
-            outputKey = OutputClaim::KeyOf(plan.output);
-        }
-        reserve(outputKey);
-        wxString error;
-        OutputClaim::Result claimed = item.claim.Claim(plan.output, &error);
-        // A name taken since it was looked at takes the next number.
-        while (claimed == OutputClaim::Result::Exists && m_rules.ifExists == IfExists::Number &&
-               number < kMaxOutputNumber) {
-            if (unnumbered.empty())
-                unnumbered = plan.output;
-            NextFreeNumber(unnumbered, number, plan.output, outputKey);
-            reserve(outputKey);
-            claimed = item.claim.Claim(plan.output, &error);
-        }
-        if (claimed == OutputClaim::Result::Failed && item.claim.OutOfDescriptors() && AwaitRoom(standby)) {
-            item.claim.Release();
-            giveBack();
-            return false;
-        }
-        if (claimed != OutputClaim::Result::Claimed) {
-            // Nothing of it is kept: its folder is let go, and the name is
-            // free for a later file of the run.
-            item.claim.Release();
-            giveBack();
-            if (standby)
-                return false;
-        }
-        switch (claimed) {
-        case OutputClaim::Result::Claimed:
-            // The output the file would have had unnumbered is its own in
-            // this run too, so that a later file with that output is
-            // refused as it is when nothing is there.
-            if (!unnumbered.empty())
-                reserve(OutputClaim::KeyOf(unnumbered));
-            break;
-        case OutputClaim::Result::Exists:
-            RefuseOverwrite(plan);
-            Refuse(item, State::Refused);
-            return false;
-        case OutputClaim::Result::Failed:
-            // TRANSLATORS: the output file, then the system's reason.
-            plan.refusal = WarningRow(wxString::Format(_("Can't create %s (%s)"), plan.output, error));
-            Refuse(item, State::Failed);
-            return false;
-        }
+    if (!m_hooks.locateTool(plan.toolKey) || m_stopped || m_skipRest) {
+        SetState(item, State::Skipped);
+        return false;
     }
+    return true;
+}
+
+bool BatchRun::ReserveOutput(size_t index, bool standby, OutputName& name)
+{
+    Item& item = m_items[index];
+    FilePlan& plan = item.plan;
+    // The output is made here before the tool runs, so that whatever took
+    // its name meanwhile (another program, another window, a link, this
+    // same file under another spelling) is never written over.
+    if (!m_rules.folder.empty() && !MakeOutputFolders(item, standby, name))
+        return false;
+    wxString error;
+    const OutputClaim::Result claimed = ClaimFreeName(index, name, error);
+    if (claimed == OutputClaim::Result::Failed && item.claim.OutOfDescriptors() && AwaitRoom(standby)) {
+        item.claim.Release();
+        GiveBack(name);
+        return false;
+    }
+    if (claimed != OutputClaim::Result::Claimed) {
+        // Nothing of it is kept: its folder is let go, and the name is
+        // free for a later file of the run.
+        item.claim.Release();
+        GiveBack(name);
+        if (standby)
+            return false;
+    }
+    switch (claimed) {
+    case OutputClaim::Result::Claimed:
+        // The output the file would have had unnumbered is its own in
+        // this run too, so that a later file with that output is
+        // refused as it is when nothing is there.
+        if (!name.unnumbered.empty())
+            Reserve(index, OutputClaim::KeyOf(name.unnumbered), name);
+        break;
+    case OutputClaim::Result::Exists:
+        RefuseOverwrite(plan);
+        Refuse(item, State::Refused);
+        return false;
+    case OutputClaim::Result::Failed:
+        // TRANSLATORS: the output file, then the system's reason.
+        plan.refusal = WarningRow(wxString::Format(_("Can't create %s (%s)"), plan.output, error));
+        Refuse(item, State::Failed);
+        return false;
+    }
+    return true;
+}
+
+bool BatchRun::MakeOutputFolders(Item& item, bool standby, OutputName& name)
+{
+    FilePlan& plan = item.plan;
+    wxString problem;
+    bool outOfDescriptors = false;
+    const OutputClaim::Result made = item.claim.MakeFolders(m_rules.folder, plan.output, &problem, &outOfDescriptors);
+    if (made != OutputClaim::Result::Claimed) {
+        if (standby || (outOfDescriptors && AwaitRoom(standby)))
+            return false;
+        plan.refusal = problem;
+        Refuse(item, made == OutputClaim::Result::Exists ? State::Refused : State::Failed);
+        return false;
+    }
+    // By the identity of the folder that is there now.
+    name.key = OutputClaim::KeyOf(plan.output);
+    return true;
+}
+
+OutputClaim::Result BatchRun::ClaimFreeName(size_t index, OutputName& name, wxString& error)
+{
+    Item& item = m_items[index];
+    FilePlan& plan = item.plan;
+    Reserve(index, name.key, name);
+    OutputClaim::Result claimed = item.claim.Claim(plan.output, &error);
+    // A name taken since it was looked at takes the next number.
+    while (claimed == OutputClaim::Result::Exists && m_rules.ifExists == IfExists::Number &&
+           name.number < kMaxOutputNumber) {
+        if (name.unnumbered.empty())
+            name.unnumbered = plan.output;
+        NextFreeNumber(name.unnumbered, name.number, plan.output, name.key);
+        Reserve(index, name.key, name);
+        claimed = item.claim.Claim(plan.output, &error);
+    }
+    return claimed;
+}
+
+bool BatchRun::BuildStart(Item& item, bool standby, OutputName& name)
+{
+    const FilePlan& plan = item.plan;
     // The tool writes into the very output claimed above: it gets the file
     // open, and never its name, which another program could point elsewhere
     // meanwhile.
@@ -479,11 +504,24 @@ bool BatchRun::Prepare(size_t index, bool standby)
     if (item.start && item.start->OutOfDescriptors() && AwaitRoom(standby)) {
         item.start.reset();
         item.claim.Remove();
-        giveBack();
+        GiveBack(name);
         return false;
     }
-    item.outputKeys = std::move(reserved);
+    item.outputKeys = std::move(name.reserved);
     return true;
+}
+
+void BatchRun::Reserve(size_t index, const std::string& key, OutputName& name)
+{
+    if (m_reservedOutputs.emplace(key, index).second)
+        name.reserved.push_back(key);
+}
+
+void BatchRun::GiveBack(OutputName& name)
+{
+    for (const std::string& key : name.reserved)
+        m_reservedOutputs.erase(key);
+    name.reserved.clear();
 }
 
 void BatchRun::Launch(size_t index)
@@ -547,8 +585,7 @@ void BatchRun::NotStarted(Item& item)
         if (key.empty()) // refused: its operation's tool
             key = plan.mode == CommandMode::Decode ? kOpusDecKey : kOpusEncKey;
         // Info on what soxi does not read runs the ffprobe beside ffmpeg.
-        tool = ToolFileName(key == kFFmpegKey && plan.mode == CommandMode::Info ? wxString(wxS("ffprobe"))
-                                                                                : ToolBaseName(key));
+        tool = key == kFFmpegKey && plan.mode == CommandMode::Info ? wxString(wxS("ffprobe")) : ToolBaseName(key);
     }
     item.rows.Add(wxString());
     item.rows.Add(DisplayFileName(item.file.path));

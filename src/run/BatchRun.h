@@ -52,7 +52,9 @@ public:
         std::function<bool(const wxString& key)> toolKnown;
     };
 
-    BatchRun(Operation operation, std::vector<File> files, int jobs, Hooks hooks);
+    // The commands are built as build builds them, with a copy of the
+    // options it has now; the settings it reads must outlive the run.
+    BatchRun(Operation operation, const BuildCommand& build, std::vector<File> files, int jobs, Hooks hooks);
     ~BatchRun() override;
 
     // Where the outputs go; beside each input unless told. Before Start.
@@ -140,6 +142,38 @@ private:
     // descriptors (m_awaitingRoom). For a standby, a refused file is left
     // waiting for its turn.
     bool Prepare(size_t index, bool standby = false);
+    // The output a file is given while it is prepared: the key of its name,
+    // and, once numbered, its unnumbered name and its number.
+    struct OutputName
+    {
+        std::string key;
+        wxString unnumbered;
+        int number = 0;
+        // The outputs the file takes in the run (m_reservedOutputs), given
+        // back when it does not start now after all.
+        std::vector<std::string> reserved;
+    };
+    // The steps of Prepare, each false when the file does not start now.
+    // Places the planned output by the rules and numbers it, or refuses it
+    // in the plan; false only when an earlier file with that output runs,
+    // for which this one is set aside.
+    bool PlaceAndNumber(size_t index, bool standby, OutputName& name);
+    // A standby's tools are known without asking, and its output's folder
+    // is there.
+    bool StandbyMayBegin(const Item& item) const;
+    // Finds the file's tools, asking the user if need be.
+    bool LocateTools(Item& item);
+    // Makes the output's folders and the output itself, and reserves its
+    // name in the run.
+    bool ReserveOutput(size_t index, bool standby, OutputName& name);
+    bool MakeOutputFolders(Item& item, bool standby, OutputName& name);
+    // Claims the output, or the next free number of it where the rules
+    // number outputs.
+    OutputClaim::Result ClaimFreeName(size_t index, OutputName& name, wxString& error);
+    // Builds the file's command and makes its tool's start ready.
+    bool BuildStart(Item& item, bool standby, OutputName& name);
+    void Reserve(size_t index, const std::string& key, OutputName& name);
+    void GiveBack(OutputName& name);
     // No descriptor is left for the file's output or channels: true when it
     // may wait for a running tool to end and give back its own.
     bool AwaitRoom(bool standby);

@@ -1,12 +1,9 @@
 #include "run/Jobs.h"
 
 #include <algorithm>
-#include <thread>
-
-#ifdef __UNIX__
 #include <dirent.h>
 #include <sys/resource.h>
-#endif
+#include <thread>
 
 namespace
 {
@@ -38,7 +35,6 @@ int JobCount(const wxString& setting)
 
 int ToolsTheDescriptorsAllow()
 {
-#ifdef __UNIX__
     // A running tool's channels (an encoder's or decoder's standard output
     // is its output file), its process descriptor and the launcher's copy
     // of it, its output and the output's folder; one more while it starts,
@@ -58,7 +54,4 @@ int ToolsTheDescriptorsAllow()
     }
     const long spare = static_cast<long>(std::min<rlim_t>(limit.rlim_cur, 1 << 20)) - open - kSpare;
     return static_cast<int>(std::clamp(spare / kPerTool, 1L, static_cast<long>(kMaxJobs) + 1));
-#else
-    return kMaxJobs + 1;
-#endif
 }

@@ -6,13 +6,11 @@
 #include "command/WarningRow.h"
 
 #include <cerrno>
-#include <wx/filename.h>
-#include <wx/intl.h>
-
-#ifdef __UNIX__
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
 
 namespace
 {
@@ -270,85 +268,3 @@ void OutputClaim::Release()
     CloseFd(m_folder);
     m_madeFolders.clear();
 }
-#else
-#include <wx/file.h>
-#include <wx/filename.h>
-#include <wx/log.h>
-
-std::string OutputClaim::KeyOf(const wxString& path)
-{
-    return FileNameBytes(wxFileName(path).GetFullPath());
-}
-
-bool OutputClaim::WayBlocked(const wxString&, const wxString&, wxString*)
-{
-    return false;
-}
-
-void OutputClaim::RemoveMadeFolders() {}
-
-OutputClaim::Result OutputClaim::MakeFolders(const wxString&, const wxString& path, wxString* problem, bool*)
-{
-    const wxString folder = wxFileName(path).GetPath();
-    int cause;
-    {
-        // The row says what failed; the toolkit's own message would say it
-        // again.
-        const wxLogNull quiet;
-        if (wxFileName::DirExists(folder) || wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL))
-            return Result::Claimed;
-        cause = errno;
-    }
-    if (problem)
-        *problem =
-            WarningRow(wxString::Format(_("Can't create %s (%s)"), DisplayFileName(folder), SystemErrorText(cause)));
-    return Result::Failed;
-}
-
-OutputClaim::~OutputClaim() = default;
-OutputClaim::OutputClaim(OutputClaim&& other) noexcept = default;
-OutputClaim& OutputClaim::operator=(OutputClaim&& other) noexcept = default;
-
-OutputClaim::Result OutputClaim::Claim(const wxString& path, wxString* error)
-{
-    m_path = FileNameBytes(path);
-    if (wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
-        return Result::Exists;
-    wxFile file;
-    int cause = 0;
-    {
-        const wxLogNull quiet;
-        if (!file.Create(path, false))
-            cause = errno;
-    }
-    if (cause != 0 || !file.IsOpened()) {
-        if (error)
-            *error = SystemErrorText(cause);
-        return Result::Failed;
-    }
-    m_fd = 0; // claimed; nothing is held open here
-    return Result::Claimed;
-}
-
-OutputClaim::Contents OutputClaim::Look(size_t) const
-{
-    const wxString path = FileNameFromBytes(m_path);
-    Contents contents;
-    if (m_fd >= 0 && wxFileName::FileExists(path))
-        contents.size = wxFileName::GetSize(path).GetValue();
-    return contents;
-}
-
-bool OutputClaim::Remove()
-{
-    const wxString path = FileNameFromBytes(m_path);
-    const bool removed = m_fd >= 0 && wxFileName::FileExists(path) && wxRemoveFile(path);
-    m_fd = -1;
-    return removed;
-}
-
-void OutputClaim::Release()
-{
-    m_fd = -1;
-}
-#endif

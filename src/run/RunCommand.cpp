@@ -13,8 +13,6 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
-RunCommand* runCommand = nullptr;
-
 wxArrayString RunCommand::HeadRows(const ToolCommand& command)
 {
     wxArrayString rows;

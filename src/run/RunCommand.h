@@ -43,6 +43,5 @@ public:
     static wxArrayString HeadRows(const ToolCommand& command);
 };
 
-// The program's tool runner, made and deleted by the program
-// (app/Services.h).
+// The program's tool runner (app/Services.h).
 extern RunCommand* runCommand;

@@ -1,6 +1,5 @@
 #include "run/StandbyLauncher.h"
 
-#ifdef __UNIX__
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -186,28 +185,3 @@ void StandbyLauncher::Take()
     m_impl->launched.wait(lock, [this] { return !m_impl->launching; });
     m_impl->armed = nullptr;
 }
-#else
-// Elsewhere a tool runs to its end inside its start: there is nothing to
-// launch from.
-struct StandbyLauncher::Impl
-{
-};
-
-StandbyLauncher::StandbyLauncher() = default;
-StandbyLauncher::~StandbyLauncher() = default;
-
-std::unique_ptr<StandbyLauncher> StandbyLauncher::Create()
-{
-    return nullptr;
-}
-
-int StandbyLauncher::WatchExit(int, int notice)
-{
-    if (notice >= 0)
-        close(notice);
-    return -1;
-}
-void StandbyLauncher::Forget(int) {}
-void StandbyLauncher::Arm(ToolStart&) {}
-void StandbyLauncher::Take() {}
-#endif

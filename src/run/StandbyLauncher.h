@@ -12,7 +12,7 @@
 class StandbyLauncher
 {
 public:
-    // Null where the system cannot watch a process's exit.
+    // Null when its thread, or the pipe that wakes it, cannot be made.
     static std::unique_ptr<StandbyLauncher> Create();
     // Ends the thread; a start still armed is not launched.
     ~StandbyLauncher();

@@ -2,11 +2,8 @@
 
 #include "base/FileNameBytes.h"
 #include "base/OutOfDescriptors.h"
-
-#include <wx/timer.h>
-
-#ifdef __UNIX__
 #include "run/FdWatch.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -22,6 +19,7 @@
 #include <vector>
 #include <wx/app.h>
 #include <wx/apptrait.h>
+#include <wx/timer.h>
 
 extern char** environ;
 
@@ -62,15 +60,10 @@ static_assert(kFirstRestMs <= kRestMs && kRestMs < kPipeGraceMs);
 // where the system has none.
 int OpenProcessDescriptor(pid_t pid)
 {
-#ifdef SYS_pidfd_open
     const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     if (fd >= 0)
         fcntl(fd, F_SETFD, FD_CLOEXEC);
     return fd;
-#else
-    (void)pid;
-    return -1;
-#endif
 }
 
 void Reap(pid_t pid)
@@ -94,11 +87,9 @@ int Spawn(std::vector<std::string>& args, std::vector<char*>& envp, int in, int 
     posix_spawn_file_actions_adddup2(&actions, in, 0);
     posix_spawn_file_actions_adddup2(&actions, out, 1);
     posix_spawn_file_actions_adddup2(&actions, err, 2);
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 34)
     // Nothing else of this program's: the toolkit leaves some of its own
     // descriptors open on exec.
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-#endif
     // Signals as a fresh program expects them.
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
@@ -356,11 +347,9 @@ public:
             if (m_pipes[i] < 0)
                 continue;
             fcntl(m_pipes[i], F_SETFL, fcntl(m_pipes[i], F_GETFL) | O_NONBLOCK);
-#ifdef F_GETPIPE_SZ
             const int holds = fcntl(m_pipes[i], F_GETPIPE_SZ);
             if (holds > 0)
                 m_channelBytes[i] = static_cast<size_t>(holds);
-#endif
             m_resumeTimers[i].Bind(wxEVT_TIMER, [this, i](wxTimerEvent&) { Resume(i); });
             Watch(i);
         }
@@ -392,10 +381,7 @@ public:
         m_killTimer.StartOnce(kStopGraceMs);
     }
 
-    int ExitDescriptor() const
-    {
-        return m_finished || m_exited ? -1 : m_pidfd;
-    }
+    int ExitDescriptor() const { return m_finished || m_exited ? -1 : m_pidfd; }
 
     int HandOverExitNotice()
     {
@@ -415,10 +401,7 @@ public:
     std::string m_other; // of the channel not kept, up to kMaxOtherBytes
 
 private:
-    bool Keeps(int pipe) const
-    {
-        return (pipe == 0) == (m_keep == ToolChannel::StandardOutput);
-    }
+    bool Keeps(int pipe) const { return (pipe == 0) == (m_keep == ToolChannel::StandardOutput); }
 
     void Watch(int pipe)
     {
@@ -494,10 +477,7 @@ private:
         m_paused[pipe] = false;
     }
 
-    bool Reading(int pipe) const
-    {
-        return m_pipes[pipe] >= 0;
-    }
+    bool Reading(int pipe) const { return m_pipes[pipe] >= 0; }
 
     void ClosePipe(int pipe)
     {
@@ -757,80 +737,6 @@ private:
     bool m_groupKilled = false; // SIGKILL went to the group after the tool exited
     bool m_reaped = false;      // the tool is reaped, or cannot be waited for
 };
-#else
-#include <wx/process.h>
-#include <wx/stream.h>
-#include <wx/utils.h>
-
-// Elsewhere the toolkit runs the tool to its end before Start returns; a
-// start made ready ahead only keeps the arguments.
-struct ToolStart::Data
-{
-    wxArrayString args;
-};
-
-ToolStart::ToolStart(const wxArrayString& args, int, const wxArrayString&) : m_data(std::make_unique<Data>())
-{
-    m_data->args = args;
-}
-
-ToolStart::~ToolStart() = default;
-
-bool ToolStart::Launch()
-{
-    return false;
-}
-
-bool ToolStart::Tried() const
-{
-    return false;
-}
-
-bool ToolStart::OutOfDescriptors() const
-{
-    return false;
-}
-
-class ToolProcess::Impl
-{
-public:
-    void Start(ToolStart& start, ToolChannel keep, FinishedFn onFinished)
-    {
-        const wxArrayString& args = start.m_data->args;
-        wxString command;
-        for (const wxString& arg : args)
-            command << (command.empty() ? "" : " ") << '"' << arg << '"';
-        wxProcess process(wxPROCESS_REDIRECT);
-        const long status = wxExecute(command, wxEXEC_SYNC | wxEXEC_NODISABLE, &process);
-        m_outcome.started = status != -1;
-        m_outcome.exitStatus = m_outcome.started ? static_cast<int>(status) : 0;
-        wxInputStream* in = keep == ToolChannel::StandardOutput ? process.GetInputStream() : process.GetErrorStream();
-        char buffer[64 * 1024];
-        while (m_outcome.started && in && !in->Eof()) {
-            in->Read(buffer, sizeof buffer);
-            if (in->LastRead() == 0)
-                break;
-            const size_t room = kMaxOutputBytes - std::min(m_outcome.outputBytes, kMaxOutputBytes);
-            const size_t kept = std::min(in->LastRead(), room);
-            m_lines.Add(buffer, kept);
-            m_outcome.outputBytes += kept;
-            m_outcome.outputCut |= in->LastRead() > room;
-        }
-        m_outcome.rowsCut = m_lines.Finish();
-        m_finished = true;
-        if (onFinished)
-            onFinished();
-    }
-    void Stop() {}
-    int ExitDescriptor() const { return -1; }
-    int HandOverExitNotice() { return -1; }
-
-    bool m_finished = false;
-    ToolOutcome m_outcome;
-    ToolLines m_lines;
-    std::string m_other;
-};
-#endif
 
 ToolProcess::ToolProcess() : m_impl(std::make_unique<Impl>()) {}
 
@@ -894,8 +800,6 @@ void ToolProcess::WatchRows(std::function<void(const wxString& row)> watch)
 
 void ToolProcess::EndLeftovers()
 {
-#ifdef __UNIX__
     if (LeftoverGroups* groups = LeftoverGroups::IfAny())
         groups->EndAll();
-#endif
 }

@@ -14,8 +14,6 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-IniHandler* iniHandler = nullptr;
-
 namespace
 {
 const std::string_view kSeparator = " = ";

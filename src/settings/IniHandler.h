@@ -53,5 +53,5 @@ private:
     std::map<std::string, wxString> m_unreadable;
 };
 
-// The program's settings, made and deleted by the program (app/Services.h).
+// The program's settings (app/Services.h).
 extern IniHandler* iniHandler;

@@ -3,19 +3,11 @@
 #include "base/FileNameBytes.h"
 #include "settings/FollowLinks.h"
 
-#include <wx/filefn.h>
-#include <wx/filename.h>
-
-#ifdef __UNIX__
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#else
-#include <wx/file.h>
-#endif
 
-#ifdef __UNIX__
 namespace
 {
 bool WriteAll(int fd, const std::string& bytes)
@@ -64,21 +56,3 @@ bool ReplaceFile(const wxString& path, const std::string& bytes)
     }
     return true;
 }
-#else
-bool ReplaceFile(const wxString& path, const std::string& bytes)
-{
-    wxString temp = wxFileName::CreateTempFileName(path);
-    if (temp.empty())
-        return false;
-    bool ok = false;
-    {
-        wxFile file(temp, wxFile::write);
-        ok = file.IsOpened() && file.Write(bytes.data(), bytes.size()) == bytes.size() && file.Flush();
-    }
-    if (ok)
-        ok = wxRenameFile(temp, path, true);
-    if (!ok)
-        wxRemoveFile(temp);
-    return ok;
-}
-#endif

@@ -673,8 +673,8 @@ void ZendrelFrame::RunOperation(Operation operation)
     hooks.changed = [this] { ShowLater(); };
     // The run is ended from the event loop, not inside its own call.
     hooks.finished = [this, operation] { CallAfter([this, operation] { OnRunFinished(operation); }); };
-    m_batch = std::make_unique<BatchRun>(operation, std::move(files), JobCount(iniHandler->GetValue(kJobsKey)),
-                                         std::move(hooks));
+    m_batch = std::make_unique<BatchRun>(operation, *buildCommand, std::move(files),
+                                         JobCount(iniHandler->GetValue(kJobsKey)), std::move(hooks));
     m_batch->SetOutputRules(m_outputPanel->Rules());
     m_runState = RunState::Running;
     SetRunButtons(true, operation);

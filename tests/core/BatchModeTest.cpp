@@ -5,7 +5,6 @@
 #include "support/Shell.h"
 #include "support/TestFiles.h"
 
-#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
@@ -14,8 +13,8 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace
@@ -49,9 +48,7 @@ std::vector<std::string> Lines(const std::string& text)
 // A process sent SIGKILL is gone a moment later.
 bool GoneSoon(long pid)
 {
-    for (int i = 0; i < 300 && !ProcessGone(pid); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return ProcessGone(pid);
+    return WaitFor([pid] { return ProcessGone(pid); }, 3000);
 }
 
 bool Has(const std::vector<std::string>& lines, const std::string& line)
@@ -356,9 +353,7 @@ TEST(BatchMode, ASignalStopsTheRun)
         start.folder = dir.Path();
         start.env = {"DISPLAY", "WAYLAND_DISPLAY"};
         ProgramProcess program(start);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (Lines(ReadFile(dir / "pids")).size() < 4 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        WaitFor([&] { return Lines(ReadFile(dir / "pids")).size() >= 4; }, 10000);
         ASSERT_EQ(Lines(ReadFile(dir / "pids")).size(), 4u) << "both tools did not start";
         const std::optional<int> status = program.EndBy(signal);
         EXPECT_TRUE(EndedBy(status, signal)) << program.Output();
@@ -398,8 +393,17 @@ TEST(BatchMode, ASignalEndsTheRunWhileItsRowsAreNotRead)
     ProgramProcess program(start);
     close(rows[1]);
     ASSERT_TRUE(WaitFor([&] { return PathExists(dir / "printed") && PathExists(dir / "pids"); }, 10000));
-    // Its rows are written, or waited on, by now.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The pipe is full of its rows, and it waits in poll(2) for room for
+    // more, not in the event loop.
+    const std::string wchan = "/proc/" + std::to_string(program.Pid()) + "/wchan";
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            int waiting = 0;
+            return ioctl(rows[0], FIONREAD, &waiting) == 0 && waiting > 0 &&
+                   ReadFile(wchan).find("poll_schedule") != std::string::npos;
+        },
+        10000))
+        << ReadFile(wchan);
     kill(program.Pid(), SIGTERM);
     // The second signal comes once the first is seen to: the run is stopping.
     EXPECT_TRUE(WaitFor([&] { return PathExists(dir / "termed"); }, 5000));
@@ -695,10 +699,7 @@ TEST(BatchMode, LoadsNoGuiLibrary)
     start.folder = dir.Path();
     start.env = {"DISPLAY", "WAYLAND_DISPLAY"};
     ProgramProcess program(start);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (ReadFile(dir / "pid").empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_FALSE(ReadFile(dir / "pid").empty()) << "the tool did not start";
+    ASSERT_TRUE(WaitFor([&] { return !ReadFile(dir / "pid").empty(); }, 10000)) << "the tool did not start";
     const std::string maps = ReadFile("/proc/" + std::to_string(program.Pid()) + "/maps");
     EXPECT_NE(maps.find("libwx_baseu"), std::string::npos) << maps;
     for (const char* library : {"libgtk-3", "libgdk-3", "libwx_gtk3u_core", "libX11"})

@@ -36,12 +36,8 @@ namespace
 class EngineBatch : public testing::Test
 {
 protected:
-    EngineBatch() : m_build(m_settings, m_options) { buildCommand = &m_build; }
-    ~EngineBatch() override
-    {
-        buildCommand = nullptr;
-        ToolProcess::EndLeftovers();
-    }
+    EngineBatch() : m_build(m_settings, m_options) {}
+    ~EngineBatch() override { ToolProcess::EndLeftovers(); }
 
     // The stand-in encoder runs the body with the input as $1 and the
     // output as $2 (WriteStandInTool), and logs its pid.
@@ -87,7 +83,7 @@ protected:
             if (inRun)
                 loop->Exit();
         };
-        m_batch = std::make_unique<BatchRun>(operation, std::move(files), jobs, std::move(hooks));
+        m_batch = std::make_unique<BatchRun>(operation, m_build, std::move(files), jobs, std::move(hooks));
         m_batch->SetOutputRules(rules);
         wxTimer poll;
         if (during) {

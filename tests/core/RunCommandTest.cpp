@@ -147,8 +147,8 @@ TEST(RunCommand, AToolThatCannotStartIsNamed)
 
 // A tool that prints far more than any real one gets its first 100,000 lines
 // shown, each row cut at 4,096 characters with "…", and one warning row; it
-// is read to its end without blocking. The figures are written out as the
-// README gives them.
+// is read to its end without blocking. The figures are written out as
+// docs/DESIGN.md gives them.
 TEST(RunCommand, OutputBeyondTheLimitsIsCutWithAWarning)
 {
     TempDir dir;

@@ -11,10 +11,13 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <gtk/gtk.h>
+#include <memory>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/menu.h>
@@ -67,6 +70,22 @@ protected:
     }
 
     wxString Status() { return Find<wxStatusBar>(Control::StatusBar)->GetStatusText(); }
+
+    // Encodes in.wav, which the test makes, with the stand-in encoder
+    // running the script, in a window opened for it, and gives the rows. The
+    // window stays open for what the test looks at next; before, when given,
+    // runs as Encode is about to be pressed.
+    wxArrayString EncodeInWav(const std::string& script, const std::function<void()>& before = nullptr)
+    {
+        unlink((dir / "in.opus").c_str());
+        UseEncoder(script, 1);
+        OpenFrame();
+        SelectFiles({"in.wav"});
+        if (before)
+            before();
+        Click(Control::Encode);
+        return Rows();
+    }
 
     // Runs f inside the operation's loop once pred holds.
     void WhenDuringRun(std::function<bool()> pred, std::function<void()> f)
@@ -195,12 +214,7 @@ TEST_F(BatchRunTest, FailuresAreShown)
     MakeAudio(dir / "in.wav");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        unlink((dir / "in.opus").c_str());
-        UseEncoder(c.script, 1);
-        OpenFrame();
-        SelectFiles({"in.wav"});
-        Click(Control::Encode);
-        const wxArrayString rows = Rows();
+        const wxArrayString rows = EncodeInWav(c.script);
         ASSERT_EQ(rows.size(), 2 + c.lastRows.size()) << testing::PrintToString(rows);
         for (size_t i = 0; i < c.lastRows.size(); ++i)
             EXPECT_EQ(rows[2 + i], U(c.lastRows[i]));
@@ -235,12 +249,7 @@ TEST_F(BatchRunTest, AToolThatExitsEndsItsRun)
     MakeAudio(dir / "in.wav");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        unlink((dir / "in.opus").c_str());
-        UseEncoder(std::string("cd ") + ShellQuote(dir.Path()) + "\n" + c.script, 1);
-        OpenFrame();
-        SelectFiles({"in.wav"});
-        Click(Control::Encode);
-        const wxArrayString rows = Rows();
+        const wxArrayString rows = EncodeInWav(std::string("cd ") + ShellQuote(dir.Path()) + "\n" + c.script);
         ASSERT_EQ(rows.size(), 2 + c.rows.size()) << testing::PrintToString(rows);
         for (size_t i = 0; i < c.rows.size(); ++i)
             EXPECT_EQ(rows[2 + i], c.rows[i]);
@@ -278,18 +287,13 @@ TEST_F(BatchRunTest, OutputPrintedInPiecesReachesTheListWhole)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        unlink((dir / "in.opus").c_str());
-        UseEncoder(c.script + "echo x > \"$2\"", 1);
-        OpenFrame();
-        SelectFiles({"in.wav"});
-        Click(Control::Encode);
+        const wxArrayString rows = EncodeInWav(c.script + "echo x > \"$2\"");
         wxArrayString expected;
         expected.Add("started");
         for (int i = 0; i < 200; ++i)
             expected.Add(wxString::Format("tick %d", i));
         for (int i = 1; c.floodShown && i <= floodLines; ++i)
             expected.Add(wxString::Format("line %d ", i) + filler);
-        const wxArrayString rows = Rows();
         ASSERT_EQ(rows.size(), 2 + expected.size());
         for (size_t i = 0; i < expected.size(); ++i)
             ASSERT_EQ(rows[2 + i], expected[i]) << "row " << 2 + i;
@@ -480,17 +484,12 @@ TEST_F(BatchRunTest, WhatAToolLeavesInItsGroupIsEnded)
     MakeAudio(dir / "in.wav");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        unlink((dir / "in.opus").c_str());
-        unlink((dir / "terms").c_str());
-        unlink((dir / "trap").c_str());
-        unlink((dir / "tool").c_str());
-        unlink((dir / "pids").c_str());
-        UseEncoder(c.script, 1);
-        OpenFrame();
-        SelectFiles({"in.wav"});
-        if (c.stop)
-            WhenDuringRun([this] { return !ReadFile(dir / "tool").empty(); }, [this] { frame->StopRun(); });
-        Click(Control::Encode);
+        for (const char* left : {"terms", "trap", "tool", "pids"})
+            unlink((dir / left).c_str());
+        EncodeInWav(c.script, [&] {
+            if (c.stop)
+                WhenDuringRun([this] { return !ReadFile(dir / "tool").empty(); }, [this] { frame->StopRun(); });
+        });
         ExpectNoProcessLeft();
         EXPECT_TRUE(WaitUntil([this] { return ReadFile(dir / "terms") == "term\n"; }, 3000))
             << "the child got no SIGTERM: " << ReadFile(dir / "terms");
@@ -510,10 +509,7 @@ TEST_F(BatchRunTest, WhatAToolLeavesThatIgnoresSIGTERMIsKilled)
     const std::string untilSet =
         "i=0; until [ $(wc -l < " + (dir / "pids") + ") -ge 2 ] || [ $i -ge 500 ]; do sleep 0.01; i=$((i + 1)); done\n";
     MakeAudio(dir / "in.wav");
-    UseEncoder(child + untilSet + "echo x > \"$2\"", 1);
-    OpenFrame();
-    SelectFiles({"in.wav"});
-    Click(Control::Encode);
+    EncodeInWav(child + untilSet + "echo x > \"$2\"");
     const std::vector<long> pids = LoggedPids(dir / "pids");
     ASSERT_EQ(pids.size(), 2u) << "the tool and its child";
     const std::string ignored = ReadFile(dir / "ignored");
@@ -675,12 +671,7 @@ TEST_F(BatchRunTest, CleanUpRemovesOnlyTheFileTheRunMade)
     MakeAudio(dir / "in.wav");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        unlink((dir / "in.opus").c_str());
-        UseEncoder("cd " + ShellQuote(dir.Path()) + "\n" + c.script, 1);
-        OpenFrame();
-        SelectFiles({"in.wav"});
-        Click(Control::Encode);
-        const wxArrayString rows = Rows();
+        const wxArrayString rows = EncodeInWav("cd " + ShellQuote(dir.Path()) + "\n" + c.script);
         ASSERT_EQ(rows.size(), 3u) << testing::PrintToString(rows);
         EXPECT_TRUE(rows[2].StartsWith(c.row)) << rows[2];
         c.check();
@@ -781,14 +772,23 @@ TEST_F(BatchRunTest, ADoubleClickOnARunButtonStartsOneRun)
     auto* encode = Find<wxButton>(Control::Encode);
     frame->Raise();
     ASSERT_TRUE(WaitUntil([this] { return frame->IsActive(); }, 3000));
+    // The releases of the mouse button the button gets, its own handling
+    // left as it is.
+    const auto releases = std::make_shared<int>(0);
+    encode->Bind(wxEVT_LEFT_UP, [releases](wxMouseEvent& event) {
+        ++*releases;
+        event.Skip();
+    });
     const wxRect rect = encode->GetScreenRect();
     wxUIActionSimulator sim;
     sim.MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 2);
     sim.MouseDblClick();
     ASSERT_TRUE(WaitUntil([this] { return frame->IsRunning(); }, 3000)) << "no run started";
     ASSERT_TRUE(WaitUntil([this] { return !frame->IsRunning(); }, 10000)) << "the run did not end";
-    // Long enough for a second run to have begun.
-    WaitUntil([] { return false; }, 300);
+    // Both clicks have reached the button, and what the second one set
+    // going has had an event loop to run in.
+    ASSERT_TRUE(WaitUntil([releases] { return *releases == 2; }, 3000)) << *releases << " releases";
+    wxTheApp->Yield(true);
     EXPECT_FALSE(frame->IsRunning());
     EXPECT_TRUE(Status().StartsWith("Encode: 2 done in ")) << Status();
     EXPECT_EQ(LoggedPids(dir / "pids").size(), 2u);

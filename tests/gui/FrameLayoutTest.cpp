@@ -13,6 +13,7 @@
 #include <wx/tooltip.h>
 
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 namespace
@@ -38,6 +39,62 @@ wxString TipOf(wxWindow* window)
     wxToolTip* tip = window->GetToolTip();
     return tip ? tip->GetTip() : wxString();
 }
+
+// How a control of one kind starts, beside its place and tooltip.
+using StartCheck = std::function<void(wxWindow*)>;
+
+StartCheck EnabledButton(const wxString& label)
+{
+    return [label](wxWindow* window) {
+        auto* button = dynamic_cast<wxButton*>(window);
+        ASSERT_NE(button, nullptr) << "not a button";
+        EXPECT_EQ(button->GetLabel(), label);
+        EXPECT_TRUE(button->IsEnabled());
+    };
+}
+
+StartCheck UntickedBox(const wxString& label)
+{
+    return [label](wxWindow* window) {
+        auto* box = dynamic_cast<wxCheckBox*>(window);
+        ASSERT_NE(box, nullptr) << "not a checkbox";
+        EXPECT_EQ(box->GetLabel(), label);
+        EXPECT_FALSE(box->IsChecked());
+    };
+}
+
+StartCheck DisabledField(const wxString& value)
+{
+    return [value](wxWindow* window) {
+        auto* text = dynamic_cast<wxTextCtrl*>(window);
+        ASSERT_NE(text, nullptr) << "not a text field";
+        EXPECT_EQ(text->GetValue(), value);
+        EXPECT_FALSE(text->IsEnabled());
+        EXPECT_EQ(text->GetSize().GetWidth(), 100);
+    };
+}
+
+StartCheck DisabledChoice(const wxArrayString& items, int selected)
+{
+    return [items, selected](wxWindow* window) {
+        auto* choice = dynamic_cast<wxChoice*>(window);
+        ASSERT_NE(choice, nullptr) << "not a choice";
+        EXPECT_EQ(choice->GetStrings(), items);
+        EXPECT_EQ(choice->GetSelection(), selected);
+        EXPECT_FALSE(choice->IsEnabled());
+    };
+}
+
+// A control holds its text: at least the size needed for it, and never
+// smaller than 100 x 22.
+void ExpectRoomFor(wxWindow* control, const wxSize& needed)
+{
+    const wxSize size = control->GetSize();
+    EXPECT_GE(size.GetWidth(), needed.GetWidth());
+    EXPECT_GE(size.GetHeight(), needed.GetHeight());
+    EXPECT_GE(size.GetWidth(), 100);
+    EXPECT_GE(size.GetHeight(), 22);
+}
 } // namespace
 
 TEST_F(LayoutTest, EveryControlStartsAsDescribed)
@@ -51,109 +108,68 @@ TEST_F(LayoutTest, EveryControlStartsAsDescribed)
         const char* name;
         long id;
         const char* parent;
-        const char* label;
         const char* tooltip;
-    } buttons[] = {
-        {"ID_BUTTON1", ZendrelFrame::ID_BUTTON1, "ID_PANEL3", "&Add File(s)", ""},
-        {"ID_BUTTON8", ZendrelFrame::ID_BUTTON8, "ID_PANEL3", "Select A&ll", ""},
-        {"ID_BUTTON2", ZendrelFrame::ID_BUTTON2, "ID_PANEL3", "&Info", ""},
-        {"ID_BUTTON3", ZendrelFrame::ID_BUTTON3, "ID_PANEL3", "&Clear", ""},
-        {"ID_BUTTON4", ZendrelFrame::ID_BUTTON4, "ID_PANEL3", "&Remove", ""},
-        {"ID_BUTTON5", ZendrelFrame::ID_BUTTON5, "ID_PANEL3", "Remo&ve All", ""},
-        {"ID_BUTTON6", ZendrelFrame::ID_BUTTON6, "ID_PANEL4", "&Encode", ""},
-        {"ID_BUTTON7", ZendrelFrame::ID_BUTTON7, "ID_PANEL4", "&Decode", ""},
-    };
-    for (const auto& b : buttons) {
-        SCOPED_TRACE(b.name);
-        auto* button = FindFixed<wxButton>(b.name, b.id, b.parent);
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->GetLabel(), b.label);
-        EXPECT_EQ(TipOf(button), b.tooltip);
-        EXPECT_TRUE(button->IsEnabled());
-    }
-
-    const struct
-    {
-        const char* name;
-        long id;
-        const char* label;
-        const char* tooltip;
-    } boxes[] = {
-        {"ID_CHECKBOX1", ZendrelFrame::ID_CHECKBOX1, "Bitrate",
-         "Default for >=44.1kHz input is 64kbps per mono stream, 96kbps per coupled pair."},
-        {"ID_CHECKBOX2", ZendrelFrame::ID_CHECKBOX2, "Encoding", "VBR ( variable bitrate ) is the default"},
-        {"ID_CHECKBOX3", ZendrelFrame::ID_CHECKBOX3, "Complexity",
-         "Encoding computational complexity (0-10, default: 10)."},
-        {"ID_CHECKBOX4", ZendrelFrame::ID_CHECKBOX4, "Framesize", "Maximum frame size in milliseconds\ndefault: 20"},
-        {"ID_CHECKBOX5", ZendrelFrame::ID_CHECKBOX5, "Downmix",
-         "Downmix to mono or to stereo (for more than 2 input channels)"},
-        {"ID_CHECKBOX6", ZendrelFrame::ID_CHECKBOX6, "Artist", "Set the artist comment field for Vorbis container"},
-        {"ID_CHECKBOX7", ZendrelFrame::ID_CHECKBOX7, "Title", "Set the title comment field for Vorbis container"},
-        {"ID_CHECKBOX8", ZendrelFrame::ID_CHECKBOX8, "Extra",
-         "Add other commands,\n such as --comment tag=value\n or raw file information"},
-        {"ID_CHECKBOX9", ZendrelFrame::ID_CHECKBOX9, "Rate", "Force decoding at sampling rate n Hz\n48000 is default"},
-        {"ID_CHECKBOX10", ZendrelFrame::ID_CHECKBOX10, "Gain", "Adjust the output volume by n dB"},
-        {"ID_CHECKBOX11", ZendrelFrame::ID_CHECKBOX11, "No Dither", "Do not dither 16-bit output"},
-        {"ID_CHECKBOX12", ZendrelFrame::ID_CHECKBOX12, "Force WAV", ""},
-    };
-    for (const auto& b : boxes) {
-        SCOPED_TRACE(b.name);
-        auto* box = FindFixed<wxCheckBox>(b.name, b.id, "ID_PANEL4");
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->GetLabel(), b.label);
-        EXPECT_FALSE(box->IsChecked());
-        EXPECT_EQ(TipOf(box), b.tooltip);
-    }
-
-    const struct
-    {
-        const char* name;
-        long id;
-        const char* value;
-        const char* tooltip;
-    } texts[] = {
-        {"ID_TEXTCTRL1", ZendrelFrame::ID_TEXTCTRL1, "96", "Encoding bitrate in kbit/sec (6-256 per channel)"},
-        {"ID_TEXTCTRL3", ZendrelFrame::ID_TEXTCTRL3, "", ""},
-        {"ID_TEXTCTRL4", ZendrelFrame::ID_TEXTCTRL4, "", ""},
-        {"ID_TEXTCTRL5", ZendrelFrame::ID_TEXTCTRL5, "", ""},
-        {"ID_TEXTCTRL6", ZendrelFrame::ID_TEXTCTRL6, "48000", "Sample frequency in Hz ( not KHz )"},
-        {"ID_TEXTCTRL7", ZendrelFrame::ID_TEXTCTRL7, "0", "Negative values make the signal quieter"},
-    };
-    for (const auto& t : texts) {
-        SCOPED_TRACE(t.name);
-        auto* text = FindFixed<wxTextCtrl>(t.name, t.id, "ID_PANEL4");
-        ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->GetValue(), t.value);
-        EXPECT_FALSE(text->IsEnabled());
-        EXPECT_EQ(TipOf(text), t.tooltip);
-        EXPECT_EQ(text->GetSize().GetWidth(), 100);
-    }
-
-    const struct
-    {
-        const char* name;
-        long id;
-        wxArrayString items;
-        int selected;
-        const char* tooltip;
-    } choices[] = {
-        {"ID_CHOICE1", ZendrelFrame::ID_CHOICE1, Strings({"vbr", "cvbr", "hcbr"}), 0,
-         "Variable Bit Rate\nConstrained Variable Bit Rate\nHard Constant Bit Rate"},
-        {"ID_CHOICE2", ZendrelFrame::ID_CHOICE2, Strings({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}), 10,
+        StartCheck starts;
+    } controls[] = {
+        {"ID_BUTTON1", ZendrelFrame::ID_BUTTON1, "ID_PANEL3", "", EnabledButton("&Add File(s)")},
+        {"ID_BUTTON8", ZendrelFrame::ID_BUTTON8, "ID_PANEL3", "", EnabledButton("Select A&ll")},
+        {"ID_BUTTON2", ZendrelFrame::ID_BUTTON2, "ID_PANEL3", "", EnabledButton("&Info")},
+        {"ID_BUTTON3", ZendrelFrame::ID_BUTTON3, "ID_PANEL3", "", EnabledButton("&Clear")},
+        {"ID_BUTTON4", ZendrelFrame::ID_BUTTON4, "ID_PANEL3", "", EnabledButton("&Remove")},
+        {"ID_BUTTON5", ZendrelFrame::ID_BUTTON5, "ID_PANEL3", "", EnabledButton("Remo&ve All")},
+        {"ID_BUTTON6", ZendrelFrame::ID_BUTTON6, "ID_PANEL4", "", EnabledButton("&Encode")},
+        {"ID_BUTTON7", ZendrelFrame::ID_BUTTON7, "ID_PANEL4", "", EnabledButton("&Decode")},
+        {"ID_CHECKBOX1", ZendrelFrame::ID_CHECKBOX1, "ID_PANEL4",
+         "Default for >=44.1kHz input is 64kbps per mono stream, 96kbps per coupled pair.", UntickedBox("Bitrate")},
+        {"ID_CHECKBOX2", ZendrelFrame::ID_CHECKBOX2, "ID_PANEL4", "VBR ( variable bitrate ) is the default",
+         UntickedBox("Encoding")},
+        {"ID_CHECKBOX3", ZendrelFrame::ID_CHECKBOX3, "ID_PANEL4",
+         "Encoding computational complexity (0-10, default: 10).", UntickedBox("Complexity")},
+        {"ID_CHECKBOX4", ZendrelFrame::ID_CHECKBOX4, "ID_PANEL4", "Maximum frame size in milliseconds\ndefault: 20",
+         UntickedBox("Framesize")},
+        {"ID_CHECKBOX5", ZendrelFrame::ID_CHECKBOX5, "ID_PANEL4",
+         "Downmix to mono or to stereo (for more than 2 input channels)", UntickedBox("Downmix")},
+        {"ID_CHECKBOX6", ZendrelFrame::ID_CHECKBOX6, "ID_PANEL4", "Set the artist comment field for Vorbis container",
+         UntickedBox("Artist")},
+        {"ID_CHECKBOX7", ZendrelFrame::ID_CHECKBOX7, "ID_PANEL4", "Set the title comment field for Vorbis container",
+         UntickedBox("Title")},
+        {"ID_CHECKBOX8", ZendrelFrame::ID_CHECKBOX8, "ID_PANEL4",
+         "Add other commands,\n such as --comment tag=value\n or raw file information", UntickedBox("Extra")},
+        {"ID_CHECKBOX9", ZendrelFrame::ID_CHECKBOX9, "ID_PANEL4",
+         "Force decoding at sampling rate n Hz\n48000 is default", UntickedBox("Rate")},
+        {"ID_CHECKBOX10", ZendrelFrame::ID_CHECKBOX10, "ID_PANEL4", "Adjust the output volume by n dB",
+         UntickedBox("Gain")},
+        {"ID_CHECKBOX11", ZendrelFrame::ID_CHECKBOX11, "ID_PANEL4", "Do not dither 16-bit output",
+         UntickedBox("No Dither")},
+        {"ID_CHECKBOX12", ZendrelFrame::ID_CHECKBOX12, "ID_PANEL4", "", UntickedBox("Force WAV")},
+        {"ID_TEXTCTRL1", ZendrelFrame::ID_TEXTCTRL1, "ID_PANEL4", "Encoding bitrate in kbit/sec (6-256 per channel)",
+         DisabledField("96")},
+        {"ID_TEXTCTRL3", ZendrelFrame::ID_TEXTCTRL3, "ID_PANEL4", "", DisabledField("")},
+        {"ID_TEXTCTRL4", ZendrelFrame::ID_TEXTCTRL4, "ID_PANEL4", "", DisabledField("")},
+        {"ID_TEXTCTRL5", ZendrelFrame::ID_TEXTCTRL5, "ID_PANEL4", "", DisabledField("")},
+        {"ID_TEXTCTRL6", ZendrelFrame::ID_TEXTCTRL6, "ID_PANEL4", "Sample frequency in Hz ( not KHz )",
+         DisabledField("48000")},
+        {"ID_TEXTCTRL7", ZendrelFrame::ID_TEXTCTRL7, "ID_PANEL4", "Negative values make the signal quieter",
+         DisabledField("0")},
+        {"ID_CHOICE1", ZendrelFrame::ID_CHOICE1, "ID_PANEL4",
+         "Variable Bit Rate\nConstrained Variable Bit Rate\nHard Constant Bit Rate",
+         DisabledChoice(Strings({"vbr", "cvbr", "hcbr"}), 0)},
+        {"ID_CHOICE2", ZendrelFrame::ID_CHOICE2, "ID_PANEL4",
          "Zero gives the fastest encodes but lower quality, while 10 gives the highest quality but slower "
-         "encoding."},
-        {"ID_CHOICE3", ZendrelFrame::ID_CHOICE3, Strings({"2.5", "5", "10", "20", "40", "60"}), 3,
-         "Smaller framesizes achieve lower latency but less quality at a given bitrate"},
-        {"ID_CHOICE4", ZendrelFrame::ID_CHOICE4, Strings({"mono", "stereo"}), wxNOT_FOUND, ""},
+         "encoding.",
+         DisabledChoice(Strings({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}), 10)},
+        {"ID_CHOICE3", ZendrelFrame::ID_CHOICE3, "ID_PANEL4",
+         "Smaller framesizes achieve lower latency but less quality at a given bitrate",
+         DisabledChoice(Strings({"2.5", "5", "10", "20", "40", "60"}), 3)},
+        {"ID_CHOICE4", ZendrelFrame::ID_CHOICE4, "ID_PANEL4", "",
+         DisabledChoice(Strings({"mono", "stereo"}), wxNOT_FOUND)},
     };
-    for (const auto& c : choices) {
+    for (const auto& c : controls) {
         SCOPED_TRACE(c.name);
-        auto* choice = FindFixed<wxChoice>(c.name, c.id, "ID_PANEL4");
-        ASSERT_NE(choice, nullptr);
-        EXPECT_EQ(choice->GetStrings(), c.items);
-        EXPECT_EQ(choice->GetSelection(), c.selected);
-        EXPECT_FALSE(choice->IsEnabled());
-        EXPECT_EQ(TipOf(choice), c.tooltip);
+        auto* control = FindFixed<wxWindow>(c.name, c.id, c.parent);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(TipOf(control), c.tooltip);
+        c.starts(control);
     }
 
     auto* list = List();
@@ -314,11 +330,10 @@ TEST_F(LayoutTest, FieldsAndChoicesHoldTheirText)
         SCOPED_TRACE(ControlName(role));
         auto* field = Find<wxTextCtrl>(role);
         ASSERT_NE(field, nullptr);
-        const wxSize size = field->GetSize();
-        EXPECT_GT(size.GetHeight(), field->GetTextExtent("Wg").GetHeight() + 2);
-        EXPECT_GE(size.GetWidth(), field->GetSizeFromText(field->GetValue()).GetWidth());
-        EXPECT_GE(size.GetWidth(), 100);
-        EXPECT_GE(size.GetHeight(), 22);
+        // A line of its font with a pixel to spare inside its 1-pixel frame,
+        // and its text.
+        ExpectRoomFor(field, wxSize(field->GetSizeFromText(field->GetValue()).GetWidth(),
+                                    field->GetTextExtent("Wg").GetHeight() + 3));
     }
     const Control choices[] = {Control::EncodingChoice, Control::ComplexityChoice, Control::FramesizeChoice,
                                Control::DownmixChoice};
@@ -327,11 +342,7 @@ TEST_F(LayoutTest, FieldsAndChoicesHoldTheirText)
         auto* choice = Find<wxChoice>(role);
         ASSERT_NE(choice, nullptr);
         // The toolkit's own measure of its widest item in its font.
-        const wxSize size = choice->GetSize(), needed = choice->GetBestSize();
-        EXPECT_GE(size.GetWidth(), needed.GetWidth());
-        EXPECT_GE(size.GetHeight(), needed.GetHeight());
-        EXPECT_GE(size.GetWidth(), 100);
-        EXPECT_GE(size.GetHeight(), 22);
+        ExpectRoomFor(choice, choice->GetBestSize());
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtk/gtk.h>
 #include <unistd.h>
+#include <utility>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/menu.h>
@@ -55,6 +56,12 @@ Step TypeStep(Control field, const char* text, const char* args)
 Step PickStep(Control choice, int item, const char* args)
 {
     return {Act::Pick, choice, "", item, args};
+}
+
+// The encoder's and the decoder's texts, from UTF-8.
+std::pair<wxString, wxString> Texts(const char* encoder, const char* decoder)
+{
+    return {wxString::FromUTF8(encoder), wxString::FromUTF8(decoder)};
 }
 
 // Every option: its box and its field or choice, or the panel for a box
@@ -144,6 +151,23 @@ protected:
         const std::vector<std::string> lines = Snapshot();
         CloseFrame();
         return lines;
+    }
+
+    // The argument texts the options give the tools: the encoder's, then
+    // the decoder's.
+    std::pair<wxString, wxString> ToolArgs()
+    {
+        return {commandArgs->GetArgs(CommandMode::Encode), commandArgs->GetArgs(CommandMode::Decode)};
+    }
+
+    // The window opened on a settings file whose only usable option is the
+    // title, "T": every other option starts at its default.
+    void ExpectOnlyTheTitleStored(const std::vector<std::string>& defaults)
+    {
+        std::vector<std::string> expected = defaults;
+        expected[6] = ControlName(Control::TitleBox) + std::string(" ticked, enabled, text \"T\"");
+        EXPECT_EQ(Snapshot(), expected);
+        EXPECT_EQ(ToolArgs(), Texts(" --title \"T\" ", ""));
     }
 
     void Perform(const Step& step)
@@ -257,8 +281,7 @@ TEST_F(OptionsTest, EachControlShowsItsToolsArgumentText)
                         << ControlName(companion);
                 }
         }
-        EXPECT_EQ(commandArgs->GetArgs(CommandMode::Encode), wxString::FromUTF8(c.encoder));
-        EXPECT_EQ(commandArgs->GetArgs(CommandMode::Decode), wxString::FromUTF8(c.decoder));
+        EXPECT_EQ(ToolArgs(), Texts(c.encoder, c.decoder));
         CloseFrame();
     }
 }
@@ -337,16 +360,14 @@ TEST_F(OptionsTest, ARestartRestoresEachKindOfOption)
         for (const Step& step : c.steps)
             Perform(step);
         const std::vector<std::string> left = Snapshot();
-        const wxString encoder = commandArgs->GetArgs(CommandMode::Encode);
-        const wxString decoder = commandArgs->GetArgs(CommandMode::Decode);
+        const std::pair<wxString, wxString> args = ToolArgs();
         CloseFrame();
         EXPECT_EQ(ReadSettings(), c.settings);
 
         OpenFrame();
         EXPECT_EQ(Snapshot(), left);
         EXPECT_EQ(Args(), wxString::FromUTF8(c.args));
-        EXPECT_EQ(commandArgs->GetArgs(CommandMode::Encode), encoder);
-        EXPECT_EQ(commandArgs->GetArgs(CommandMode::Decode), decoder);
+        EXPECT_EQ(ToolArgs(), args);
         CloseFrame();
         EXPECT_EQ(ReadSettings(), c.settings) << "a session that changed nothing";
     }
@@ -443,8 +464,7 @@ TEST_F(OptionsTest, ResetOptionsBringsEveryOptionBackToItsDefault)
     Menu(ZendrelFrame::ID_MENU_RESET_OPTIONS);
     EXPECT_EQ(Snapshot(), defaults);
     EXPECT_EQ(Args(), "");
-    EXPECT_EQ(commandArgs->GetArgs(CommandMode::Encode), "");
-    EXPECT_EQ(commandArgs->GetArgs(CommandMode::Decode), "");
+    EXPECT_EQ(ToolArgs(), Texts("", ""));
     // The options work on from there.
     SetChecked(Control::GainBox, true);
     EXPECT_EQ(Args(), " --gain 0 ");
@@ -494,11 +514,7 @@ TEST_F(OptionsTest, AnInvalidStoredValueStartsTheOptionAtItsDefault)
         const std::string file = std::string(line) + "OptionTitle = on T\r\n";
         WriteFile(dir / "zendrel.ini", file);
         OpenFrame();
-        std::vector<std::string> expected = defaults;
-        expected[6] = ControlName(Control::TitleBox) + std::string(" ticked, enabled, text \"T\"");
-        EXPECT_EQ(Snapshot(), expected);
-        EXPECT_EQ(commandArgs->GetArgs(CommandMode::Encode), " --title \"T\" ");
-        EXPECT_EQ(commandArgs->GetArgs(CommandMode::Decode), "");
+        ExpectOnlyTheTitleStored(defaults);
         CloseFrame();
         EXPECT_EQ(ReadSettings(), file);
     }
@@ -528,11 +544,7 @@ TEST_F(OptionsTest, AStoredValueWithANulStartsAtTheDefaultAndIsSaid)
         WriteFile(dir / "zendrel.ini", file);
         LogRecorder log;
         OpenFrame();
-        std::vector<std::string> expected = defaults;
-        expected[6] = ControlName(Control::TitleBox) + std::string(" ticked, enabled, text \"T\"");
-        EXPECT_EQ(Snapshot(), expected);
-        EXPECT_EQ(commandArgs->GetArgs(CommandMode::Encode), " --title \"T\" ");
-        EXPECT_EQ(commandArgs->GetArgs(CommandMode::Decode), "");
+        ExpectOnlyTheTitleStored(defaults);
         CloseFrame();
         EXPECT_EQ(log.messages.size(), 1u) << testing::PrintToString(log.messages);
         EXPECT_EQ(log.Containing(c.key).size(), 1u) << testing::PrintToString(log.messages);
