@@ -530,9 +530,8 @@ void BenchManyFiles(const std::string& dir)
                 }
                 if (window.List()->SelectedRows().size() != static_cast<size_t>(count))
                     std::abort();
-                const double cpu = OwnCpuMilliseconds([&] {
-                    ours[half].push_back(MillisecondsOf([&] { window.Click(Control::Info); }));
-                });
+                const double cpu = OwnCpuMilliseconds(
+                    [&] { ours[half].push_back(MillisecondsOf([&] { window.Click(Control::Info); })); });
                 cpuPerFile[half].push_back(cpu / count);
                 cpuPerRow[half].push_back(cpu / static_cast<double>(window.List()->RowCount()));
                 reference[half].push_back(ShellMilliseconds(xargs(count, ShellQuote(tool))));
@@ -552,7 +551,8 @@ void BenchManyFiles(const std::string& dir)
     Report({"Info over 2000 small WAV files, default Jobs", soxi.ours[0], soxi.reference[0],
             "xargs -P<cores> soxi on the same files", 1.15, "runs of " + Range(soxi.times[0]) + " ms"});
     Report({"Info over 4000 small WAV files, default Jobs", soxi.ours[1], soxi.reference[1],
-            "xargs -P<cores> soxi on the same files", 1.15, std::string(extra) + "; runs of " + Range(soxi.times[1]) + " ms"});
+            "xargs -P<cores> soxi on the same files", 1.15,
+            std::string(extra) + "; runs of " + Range(soxi.times[1]) + " ms"});
     Report({"The window's own processor time a file, Info over 2,000 files", 1000 * Median(soxi.cpuPerFile[0]), 400,
             "the budget a file", 1.0, "runs of " + Range(Times(soxi.cpuPerFile[0], 1000)) + " µs", "µs"});
     Report({"The window's own processor time a row, Info over 2,000 files", 1000 * Median(soxi.cpuPerRow[0]), 5,

@@ -54,6 +54,17 @@ enum class Control
 };
 
 long ControlId(Control control);
+
+// The window's menu items, by what they do; each has an id of its own.
+enum class MenuItem
+{
+    AddFolder,
+    Quit,
+    About,
+    Stop,
+    ResetOptions // the last
+};
+long MenuId(MenuItem item);
 // "ID_BUTTON6" and the like.
 const char* ControlName(Control control);
 // Every role, in the order above.

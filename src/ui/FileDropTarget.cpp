@@ -1,7 +1,5 @@
 #include "ui/FileDropTarget.h"
 
-#include "ui/ZendrelFrame.h"
-
 wxDragResult FileDropTarget::OnEnter(wxCoord x, wxCoord y, wxDragResult def)
 {
     return OnDragOver(x, y, def);
@@ -10,16 +8,13 @@ wxDragResult FileDropTarget::OnEnter(wxCoord x, wxCoord y, wxDragResult def)
 wxDragResult FileDropTarget::OnDragOver(wxCoord, wxCoord, wxDragResult)
 {
     // Always a copy: a move would let the file manager delete the files.
-    return m_frame->IsRunning() ? wxDragNone : wxDragCopy;
+    return m_busy() ? wxDragNone : wxDragCopy;
 }
 
 bool FileDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& names)
 {
-    if (m_frame->IsRunning())
+    if (m_busy())
         return false;
-    // Added once the drop is over, so that a message about it does not
-    // keep the file manager waiting.
-    ZendrelFrame* frame = m_frame;
-    frame->CallAfter([frame, names] { frame->AddPaths(names); });
+    m_add(names);
     return true;
 }

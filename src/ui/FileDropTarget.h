@@ -1,20 +1,25 @@
 #pragma once
 
+#include <functional>
 #include <wx/dnd.h>
 
-class ZendrelFrame;
-
 // Takes files and folders dropped from a file manager onto the list and
-// adds them as the command line does. A drop is refused while a run goes.
+// hands them to add, which should add them once the drop is over, so that a
+// message about them does not keep the file manager waiting. A drop is
+// refused while busy says so (a run goes).
 class FileDropTarget : public wxFileDropTarget
 {
 public:
-    explicit FileDropTarget(ZendrelFrame* frame) : m_frame(frame) {}
+    FileDropTarget(std::function<bool()> busy, std::function<void(const wxArrayString& names)> add)
+        : m_busy(std::move(busy)), m_add(std::move(add))
+    {
+    }
 
     wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult def) override;
     wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult def) override;
     bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& names) override;
 
 private:
-    ZendrelFrame* m_frame;
+    std::function<bool()> m_busy;
+    std::function<void(const wxArrayString& names)> m_add;
 };

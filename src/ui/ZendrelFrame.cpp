@@ -15,6 +15,7 @@
 #include "ui/Controls.h"
 #include "ui/FileDialog.h"
 #include "ui/FileDropTarget.h"
+#include "ui/FilesPanel.h"
 #include "ui/NoFades.h"
 #include "ui/Notification.h"
 #include "ui/OptionsPanel.h"
@@ -43,55 +44,6 @@
 #include <wx/textctrl.h>
 #include <wx/wrapsizer.h>
 
-const long ZendrelFrame::ID_LISTBOX1 = wxNewId();
-const long ZendrelFrame::ID_BUTTON1 = wxNewId();
-const long ZendrelFrame::ID_BUTTON8 = wxNewId();
-const long ZendrelFrame::ID_BUTTON2 = wxNewId();
-const long ZendrelFrame::ID_BUTTON3 = wxNewId();
-const long ZendrelFrame::ID_BUTTON4 = wxNewId();
-const long ZendrelFrame::ID_BUTTON5 = wxNewId();
-const long ZendrelFrame::ID_PANEL3 = wxNewId();
-const long ZendrelFrame::ID_CHECKBOX1 = wxNewId();
-const long ZendrelFrame::ID_TEXTCTRL1 = wxNewId();
-const long ZendrelFrame::ID_CHECKBOX2 = wxNewId();
-const long ZendrelFrame::ID_CHOICE1 = wxNewId();
-const long ZendrelFrame::ID_CHECKBOX3 = wxNewId();
-const long ZendrelFrame::ID_CHOICE2 = wxNewId();
-const long ZendrelFrame::ID_CHECKBOX4 = wxNewId();
-const long ZendrelFrame::ID_CHOICE3 = wxNewId();
-const long ZendrelFrame::ID_CHECKBOX5 = wxNewId();
-const long ZendrelFrame::ID_CHOICE4 = wxNewId();
-const long ZendrelFrame::ID_CHECKBOX6 = wxNewId();
-const long ZendrelFrame::ID_TEXTCTRL3 = wxNewId();
-const long ZendrelFrame::ID_CHECKBOX7 = wxNewId();
-const long ZendrelFrame::ID_TEXTCTRL4 = wxNewId();
-const long ZendrelFrame::ID_CHECKBOX8 = wxNewId();
-const long ZendrelFrame::ID_TEXTCTRL5 = wxNewId();
-const long ZendrelFrame::ID_CHECKBOX9 = wxNewId();
-const long ZendrelFrame::ID_TEXTCTRL6 = wxNewId();
-const long ZendrelFrame::ID_CHECKBOX10 = wxNewId();
-const long ZendrelFrame::ID_TEXTCTRL7 = wxNewId();
-const long ZendrelFrame::ID_CHECKBOX11 = wxNewId();
-const long ZendrelFrame::ID_CHECKBOX12 = wxNewId();
-const long ZendrelFrame::ID_BUTTON6 = wxNewId();
-const long ZendrelFrame::ID_BUTTON7 = wxNewId();
-const long ZendrelFrame::ID_PANEL4 = wxNewId();
-const long ZendrelFrame::ID_PANEL5 = wxNewId();
-const long ZendrelFrame::ID_CHOICE5 = wxNewId();
-const long ZendrelFrame::ID_BUTTON9 = wxNewId();
-const long ZendrelFrame::ID_STATICTEXT1 = wxNewId();
-const long ZendrelFrame::ID_CHECKBOX13 = wxNewId();
-const long ZendrelFrame::ID_CHOICE6 = wxNewId();
-const long ZendrelFrame::ID_PANEL1 = wxNewId();
-const long ZendrelFrame::ID_TEXTCTRL2 = wxNewId();
-const long ZendrelFrame::ID_PANEL2 = wxNewId();
-const long ZendrelFrame::ID_MENU_ADD_FOLDER = wxNewId();
-const long ZendrelFrame::ID_MENU_QUIT = wxNewId();
-const long ZendrelFrame::ID_MENU_ABOUT = wxNewId();
-const long ZendrelFrame::ID_MENU_STOP = wxNewId();
-const long ZendrelFrame::ID_MENU_RESET_OPTIONS = wxNewId();
-const long ZendrelFrame::ID_STATUSBAR1 = wxNewId();
-
 namespace
 {
 // How often a run's new rows and progress are shown at most: each time, the
@@ -115,30 +67,6 @@ wxPanel* NewPanel(wxWindow* parent, Control role)
     return new wxPanel(parent, ControlId(role), wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, ControlName(role));
 }
 
-// The Add File(s) filters: every audio type a folder adds but Opus, then
-// Opus, then any file; each in any letter case, as a folder adds them.
-wxString AddFilesWildcard()
-{
-    wxString audio, shown;
-    for (const wxArrayString* extensions : {&EncoderExtensions(), &DecodedExtensions()})
-        for (const wxString& extension : *extensions) {
-            audio << (audio.empty() ? "" : ";") << AnyCasePattern(extension);
-            shown << (shown.empty() ? "" : " ") << "*." << extension;
-        }
-    // TRANSLATORS: %s is the list of patterns, "*.wav *.aif …".
-    return wxString::Format(_("Audio ( %s )"), shown) + "|" + audio + "|" + _("Encoded OPUS ( *.opus )") + "|" +
-           AnyCasePattern("opus") + "|" + _("Any ( *.*  * )") + "|*.*;*";
-}
-
-// The names as a status text lists them: "a, b, c".
-wxString NameList(const wxArrayString& names)
-{
-    wxString list;
-    for (const wxString& name : names)
-        list << (list.empty() ? "" : ", ") << DisplayFileName(name);
-    return list;
-}
-
 // Panels take their sizer once their content is complete.
 void FinishPanel(wxPanel* panel, wxSizer* sizer)
 {
@@ -160,7 +88,14 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
     mainPanel->SetScrollRate(FromDIP(8), FromDIP(8));
     KeepScrollbarsShown(mainPanel);
     auto* mainSizer = new wxBoxSizer(wxHORIZONTAL);
-    mainSizer->Add(BuildFilesPanel(mainPanel), 1, wxALL | wxEXPAND, 5);
+    FilesPanel::Hooks files;
+    files.running = [this] { return IsRunning(); };
+    files.status = [this] { return m_statusBar->GetStatusText(); };
+    files.say = [this](const wxString& text) { m_statusBar->SetStatusText(text); };
+    files.warn = [this](const wxString& text) { Warn(text); };
+    m_filesPanel = new FilesPanel(mainPanel, std::move(files));
+    m_buttons = m_filesPanel->Buttons();
+    mainSizer->Add(m_filesPanel, 1, wxALL | wxEXPAND, 5);
     m_optionsPanel = new OptionsPanel(
         mainPanel, *commandArgs, [this](CommandMode mode) { ShowArgs(mode); },
         [this](const wxString& text) { Warn(text); });
@@ -186,10 +121,12 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
     FitScreen(mainPanel);
 
     m_showTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowPending(); });
-    m_filesList->SetDropTarget(new FileDropTarget(this));
+    m_filesPanel->List()->SetDropTarget(
+        new FileDropTarget([this] { return IsRunning(); },
+                           [this](const wxArrayString& names) { CallAfter([this, names] { AddPaths(names); }); }));
     // The list is the first stop of the keyboard; GTK would start at the
     // control nearest the top, which is an option's checkbox.
-    m_filesList->SetFocus();
+    m_filesPanel->List()->SetFocus();
     BindEvents();
     iniHandler->Load(kIniFile);
     m_optionsPanel->Restore(*iniHandler);
@@ -203,40 +140,6 @@ ZendrelFrame::~ZendrelFrame()
         m_outputPanel->Rules().Store(*iniHandler);
         iniHandler->Save(kIniFile);
     }
-}
-
-wxPanel* ZendrelFrame::BuildFilesPanel(wxWindow* parent)
-{
-    wxPanel* panel = NewPanel(parent, Control::FilesPanel);
-    auto* filesSizer = new wxStaticBoxSizer(wxVERTICAL, panel, _("Files"));
-    m_filesList = new RowList(panel, ControlId(Control::FilesList), panel->ConvertDialogToPixels(wxSize(300, 205)),
-                              ControlName(Control::FilesList));
-    SetAccessibleName(m_filesList, _("Files"));
-    filesSizer->Add(m_filesList, 1, wxALL | wxEXPAND, 3);
-
-    // The buttons go on a second line when the list is narrow.
-    auto* buttonSizer = new wxWrapSizer(wxHORIZONTAL);
-    const int border = panel->ConvertDialogToPixels(wxSize(4, 0)).GetWidth();
-    // Alt + the marked letter presses a button; S is kept for Stop, F and H
-    // open the menus, E and D are Encode and Decode. Each language marks
-    // letters of its own, none twice in the window.
-    const std::pair<Control, const char*> buttons[] = {
-        {Control::AddFiles, wxTRANSLATE("&Add File(s)")},
-        {Control::SelectAll, wxTRANSLATE("Select A&ll")},
-        {Control::Info, wxTRANSLATE("&Info")},
-        {Control::Clear, wxTRANSLATE("&Clear")},
-        {Control::Remove, wxTRANSLATE("&Remove")},
-        {Control::RemoveAll, wxTRANSLATE("Remo&ve All")},
-    };
-    for (const auto& [role, label] : buttons) {
-        auto* button = new wxButton(panel, ControlId(role), wxGetTranslation(label), wxDefaultPosition, wxDefaultSize,
-                                    0, wxDefaultValidator, ControlName(role));
-        buttonSizer->Add(button, 0, wxALL, border);
-        m_buttons.push_back(button);
-    }
-    filesSizer->Add(buttonSizer, 0, wxALL | wxEXPAND, 5);
-    FinishPanel(panel, filesSizer);
-    return panel;
 }
 
 wxPanel* ZendrelFrame::BuildArgsPanel()
@@ -263,8 +166,8 @@ void ZendrelFrame::FitScreen(wxWindow* mainPanel)
     const wxSize fitted = GetSize();
     const int display = wxDisplay::GetFromWindow(this);
     const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-    m_filesList->SetMinSize(FromDIP(wxSize(160, 60)));
-    m_filesList->GetParent()->SetMinSize(wxDefaultSize);
+    m_filesPanel->List()->SetMinSize(FromDIP(wxSize(160, 60)));
+    m_filesPanel->SetMinSize(wxDefaultSize);
     mainPanel->SetMinSize(FromDIP(wxSize(120, 120)));
     const wxSize size(std::min(fitted.GetWidth(), area.GetWidth()), std::min(fitted.GetHeight(), area.GetHeight()));
     SetMinSize(size);
@@ -280,20 +183,21 @@ void ZendrelFrame::BuildMenuAndStatusBar()
     auto* fileMenu = new wxMenu();
     // The ellipsis (a dialog follows) and the keys are the same in every
     // language.
-    fileMenu->Append(new wxMenuItem(fileMenu, ID_MENU_ADD_FOLDER, _("Add &Folder") + wxS("\u2026\tCtrl+Shift+O"),
+    fileMenu->Append(new wxMenuItem(fileMenu, MenuId(MenuItem::AddFolder),
+                                    _("Add &Folder") + wxS("\u2026\tCtrl+Shift+O"),
                                     _("Add the audio files inside a folder"), wxITEM_NORMAL));
     // Escape stops a run wherever the keyboard focus is, or when no control
     // has it.
-    fileMenu->Append(ID_MENU_STOP, _("&Stop") + wxS("\tEsc"), _("Stop the running operation"));
-    fileMenu->Enable(ID_MENU_STOP, false);
+    fileMenu->Append(MenuId(MenuItem::Stop), _("&Stop") + wxS("\tEsc"), _("Stop the running operation"));
+    fileMenu->Enable(MenuId(MenuItem::Stop), false);
     // Enabled while a run goes, as the options themselves are.
-    fileMenu->Append(ID_MENU_RESET_OPTIONS, _("&Reset Options"), _("Bring every option back to its default"));
+    fileMenu->Append(MenuId(MenuItem::ResetOptions), _("&Reset Options"), _("Bring every option back to its default"));
     fileMenu->AppendSeparator();
-    fileMenu->Append(
-        new wxMenuItem(fileMenu, ID_MENU_QUIT, _("&Quit") + wxS("\tAlt-F4"), _("Quit the application"), wxITEM_NORMAL));
+    fileMenu->Append(new wxMenuItem(fileMenu, MenuId(MenuItem::Quit), _("&Quit") + wxS("\tAlt-F4"),
+                                    _("Quit the application"), wxITEM_NORMAL));
     menuBar->Append(fileMenu, _("&File"));
     auto* helpMenu = new wxMenu();
-    helpMenu->Append(new wxMenuItem(helpMenu, ID_MENU_ABOUT, _("&About") + wxS("\tF1"),
+    helpMenu->Append(new wxMenuItem(helpMenu, MenuId(MenuItem::About), _("&About") + wxS("\tF1"),
                                     _("Show info about this application"), wxITEM_NORMAL));
     menuBar->Append(helpMenu, _("&Help"));
     SetMenuBar(menuBar);
@@ -322,13 +226,6 @@ void ZendrelFrame::PlaceGauge()
 
 void ZendrelFrame::BindEvents()
 {
-    const std::pair<Control, void (ZendrelFrame::*)(wxCommandEvent&)> fileButtons[] = {
-        {Control::AddFiles, &ZendrelFrame::OnAddFilesClick},   {Control::SelectAll, &ZendrelFrame::OnSelectAllClick},
-        {Control::Clear, &ZendrelFrame::OnClearClick},         {Control::Remove, &ZendrelFrame::OnRemoveClick},
-        {Control::RemoveAll, &ZendrelFrame::OnRemoveAllClick},
-    };
-    for (const auto& [role, handler] : fileButtons)
-        Bind(wxEVT_BUTTON, handler, this, ControlId(role));
     const std::pair<Control, Operation> runButtons[] = {
         {Control::Info, Operation::Info}, {Control::Encode, Operation::Encode}, {Control::Decode, Operation::Decode}};
     for (const auto& [role, operation] : runButtons) {
@@ -360,27 +257,19 @@ void ZendrelFrame::BindEvents()
             event.Skip();
         });
     }
-    Bind(wxEVT_MENU, &ZendrelFrame::OnAddFolder, this, ID_MENU_ADD_FOLDER);
-    Bind(wxEVT_MENU, &ZendrelFrame::OnQuit, this, ID_MENU_QUIT);
-    Bind(wxEVT_MENU, &ZendrelFrame::OnAbout, this, ID_MENU_ABOUT);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { StopRun(); }, ID_MENU_STOP);
+        wxEVT_MENU, [this](wxCommandEvent&) { m_filesPanel->AskForFolder(); }, MenuId(MenuItem::AddFolder));
+    Bind(wxEVT_MENU, &ZendrelFrame::OnQuit, this, MenuId(MenuItem::Quit));
+    Bind(wxEVT_MENU, &ZendrelFrame::OnAbout, this, MenuId(MenuItem::About));
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { StopRun(); }, MenuId(MenuItem::Stop));
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
             m_optionsPanel->Reset();
             m_outputPanel->SetRules(OutputRules());
         },
-        ID_MENU_RESET_OPTIONS);
-    // A right click on a row, or the Menu key.
-    m_filesList->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU,
-                      [this](wxDataViewEvent& event) { ShowRowMenu(event.GetPosition()); });
-    m_filesList->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
-        if (event.GetPosition() == wxDefaultPosition)
-            ShowRowMenu(wxDefaultPosition);
-        else
-            event.Skip();
-    });
+        MenuId(MenuItem::ResetOptions));
     Bind(wxEVT_CLOSE_WINDOW, &ZendrelFrame::OnClose, this);
     Bind(wxEVT_CHAR_HOOK, &ZendrelFrame::OnCharHook, this);
     Bind(wxEVT_CHAR_HOOK, &ZendrelFrame::OnShortcutKey, this);
@@ -392,201 +281,10 @@ void ZendrelFrame::ShowArgs(CommandMode mode)
     m_argsText->ChangeValue(DisplayFileName(commandArgs->GetArgs(mode)));
 }
 
-void ZendrelFrame::RefillList()
-{
-    // Each row shows its name readably; the list keeps the name itself.
-    wxArrayString rows = fileList->GetAllPaths();
-    for (wxString& row : rows)
-        row = DisplayFileName(row);
-    m_filesList->SetRows(rows);
-    m_runCommands.clear();
-    m_rowFiles.resize(rows.size());
-    for (size_t i = 0; i < m_rowFiles.size(); ++i)
-        m_rowFiles[i] = static_cast<int>(i);
-}
-
-std::vector<int> ZendrelFrame::SelectedFiles()
-{
-    const std::vector<size_t> selections = m_filesList->SelectedRows();
-    if (selections.empty()) {
-        m_statusBar->SetStatusText(_("No file selected: select rows first, or press Ctrl+A"));
-        return {};
-    }
-    std::vector<bool> chosen(fileList->GetCount(), false);
-    for (size_t row : selections) {
-        if (row >= m_rowFiles.size())
-            continue;
-        const int file = m_rowFiles[row];
-        if (file >= 0 && static_cast<size_t>(file) < chosen.size())
-            chosen[static_cast<size_t>(file)] = true;
-    }
-    std::vector<int> files;
-    for (size_t i = 0; i < chosen.size(); ++i)
-        if (chosen[i])
-            files.push_back(static_cast<int>(i));
-    return files;
-}
-
-void ZendrelFrame::OnAddFilesClick(wxCommandEvent&)
-{
-    if (IsRunning())
-        return;
-    FileDialogRequest request;
-    request.parent = this;
-    request.message = _("Choose some Music files");
-    // Without a remembered folder the dialog would open in the working
-    // folder, which is the settings folder when started from the menu.
-    request.defaultDir = iniHandler->GetValue(kMusicDirKey);
-    if (request.defaultDir.empty())
-        request.defaultDir = UserMusicFolder();
-    request.wildcard = AddFilesWildcard();
-    request.style = wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE;
-    const FileDialogAnswer answer = AskForFiles(request);
-    if (!answer.confirmed)
-        return;
-    // The files are listed all the same; only their folder is not kept.
-    RememberMusicFolder(ChosenFolder(answer));
-    // In the order the dialog shows them, which is the order of their names
-    // as a folder adds its files, whatever order the toolkit gives them in.
-    wxArrayString chosen = answer.paths;
-    chosen.Sort();
-    const size_t first = fileList->GetCount();
-    for (const wxString& path : chosen)
-        fileList->AddFile(path);
-    RefillList();
-    SelectFilesFrom(first);
-}
-
-void ZendrelFrame::SelectFilesFrom(size_t first)
-{
-    // The rows just added are the ones an Encode right after is for.
-    m_filesList->SelectRowsFrom(first);
-    m_filesList->ShowRow(first);
-}
-
-void ZendrelFrame::ShowRowMenu(wxPoint at)
-{
-    const long row = m_filesList->CurrentRow();
-    if (row < 0 || static_cast<size_t>(row) >= m_rowFiles.size())
-        return;
-    const int file = m_rowFiles[static_cast<size_t>(row)];
-    if (file < 0 || static_cast<size_t>(file) >= fileList->GetCount())
-        return;
-    RowSource source;
-    source.file = fileList->GetPath(file);
-    if (const auto ran = m_runCommands.find(file); ran != m_runCommands.end()) {
-        source.output = ran->second.output;
-        source.command = ran->second.ShellText();
-    }
-    if (at == wxDefaultPosition)
-        at = m_filesList->RowPoint(static_cast<size_t>(row));
-    const wxString said = ::ShowRowMenu(m_filesList, at, source);
-    if (!said.empty())
-        Warn(said);
-}
-
 void ZendrelFrame::Warn(const wxString& text)
 {
     wxLogWarning(wxS("%s"), text);
     m_statusBar->SetStatusText(text);
-}
-
-void ZendrelFrame::RememberMusicFolder(const wxString& folder)
-{
-    if (!iniHandler->SetValue(kMusicDirKey, folder))
-        Warn(wxString::Format(_("The folder \"%s\" is not remembered for the next Add File(s): its name holds a line "
-                                "break, which the settings file cannot keep."),
-                              DisplayFileName(folder)));
-}
-
-void ZendrelFrame::OnAddFolder(wxCommandEvent&)
-{
-    if (IsRunning())
-        return;
-    FolderDialogRequest request;
-    request.parent = this;
-    request.message = _("Choose a folder of Music files");
-    request.defaultPath = iniHandler->GetValue(kMusicDirKey);
-    if (request.defaultPath.empty())
-        request.defaultPath = UserMusicFolder();
-    const FolderDialogAnswer answer = AskForFolder(request);
-    if (!answer.confirmed || answer.path.empty())
-        return;
-    if (IniHandler::CanHold(answer.path)) {
-        RememberMusicFolder(answer.path);
-        AddPaths(wxArrayString(1, &answer.path));
-        return;
-    }
-    // The status bar shows both what the adding says ("No audio files in")
-    // and why the folder is not remembered.
-    m_statusBar->SetStatusText(wxString());
-    AddPaths(wxArrayString(1, &answer.path));
-    const wxString said = m_statusBar->GetStatusText();
-    RememberMusicFolder(answer.path);
-    if (!said.empty())
-        m_statusBar->SetStatusText(said + wxS("  ") + m_statusBar->GetStatusText());
-}
-
-void ZendrelFrame::AddPaths(const wxArrayString& paths)
-{
-    if (IsRunning())
-        return;
-    const ExpandedPaths expanded = ExpandPaths(paths);
-    const size_t first = fileList->GetCount();
-    for (const wxString& file : expanded.files)
-        fileList->AddFile(file);
-    RefillList();
-    SelectFilesFrom(first);
-    if (!expanded.withoutAudio.empty())
-        m_statusBar->SetStatusText(wxString::Format(_("No audio files in %s"), NameList(expanded.withoutAudio)));
-    if (!expanded.unreadable.empty())
-        m_statusBar->SetStatusText(
-            wxString::Format(_("Folders that cannot be read: %s"), NameList(expanded.unreadable)));
-    if (expanded.missing.empty())
-        return;
-    // One message for all of them; a long list is cut short.
-    const size_t kShown = 10;
-    wxString message = _("These files do not exist and were not added:");
-    for (size_t i = 0; i < expanded.missing.size() && i < kShown; ++i)
-        message << "\n" << expanded.missing[i];
-    if (expanded.missing.size() > kShown)
-        message << "\n"
-                << wxString::Format(wxPLURAL("and %zu more", "and %zu more", expanded.missing.size() - kShown),
-                                    expanded.missing.size() - kShown);
-    wxMessageBox(message, wxS("Zendrel"), wxOK | wxICON_WARNING, this);
-}
-
-void ZendrelFrame::OnSelectAllClick(wxCommandEvent&)
-{
-    if (!IsRunning())
-        m_filesList->SelectAllRows();
-}
-
-void ZendrelFrame::OnClearClick(wxCommandEvent&)
-{
-    if (!IsRunning())
-        RefillList();
-}
-
-void ZendrelFrame::OnRemoveClick(wxCommandEvent&)
-{
-    if (IsRunning())
-        return;
-    // With nothing selected the file rows still come back.
-    const std::vector<int> files = SelectedFiles();
-    wxArrayInt positions;
-    for (int file : files)
-        positions.Add(file);
-    fileList->RemoveFiles(positions);
-    RefillList();
-}
-
-void ZendrelFrame::OnRemoveAllClick(wxCommandEvent&)
-{
-    if (IsRunning())
-        return;
-    fileList->Clear();
-    RefillList();
 }
 
 void ZendrelFrame::SetRunButtons(bool running, Operation operation)
@@ -603,7 +301,7 @@ void ZendrelFrame::SetRunButtons(bool running, Operation operation)
         m_runButton->SetLabel(m_runButtonLabel);
         m_runButton = nullptr;
     }
-    GetMenuBar()->Enable(ID_MENU_STOP, running);
+    GetMenuBar()->Enable(MenuId(MenuItem::Stop), running);
     m_gauge->Show(running);
     if (running)
         PlaceGauge();
@@ -645,13 +343,10 @@ void ZendrelFrame::RunOperation(Operation operation)
         }
     }
 
-    const std::vector<int> positions = SelectedFiles();
+    const std::vector<int> positions = m_filesPanel->SelectedFiles();
     if (positions.empty())
         return;
-    m_filesList->ClearRows();
-    m_rowFiles.clear();
-    m_runCommands.clear();
-    m_filesList->FollowEnd();
+    m_filesPanel->StartRunRows();
 
     std::vector<BatchRun::File> files;
     for (int position : positions)
@@ -663,9 +358,8 @@ void ZendrelFrame::RunOperation(Operation operation)
     // Rows and progress reach the window together, at most every
     // kShowEveryMs, however many files finished meanwhile.
     hooks.appendRows = [this, positions](size_t file, wxArrayString& rows) {
-        m_rowFiles.insert(m_rowFiles.end(), rows.size(), positions[file]);
         if (m_batch)
-            m_runCommands.try_emplace(positions[file], m_batch->CommandOf(file));
+            m_filesPanel->NoteRunRows(positions[file], rows.size(), m_batch->CommandOf(file));
         m_pendingRows.emplace_back();
         m_pendingRows.back().swap(rows);
         ShowLater();
@@ -717,7 +411,7 @@ void ZendrelFrame::ShowPending()
                 WX_APPEND_ARRAY(rows, fileRows);
         }
         m_pendingRows.clear();
-        m_filesList->AppendRows(rows);
+        m_filesPanel->ShowRunRows(rows);
     }
     ShowProgress();
 }
@@ -732,7 +426,7 @@ void ZendrelFrame::OnRunFinished(Operation operation)
     const bool close = m_runState != RunState::Running;
     m_runState = RunState::Idle;
     SetRunButtons(false, operation);
-    m_filesList->SetFocus();
+    m_filesPanel->List()->SetFocus();
     // A long run ends unseen when the person works in another window.
     if (seconds >= kNotifyAfterSeconds && !IsActive())
         Notify(this, wxS("Zendrel"), summary);
@@ -761,15 +455,19 @@ void ZendrelFrame::OnShortcutKey(wxKeyEvent& event)
     const bool inText = dynamic_cast<wxTextCtrl*>(FindFocus()) != nullptr;
     const int key = event.GetKeyCode();
     const int modifiers = event.GetModifiers();
-    wxCommandEvent command;
     if (modifiers == wxMOD_CONTROL && key == 'O')
-        OnAddFilesClick(command);
+        m_filesPanel->AskForFiles();
     else if (modifiers == wxMOD_CONTROL && key == 'A' && !inText)
-        OnSelectAllClick(command);
+        m_filesPanel->SelectAll();
     else if (modifiers == wxMOD_NONE && (key == WXK_DELETE || key == WXK_NUMPAD_DELETE) && !inText)
-        OnRemoveClick(command);
+        m_filesPanel->RemoveSelected();
     else
         event.Skip();
+}
+
+void ZendrelFrame::AddPaths(const wxArrayString& paths)
+{
+    m_filesPanel->AddPaths(paths);
 }
 
 void ZendrelFrame::OnClose(wxCloseEvent& event)

@@ -2,12 +2,10 @@
 
 #include "command/CommandArgs.h"
 #include "command/FilePlan.h"
-#include "command/ToolCommand.h"
 
 #include <chrono>
 #include <deque>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 #include <wx/arrstr.h>
 #include <wx/frame.h>
@@ -18,7 +16,7 @@ class OptionsPanel;
 class OutputPanel;
 class wxButton;
 class wxGauge;
-class RowList;
+class FilesPanel;
 class wxPanel;
 class wxStatusBar;
 class wxTextCtrl;
@@ -45,70 +43,13 @@ public:
     // goes.
     void AddPaths(const wxArrayString& paths);
 
-    // The fixed ids of the controls; ui/Controls.h pairs each with its role.
-    static const long ID_LISTBOX1;
-    static const long ID_BUTTON1;
-    static const long ID_BUTTON8;
-    static const long ID_BUTTON2;
-    static const long ID_BUTTON3;
-    static const long ID_BUTTON4;
-    static const long ID_BUTTON5;
-    static const long ID_PANEL3;
-    static const long ID_CHECKBOX1;
-    static const long ID_TEXTCTRL1;
-    static const long ID_CHECKBOX2;
-    static const long ID_CHOICE1;
-    static const long ID_CHECKBOX3;
-    static const long ID_CHOICE2;
-    static const long ID_CHECKBOX4;
-    static const long ID_CHOICE3;
-    static const long ID_CHECKBOX5;
-    static const long ID_CHOICE4;
-    static const long ID_CHECKBOX6;
-    static const long ID_TEXTCTRL3;
-    static const long ID_CHECKBOX7;
-    static const long ID_TEXTCTRL4;
-    static const long ID_CHECKBOX8;
-    static const long ID_TEXTCTRL5;
-    static const long ID_CHECKBOX9;
-    static const long ID_TEXTCTRL6;
-    static const long ID_CHECKBOX10;
-    static const long ID_TEXTCTRL7;
-    static const long ID_CHECKBOX11;
-    static const long ID_CHECKBOX12;
-    static const long ID_BUTTON6;
-    static const long ID_BUTTON7;
-    static const long ID_PANEL4;
-    static const long ID_PANEL5;
-    static const long ID_CHOICE5;
-    static const long ID_BUTTON9;
-    static const long ID_STATICTEXT1;
-    static const long ID_CHECKBOX13;
-    static const long ID_CHOICE6;
-    static const long ID_PANEL1;
-    static const long ID_TEXTCTRL2;
-    static const long ID_PANEL2;
-    static const long ID_MENU_ADD_FOLDER;
-    static const long ID_MENU_QUIT;
-    static const long ID_MENU_ABOUT;
-    static const long ID_MENU_STOP;
-    static const long ID_MENU_RESET_OPTIONS;
-    static const long ID_STATUSBAR1;
-
 private:
-    wxPanel* BuildFilesPanel(wxWindow* parent);
     // Fits the window to the screen it is on.
     void FitScreen(wxWindow* mainPanel);
     wxPanel* BuildArgsPanel();
     void BuildMenuAndStatusBar();
     void BindEvents();
 
-    void OnAddFilesClick(wxCommandEvent& event);
-    void OnAddFolder(wxCommandEvent& event);
-    void OnSelectAllClick(wxCommandEvent& event);
-    void OnClearClick(wxCommandEvent& event);
-    void OnRemoveClick(wxCommandEvent& event);
-    void OnRemoveAllClick(wxCommandEvent& event);
     void OnQuit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
@@ -118,16 +59,6 @@ private:
     void ShowArgs(CommandMode mode);
     // On standard error and in the status bar.
     void Warn(const wxString& text);
-    // Remembers the folder of the files or folder added, or says why not.
-    void RememberMusicFolder(const wxString& folder);
-    // Selects the rows of the files from that position of the list on,
-    // and only them.
-    void SelectFilesFrom(size_t first);
-    void RefillList();
-    // The file list positions of the files the selected rows stand for, in
-    // file list order, each once; an empty selection says so in the status
-    // bar.
-    std::vector<int> SelectedFiles();
     void RunOperation(Operation operation);
     void SetRunButtons(bool running, Operation operation);
     wxButton* RunButtonOf(Operation operation);
@@ -137,17 +68,8 @@ private:
     void ShowLater();
     void ShowPending();
     void PlaceGauge();
-    // The menu of the row with the keyboard's cursor; at a point of the
-    // list, or at the row itself.
-    void ShowRowMenu(wxPoint at);
 
-    RowList* m_filesList = nullptr;
-    // For each row of the list, the file list position of the file it
-    // stands for: its own row, or a row of its output.
-    std::vector<int> m_rowFiles;
-    // The commands of the files whose rows show a run, by file list
-    // position.
-    std::unordered_map<int, ToolCommand> m_runCommands;
+    FilesPanel* m_filesPanel = nullptr;
     // Rows of the run not yet in the list, as the files handed them over:
     // taken whole, never copied one by one.
     std::deque<wxArrayString> m_pendingRows;

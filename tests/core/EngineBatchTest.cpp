@@ -865,15 +865,21 @@ TEST_F(EngineBatch, FoldersMadeForAnOutputThatCannotBeMadeAreRemoved)
     OutputRules rules;
     rules.folder = U(dir / "out");
     rules.keepSubfolders = true;
-    const auto openDescriptors = [] { return ListDir("/proc/self/fd").size(); };
+    // Counted once the run is gone: what its ended tools held is let go
+    // from the event loop and its launcher's thread, a moment after its end.
+    const auto openDescriptors = [this] {
+        m_batch.reset();
+        wxTheApp->ProcessPendingEvents();
+        return ListDir("/proc/self/fd").size();
+    };
     const wxArrayString rows = Encode(
         {"src/c/fits.wav", "src/a/b/" + longName + ".wav", "src/c/" + longName + ".wav", "src/c/" + longName + ".aif"},
         1, nullptr, rules);
     // The run is over, and holds nothing of the files that failed.
     const size_t afterFirst = openDescriptors();
     Encode({"src/c/" + longName + ".wav", "src/c/" + longName + ".aif"}, 1, nullptr, rules);
-    EXPECT_EQ(openDescriptors(), afterFirst);
     EXPECT_TRUE(m_batch->SummaryText().StartsWith("Encode: 0 done, 2 failed in ")) << m_batch->SummaryText();
+    EXPECT_EQ(openDescriptors(), afterFirst);
     // The later of the two with one output is not taken for the earlier's
     // twin: the earlier made nothing.
     ASSERT_FALSE(rows.empty());

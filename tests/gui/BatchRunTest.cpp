@@ -824,21 +824,21 @@ TEST_F(BatchRunTest, TheStopMenuItemIsEnabledOnlyDuringARun)
     OpenFrame();
     SelectFiles({"a.wav"});
     wxMenuBar* menus = frame->GetMenuBar();
-    EXPECT_FALSE(menus->IsEnabled(ZendrelFrame::ID_MENU_STOP));
+    EXPECT_FALSE(menus->IsEnabled(MenuId(MenuItem::Stop)));
     bool enabledDuringRun = false;
     bool resetAsOptions = false;
     WhenDuringRun([this] { return !LoggedPids(dir / "pids").empty(); },
                   [&] {
-                      enabledDuringRun = menus->IsEnabled(ZendrelFrame::ID_MENU_STOP);
-                      resetAsOptions = menus->IsEnabled(ZendrelFrame::ID_MENU_RESET_OPTIONS) ==
+                      enabledDuringRun = menus->IsEnabled(MenuId(MenuItem::Stop));
+                      resetAsOptions = menus->IsEnabled(MenuId(MenuItem::ResetOptions)) ==
                                        Find<wxCheckBox>(Control::BitrateBox)->IsEnabled();
-                      Menu(ZendrelFrame::ID_MENU_STOP);
+                      Menu(MenuId(MenuItem::Stop));
                   });
     Click(Control::Encode);
     EXPECT_TRUE(enabledDuringRun);
     EXPECT_TRUE(resetAsOptions);
     EXPECT_FALSE(frame->IsRunning());
-    EXPECT_FALSE(menus->IsEnabled(ZendrelFrame::ID_MENU_STOP));
+    EXPECT_FALSE(menus->IsEnabled(MenuId(MenuItem::Stop)));
     EXPECT_TRUE(Status().StartsWith("Encode: 0 done, 1 stopped in ")) << Status();
 }
 

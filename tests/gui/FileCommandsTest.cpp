@@ -261,10 +261,10 @@ TEST_F(FileCommandsTest, AddFolderAddsItsAudioFilesAfterTheRowsAndStartsWhereAdd
     OpenFrame();
     // No folder remembered and no Music folder named: home.
     AnswerFolderDialogs({FolderDialogAnswer()});
-    Menu(ZendrelFrame::ID_MENU_ADD_FOLDER);
+    Menu(MenuId(MenuItem::AddFolder));
     AddFiles(Strings({"/m/x.wav"}));
     AnswerFolderDialogs({ChosenFolderAnswer(dir / "album")});
-    Menu(ZendrelFrame::ID_MENU_ADD_FOLDER);
+    Menu(MenuId(MenuItem::AddFolder));
 
     EXPECT_EQ(Rows(),
               Strings({"/m/x.wav", U(dir / "album/A.FLAC"), U(dir / "album/b.wav"), U(dir / "album/disc 2/c.aif")}));
@@ -276,7 +276,7 @@ TEST_F(FileCommandsTest, AddFolderAddsItsAudioFilesAfterTheRowsAndStartsWhereAdd
 
     // The chosen folder is where both dialogs start next.
     AnswerFolderDialogs({FolderDialogAnswer()});
-    Menu(ZendrelFrame::ID_MENU_ADD_FOLDER);
+    Menu(MenuId(MenuItem::AddFolder));
     EXPECT_EQ(folderRequests.at(2).defaultPath, U(dir / "album"));
     AnswerDialogs({FileDialogAnswer()});
     Click(Control::AddFiles);
@@ -310,7 +310,7 @@ TEST_F(FileCommandsTest, FoldersWithoutAudioFilesAreNamedInTheStatusBar)
         OpenFrame();
         if (c.folders.size() == 1) {
             AnswerFolderDialogs({ChosenFolderAnswer(c.folders[0])});
-            Menu(ZendrelFrame::ID_MENU_ADD_FOLDER);
+            Menu(MenuId(MenuItem::AddFolder));
         } else {
             wxArrayString paths;
             for (const std::string& folder : c.folders)
@@ -330,7 +330,7 @@ TEST_F(FileCommandsTest, AddFolderCancelledChangesNothing)
     AddFiles(Strings({"/m/a.wav"}));
     iniHandler->SetValue("MusicDir", "/music/old");
     AnswerFolderDialogs({FolderDialogAnswer()});
-    Menu(ZendrelFrame::ID_MENU_ADD_FOLDER);
+    Menu(MenuId(MenuItem::AddFolder));
     EXPECT_EQ(Rows(), Strings({"/m/a.wav"}));
     EXPECT_EQ(folderRequests.at(0).defaultPath, "/music/old");
     EXPECT_EQ(iniHandler->GetValue("MusicDir"), "/music/old");

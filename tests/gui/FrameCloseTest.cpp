@@ -26,7 +26,7 @@ TEST_F(CloseTest, EachWayOfClosingSavesTheSettingsOnceAndReleasesTheServices)
         const char* name;
         std::function<void()> close;
     } ways[] = {
-        {"Quit in the menu", [this] { Menu(ZendrelFrame::ID_MENU_QUIT); }},
+        {"Quit in the menu", [this] { Menu(MenuId(MenuItem::Quit)); }},
         {"the title bar's close button", [this] { frame->Close(); }},
         {"Alt+F4",
          [this] {
@@ -76,7 +76,7 @@ TEST_F(CloseTest, AboutShowsNameAndVersionAndLeavesTheWindow)
             return wxID_OK;
         }
     } about;
-    wxTEST_DIALOG(Menu(ZendrelFrame::ID_MENU_ABOUT), about);
+    wxTEST_DIALOG(Menu(MenuId(MenuItem::About)), about);
     EXPECT_EQ(about.caption, "Zendrel");
     EXPECT_TRUE(about.message.StartsWith("Zendrel v1.0.1  ")) << about.message;
     EXPECT_FALSE(about.message.Contains("\n"));

@@ -111,57 +111,57 @@ TEST_F(LayoutTest, EveryControlStartsAsDescribed)
         const char* tooltip;
         StartCheck starts;
     } controls[] = {
-        {"ID_BUTTON1", ZendrelFrame::ID_BUTTON1, "ID_PANEL3", "", EnabledButton("&Add File(s)")},
-        {"ID_BUTTON8", ZendrelFrame::ID_BUTTON8, "ID_PANEL3", "", EnabledButton("Select A&ll")},
-        {"ID_BUTTON2", ZendrelFrame::ID_BUTTON2, "ID_PANEL3", "", EnabledButton("&Info")},
-        {"ID_BUTTON3", ZendrelFrame::ID_BUTTON3, "ID_PANEL3", "", EnabledButton("&Clear")},
-        {"ID_BUTTON4", ZendrelFrame::ID_BUTTON4, "ID_PANEL3", "", EnabledButton("&Remove")},
-        {"ID_BUTTON5", ZendrelFrame::ID_BUTTON5, "ID_PANEL3", "", EnabledButton("Remo&ve All")},
-        {"ID_BUTTON6", ZendrelFrame::ID_BUTTON6, "ID_PANEL4", "", EnabledButton("&Encode")},
-        {"ID_BUTTON7", ZendrelFrame::ID_BUTTON7, "ID_PANEL4", "", EnabledButton("&Decode")},
-        {"ID_CHECKBOX1", ZendrelFrame::ID_CHECKBOX1, "ID_PANEL4",
+        {"ID_BUTTON1", FixedId("ID_BUTTON1"), "ID_PANEL3", "", EnabledButton("&Add File(s)")},
+        {"ID_BUTTON8", FixedId("ID_BUTTON8"), "ID_PANEL3", "", EnabledButton("Select A&ll")},
+        {"ID_BUTTON2", FixedId("ID_BUTTON2"), "ID_PANEL3", "", EnabledButton("&Info")},
+        {"ID_BUTTON3", FixedId("ID_BUTTON3"), "ID_PANEL3", "", EnabledButton("&Clear")},
+        {"ID_BUTTON4", FixedId("ID_BUTTON4"), "ID_PANEL3", "", EnabledButton("&Remove")},
+        {"ID_BUTTON5", FixedId("ID_BUTTON5"), "ID_PANEL3", "", EnabledButton("Remo&ve All")},
+        {"ID_BUTTON6", FixedId("ID_BUTTON6"), "ID_PANEL4", "", EnabledButton("&Encode")},
+        {"ID_BUTTON7", FixedId("ID_BUTTON7"), "ID_PANEL4", "", EnabledButton("&Decode")},
+        {"ID_CHECKBOX1", FixedId("ID_CHECKBOX1"), "ID_PANEL4",
          "Default for >=44.1kHz input is 64kbps per mono stream, 96kbps per coupled pair.", UntickedBox("Bitrate")},
-        {"ID_CHECKBOX2", ZendrelFrame::ID_CHECKBOX2, "ID_PANEL4", "VBR ( variable bitrate ) is the default",
+        {"ID_CHECKBOX2", FixedId("ID_CHECKBOX2"), "ID_PANEL4", "VBR ( variable bitrate ) is the default",
          UntickedBox("Encoding")},
-        {"ID_CHECKBOX3", ZendrelFrame::ID_CHECKBOX3, "ID_PANEL4",
-         "Encoding computational complexity (0-10, default: 10).", UntickedBox("Complexity")},
-        {"ID_CHECKBOX4", ZendrelFrame::ID_CHECKBOX4, "ID_PANEL4", "Maximum frame size in milliseconds\ndefault: 20",
+        {"ID_CHECKBOX3", FixedId("ID_CHECKBOX3"), "ID_PANEL4", "Encoding computational complexity (0-10, default: 10).",
+         UntickedBox("Complexity")},
+        {"ID_CHECKBOX4", FixedId("ID_CHECKBOX4"), "ID_PANEL4", "Maximum frame size in milliseconds\ndefault: 20",
          UntickedBox("Framesize")},
-        {"ID_CHECKBOX5", ZendrelFrame::ID_CHECKBOX5, "ID_PANEL4",
+        {"ID_CHECKBOX5", FixedId("ID_CHECKBOX5"), "ID_PANEL4",
          "Downmix to mono or to stereo (for more than 2 input channels)", UntickedBox("Downmix")},
-        {"ID_CHECKBOX6", ZendrelFrame::ID_CHECKBOX6, "ID_PANEL4", "Set the artist comment field for Vorbis container",
+        {"ID_CHECKBOX6", FixedId("ID_CHECKBOX6"), "ID_PANEL4", "Set the artist comment field for Vorbis container",
          UntickedBox("Artist")},
-        {"ID_CHECKBOX7", ZendrelFrame::ID_CHECKBOX7, "ID_PANEL4", "Set the title comment field for Vorbis container",
+        {"ID_CHECKBOX7", FixedId("ID_CHECKBOX7"), "ID_PANEL4", "Set the title comment field for Vorbis container",
          UntickedBox("Title")},
-        {"ID_CHECKBOX8", ZendrelFrame::ID_CHECKBOX8, "ID_PANEL4",
+        {"ID_CHECKBOX8", FixedId("ID_CHECKBOX8"), "ID_PANEL4",
          "Add other commands,\n such as --comment tag=value\n or raw file information", UntickedBox("Extra")},
-        {"ID_CHECKBOX9", ZendrelFrame::ID_CHECKBOX9, "ID_PANEL4",
-         "Force decoding at sampling rate n Hz\n48000 is default", UntickedBox("Rate")},
-        {"ID_CHECKBOX10", ZendrelFrame::ID_CHECKBOX10, "ID_PANEL4", "Adjust the output volume by n dB",
+        {"ID_CHECKBOX9", FixedId("ID_CHECKBOX9"), "ID_PANEL4", "Force decoding at sampling rate n Hz\n48000 is default",
+         UntickedBox("Rate")},
+        {"ID_CHECKBOX10", FixedId("ID_CHECKBOX10"), "ID_PANEL4", "Adjust the output volume by n dB",
          UntickedBox("Gain")},
-        {"ID_CHECKBOX11", ZendrelFrame::ID_CHECKBOX11, "ID_PANEL4", "Do not dither 16-bit output",
+        {"ID_CHECKBOX11", FixedId("ID_CHECKBOX11"), "ID_PANEL4", "Do not dither 16-bit output",
          UntickedBox("No Dither")},
-        {"ID_CHECKBOX12", ZendrelFrame::ID_CHECKBOX12, "ID_PANEL4", "", UntickedBox("Force WAV")},
-        {"ID_TEXTCTRL1", ZendrelFrame::ID_TEXTCTRL1, "ID_PANEL4", "Encoding bitrate in kbit/sec (6-256 per channel)",
+        {"ID_CHECKBOX12", FixedId("ID_CHECKBOX12"), "ID_PANEL4", "", UntickedBox("Force WAV")},
+        {"ID_TEXTCTRL1", FixedId("ID_TEXTCTRL1"), "ID_PANEL4", "Encoding bitrate in kbit/sec (6-256 per channel)",
          DisabledField("96")},
-        {"ID_TEXTCTRL3", ZendrelFrame::ID_TEXTCTRL3, "ID_PANEL4", "", DisabledField("")},
-        {"ID_TEXTCTRL4", ZendrelFrame::ID_TEXTCTRL4, "ID_PANEL4", "", DisabledField("")},
-        {"ID_TEXTCTRL5", ZendrelFrame::ID_TEXTCTRL5, "ID_PANEL4", "", DisabledField("")},
-        {"ID_TEXTCTRL6", ZendrelFrame::ID_TEXTCTRL6, "ID_PANEL4", "Sample frequency in Hz ( not KHz )",
+        {"ID_TEXTCTRL3", FixedId("ID_TEXTCTRL3"), "ID_PANEL4", "", DisabledField("")},
+        {"ID_TEXTCTRL4", FixedId("ID_TEXTCTRL4"), "ID_PANEL4", "", DisabledField("")},
+        {"ID_TEXTCTRL5", FixedId("ID_TEXTCTRL5"), "ID_PANEL4", "", DisabledField("")},
+        {"ID_TEXTCTRL6", FixedId("ID_TEXTCTRL6"), "ID_PANEL4", "Sample frequency in Hz ( not KHz )",
          DisabledField("48000")},
-        {"ID_TEXTCTRL7", ZendrelFrame::ID_TEXTCTRL7, "ID_PANEL4", "Negative values make the signal quieter",
+        {"ID_TEXTCTRL7", FixedId("ID_TEXTCTRL7"), "ID_PANEL4", "Negative values make the signal quieter",
          DisabledField("0")},
-        {"ID_CHOICE1", ZendrelFrame::ID_CHOICE1, "ID_PANEL4",
+        {"ID_CHOICE1", FixedId("ID_CHOICE1"), "ID_PANEL4",
          "Variable Bit Rate\nConstrained Variable Bit Rate\nHard Constant Bit Rate",
          DisabledChoice(Strings({"vbr", "cvbr", "hcbr"}), 0)},
-        {"ID_CHOICE2", ZendrelFrame::ID_CHOICE2, "ID_PANEL4",
+        {"ID_CHOICE2", FixedId("ID_CHOICE2"), "ID_PANEL4",
          "Zero gives the fastest encodes but lower quality, while 10 gives the highest quality but slower "
          "encoding.",
          DisabledChoice(Strings({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}), 10)},
-        {"ID_CHOICE3", ZendrelFrame::ID_CHOICE3, "ID_PANEL4",
+        {"ID_CHOICE3", FixedId("ID_CHOICE3"), "ID_PANEL4",
          "Smaller framesizes achieve lower latency but less quality at a given bitrate",
          DisabledChoice(Strings({"2.5", "5", "10", "20", "40", "60"}), 3)},
-        {"ID_CHOICE4", ZendrelFrame::ID_CHOICE4, "ID_PANEL4", "",
+        {"ID_CHOICE4", FixedId("ID_CHOICE4"), "ID_PANEL4", "",
          DisabledChoice(Strings({"mono", "stereo"}), wxNOT_FOUND)},
     };
     for (const auto& c : controls) {
@@ -192,7 +192,7 @@ TEST_F(LayoutTest, EveryControlStartsAsDescribed)
     auto* status = frame->GetStatusBar();
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->GetName(), "ID_STATUSBAR1");
-    EXPECT_EQ(status->GetId(), ZendrelFrame::ID_STATUSBAR1);
+    EXPECT_EQ(status->GetId(), FixedId("ID_STATUSBAR1"));
     EXPECT_EQ(status->GetFieldsCount(), 2); // the text, and the progress while a run lasts
     EXPECT_EQ(status->GetStatusText(), "");
 }
@@ -200,20 +200,16 @@ TEST_F(LayoutTest, EveryControlStartsAsDescribed)
 TEST_F(LayoutTest, IdsAreDistinct)
 {
     const long ids[] = {
-        ZendrelFrame::ID_LISTBOX1,        ZendrelFrame::ID_BUTTON1,    ZendrelFrame::ID_BUTTON8,
-        ZendrelFrame::ID_BUTTON2,         ZendrelFrame::ID_BUTTON3,    ZendrelFrame::ID_BUTTON4,
-        ZendrelFrame::ID_BUTTON5,         ZendrelFrame::ID_PANEL3,     ZendrelFrame::ID_CHECKBOX1,
-        ZendrelFrame::ID_TEXTCTRL1,       ZendrelFrame::ID_CHECKBOX2,  ZendrelFrame::ID_CHOICE1,
-        ZendrelFrame::ID_CHECKBOX3,       ZendrelFrame::ID_CHOICE2,    ZendrelFrame::ID_CHECKBOX4,
-        ZendrelFrame::ID_CHOICE3,         ZendrelFrame::ID_CHECKBOX5,  ZendrelFrame::ID_CHOICE4,
-        ZendrelFrame::ID_CHECKBOX6,       ZendrelFrame::ID_TEXTCTRL3,  ZendrelFrame::ID_CHECKBOX7,
-        ZendrelFrame::ID_TEXTCTRL4,       ZendrelFrame::ID_CHECKBOX8,  ZendrelFrame::ID_TEXTCTRL5,
-        ZendrelFrame::ID_CHECKBOX9,       ZendrelFrame::ID_TEXTCTRL6,  ZendrelFrame::ID_CHECKBOX10,
-        ZendrelFrame::ID_TEXTCTRL7,       ZendrelFrame::ID_CHECKBOX11, ZendrelFrame::ID_CHECKBOX12,
-        ZendrelFrame::ID_BUTTON6,         ZendrelFrame::ID_BUTTON7,    ZendrelFrame::ID_PANEL4,
-        ZendrelFrame::ID_PANEL1,          ZendrelFrame::ID_TEXTCTRL2,  ZendrelFrame::ID_PANEL2,
-        ZendrelFrame::ID_MENU_QUIT,       ZendrelFrame::ID_MENU_ABOUT, ZendrelFrame::ID_STATUSBAR1,
-        ZendrelFrame::ID_MENU_ADD_FOLDER,
+        FixedId("ID_LISTBOX1"),   FixedId("ID_BUTTON1"),    FixedId("ID_BUTTON8"),    FixedId("ID_BUTTON2"),
+        FixedId("ID_BUTTON3"),    FixedId("ID_BUTTON4"),    FixedId("ID_BUTTON5"),    FixedId("ID_PANEL3"),
+        FixedId("ID_CHECKBOX1"),  FixedId("ID_TEXTCTRL1"),  FixedId("ID_CHECKBOX2"),  FixedId("ID_CHOICE1"),
+        FixedId("ID_CHECKBOX3"),  FixedId("ID_CHOICE2"),    FixedId("ID_CHECKBOX4"),  FixedId("ID_CHOICE3"),
+        FixedId("ID_CHECKBOX5"),  FixedId("ID_CHOICE4"),    FixedId("ID_CHECKBOX6"),  FixedId("ID_TEXTCTRL3"),
+        FixedId("ID_CHECKBOX7"),  FixedId("ID_TEXTCTRL4"),  FixedId("ID_CHECKBOX8"),  FixedId("ID_TEXTCTRL5"),
+        FixedId("ID_CHECKBOX9"),  FixedId("ID_TEXTCTRL6"),  FixedId("ID_CHECKBOX10"), FixedId("ID_TEXTCTRL7"),
+        FixedId("ID_CHECKBOX11"), FixedId("ID_CHECKBOX12"), FixedId("ID_BUTTON6"),    FixedId("ID_BUTTON7"),
+        FixedId("ID_PANEL4"),     FixedId("ID_PANEL1"),     FixedId("ID_TEXTCTRL2"),  FixedId("ID_PANEL2"),
+        MenuId(MenuItem::Quit),   MenuId(MenuItem::About),  FixedId("ID_STATUSBAR1"), MenuId(MenuItem::AddFolder),
     };
     const std::set<long> distinct(std::begin(ids), std::end(ids));
     EXPECT_EQ(distinct.size(), std::size(ids));
@@ -270,10 +266,10 @@ TEST_F(LayoutTest, MenusCarryTheirAcceleratorsAndHelp)
         int accelFlags;
         int accelKey;
     } items[] = {
-        {ZendrelFrame::ID_MENU_ADD_FOLDER, 0, wxS("Add &Folder\u2026"), "Add the audio files inside a folder",
+        {MenuId(MenuItem::AddFolder), 0, wxS("Add &Folder\u2026"), "Add the audio files inside a folder",
          wxACCEL_CTRL | wxACCEL_SHIFT, 'O'},
-        {ZendrelFrame::ID_MENU_QUIT, 0, "&Quit", "Quit the application", wxACCEL_ALT, WXK_F4},
-        {ZendrelFrame::ID_MENU_ABOUT, 1, "&About", "Show info about this application", wxACCEL_NORMAL, WXK_F1},
+        {MenuId(MenuItem::Quit), 0, "&Quit", "Quit the application", wxACCEL_ALT, WXK_F4},
+        {MenuId(MenuItem::About), 1, "&About", "Show info about this application", wxACCEL_NORMAL, WXK_F1},
     };
     for (const auto& i : items) {
         wxMenuItem* item = bar->GetMenu(i.menu)->FindItem(i.id);

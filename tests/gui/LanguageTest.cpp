@@ -175,7 +175,7 @@ TEST_F(LanguageTest, EachLanguageMarksDistinctLettersAndShowsWholeLabels)
             EXPECT_GE(button->GetSize().GetWidth(), button->GetBestSize().GetWidth()) << button->GetLabel();
         }
         // A run's button reads Stop meanwhile, beside the others.
-        mark(window, frame->GetMenuBar()->GetLabel(ZendrelFrame::ID_MENU_STOP));
+        mark(window, frame->GetMenuBar()->GetLabel(MenuId(MenuItem::Stop)));
         wxMenuBar* bar = frame->GetMenuBar();
         for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
             mark(window, bar->GetMenuLabel(i));

@@ -451,7 +451,7 @@ TEST_F(OptionsTest, ResetOptionsBringsEveryOptionBackToItsDefault)
     const wxMenuItemList& items = fileMenu->GetMenuItems();
     int reset = -1, separator = -1;
     for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i]->GetId() == ZendrelFrame::ID_MENU_RESET_OPTIONS)
+        if (items[i]->GetId() == MenuId(MenuItem::ResetOptions))
             reset = static_cast<int>(i);
         if (items[i]->IsSeparator() && separator < 0)
             separator = static_cast<int>(i);
@@ -459,9 +459,9 @@ TEST_F(OptionsTest, ResetOptionsBringsEveryOptionBackToItsDefault)
     ASSERT_GE(reset, 0);
     EXPECT_LT(reset, separator);
     EXPECT_EQ(items[static_cast<size_t>(reset)]->GetItemLabelText(), "Reset Options");
-    EXPECT_TRUE(fileMenu->IsEnabled(ZendrelFrame::ID_MENU_RESET_OPTIONS));
+    EXPECT_TRUE(fileMenu->IsEnabled(MenuId(MenuItem::ResetOptions)));
 
-    Menu(ZendrelFrame::ID_MENU_RESET_OPTIONS);
+    Menu(MenuId(MenuItem::ResetOptions));
     EXPECT_EQ(Snapshot(), defaults);
     EXPECT_EQ(Args(), "");
     EXPECT_EQ(ToolArgs(), Texts("", ""));

@@ -67,7 +67,7 @@ TEST_F(OutputBoxTest, TheChoicesSendTheOutputsAndAreRemembered)
     EXPECT_TRUE(Keep()->IsEnabled());
     EXPECT_EQ(IfExistsChoice()->GetSelection(), 1);
     // Back to the defaults, by File > Reset Options: the keys go again.
-    Menu(ZendrelFrame::ID_MENU_RESET_OPTIONS);
+    Menu(MenuId(MenuItem::ResetOptions));
     EXPECT_EQ(Where()->GetSelection(), 0);
     EXPECT_FALSE(Keep()->IsChecked());
     EXPECT_EQ(IfExistsChoice()->GetSelection(), 0);

@@ -92,7 +92,7 @@ TEST_F(RunSafetyTest, ClosingDuringARunWaitsForTheToolThenCloses)
         std::function<void()> close;
     } ways[] = {
         {"the title bar's close button", [this] { frame->Close(); }},
-        {"Quit in the menu", [this] { Menu(ZendrelFrame::ID_MENU_QUIT); }},
+        {"Quit in the menu", [this] { Menu(MenuId(MenuItem::Quit)); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);

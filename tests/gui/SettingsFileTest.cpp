@@ -166,7 +166,7 @@ TEST_F(SettingsFileTest, AddFolderWithALineBreakKeepsTheOldFolderAndSaysSo)
         LogRecorder log;
         OpenFrame();
         AnswerFolderDialogs({{true, U(folder)}});
-        Menu(ZendrelFrame::ID_MENU_ADD_FOLDER);
+        Menu(MenuId(MenuItem::AddFolder));
         EXPECT_EQ(Rows().size(), c.withAudio ? 1u : 0u) << "the files are listed all the same";
         EXPECT_EQ(iniHandler->GetValue("MusicDir"), wxString("/music"));
         ASSERT_EQ(log.messages.size(), 1u) << testing::PrintToString(log.messages);

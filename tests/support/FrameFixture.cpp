@@ -224,3 +224,12 @@ void FrameFixture::AddFiles(const wxArrayString& paths)
     AnswerDialogs({});
     dialogRequests.clear();
 }
+
+long FixedId(const char* name)
+{
+    for (Control role : AllControls())
+        if (std::string(ControlName(role)) == name)
+            return ControlId(role);
+    ADD_FAILURE() << "no control is named " << name;
+    return wxID_NONE;
+}

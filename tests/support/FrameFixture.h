@@ -90,6 +90,9 @@ protected:
 
 wxArrayString Strings(std::initializer_list<wxString> items);
 
+// The id of the control with that fixed window name ("ID_BUTTON6").
+long FixedId(const char* name);
+
 // Settings that point at the real tools from Debian's packages.
 inline const char kRealToolsSettings[] = "OpusEnc = /usr/bin/opusenc\nOpusDec = /usr/bin/opusdec\n"
                                          "OpusInfo = /usr/bin/opusinfo\nSoxiInfo = /usr/bin/soxi\n";
