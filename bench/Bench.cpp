@@ -404,20 +404,30 @@ void BenchLongLists(const std::string& dir)
     wxArrayString lines;
     for (int i = 1; i <= count; ++i)
         lines.Add(wxString::Format("line %d of the tool output", i));
-    std::vector<double> run20k;
+    std::vector<double> run20k, cpuPerRow;
     set.clear();
     for (int run = 0; run < kRuns; ++run) {
         unlink(output.c_str());
         window.Click(Control::Clear);
         window.Click(Control::SelectAll);
-        run20k.push_back(MillisecondsOf([&] { window.Click(Control::Encode); }));
+        const double cpu =
+            OwnCpuMilliseconds([&] { run20k.push_back(MillisecondsOf([&] { window.Click(Control::Encode); })); });
+        cpuPerRow.push_back(1000 * cpu / count);
         if (list->RowCount() != static_cast<size_t>(count + 2))
             std::abort();
         list->ClearRows();
-        set.push_back(MillisecondsOf([&] { list->SetRows(lines); }));
+        // The least it takes: the tool run with its output read, and its
+        // lines put in the list in one go.
+        set.push_back(MillisecondsOf([&] {
+            SpawnAndWait({tool, std::string(paths[0].utf8_str()), "-"});
+            list->SetRows(lines);
+        }));
     }
-    Report({"One tool run printing 20,000 lines", Median(run20k), Median(set), "one fill of the list with 20,000 lines",
-            1.5, ""});
+    Report({"One tool run printing 20,000 lines", Median(run20k), Median(set),
+            "the tool run directly, its output read, and one fill of the list with its lines", 1.2,
+            "runs of " + Range(run20k) + " ms"});
+    Report({"The window's own processor time a row, one tool printing 20,000 lines", Median(cpuPerRow), 5,
+            "the budget a row", 1.0, "runs of " + Range(cpuPerRow) + " µs", "µs"});
 }
 
 // The rows of a tool that printed as much as is shown, taken away by Clear
@@ -555,8 +565,6 @@ void BenchManyFiles(const std::string& dir)
             std::string(extra) + "; runs of " + Range(soxi.times[1]) + " ms"});
     Report({"The window's own processor time a file, Info over 2,000 files", 1000 * Median(soxi.cpuPerFile[0]), 400,
             "the budget a file", 1.0, "runs of " + Range(Times(soxi.cpuPerFile[0], 1000)) + " µs", "µs"});
-    Report({"The window's own processor time a row, Info over 2,000 files", 1000 * Median(soxi.cpuPerRow[0]), 5,
-            "the budget a row", 1.0, "runs of " + Range(Times(soxi.cpuPerRow[0], 1000)) + " µs", "µs"});
     Report({"Info over 4,000 files against 2,000", soxi.ours[1], soxi.ours[0], "Info over 2,000 files", 2.1, ""});
 
     // A stand-in tool that exits at once: what the program adds per file,

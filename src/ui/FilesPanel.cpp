@@ -303,7 +303,7 @@ void FilesPanel::NoteRunRows(int file, size_t count, const ToolCommand& command)
     m_runCommands.try_emplace(file, command);
 }
 
-void FilesPanel::ShowRunRows(const wxArrayString& rows)
+void FilesPanel::ShowRunRows(wxArrayString& rows)
 {
     m_list->AppendRows(rows);
 }

@@ -48,7 +48,7 @@ public:
     // file's rows are noted as they come and shown in the list later.
     void StartRunRows();
     void NoteRunRows(int file, size_t count, const ToolCommand& command);
-    void ShowRunRows(const wxArrayString& rows);
+    void ShowRunRows(wxArrayString& rows);
 
 private:
     void Refill();

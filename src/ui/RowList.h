@@ -22,9 +22,10 @@ public:
     const wxString& Row(size_t row) const;
     wxArrayString Rows() const;
 
-    // Replaces every row, or adds rows at the end.
+    // Replaces every row, or adds rows at the end, which are taken (rows is
+    // left empty).
     void SetRows(const wxArrayString& rows);
-    void AppendRows(const wxArrayString& rows);
+    void AppendRows(wxArrayString& rows);
     void ClearRows();
 
     // The selected rows, from the first.
@@ -54,7 +55,8 @@ public:
 private:
     class Model;
 
-    void RowsAdded(const wxArrayString& rows, size_t from);
+    // Widens the rows for those from that row on, and follows the end.
+    void RowsAdded(size_t from);
     void Scrolled();
     void FitWidth();
 

@@ -3,12 +3,15 @@
 #include "ui/RowList.h"
 
 #include <algorithm>
+#include <deque>
 #include <gtk/gtk.h>
 
 class RowList::Model : public wxDataViewVirtualListModel
 {
 public:
-    std::vector<wxString> rows;
+    // Rows are never moved as more come: a string's move may throw, so a
+    // vector that grows would copy every row it holds.
+    std::deque<wxString> rows;
 
     void GetValueByRow(wxVariant& value, unsigned row, unsigned) const override
     {
@@ -104,18 +107,20 @@ void RowList::SetRows(const wxArrayString& rows)
     // The view lets go of the model and takes it back whole, rather than
     // following the change of each row.
     m_model->Reset(static_cast<unsigned>(m_model->rows.size()));
-    RowsAdded(rows, 0);
+    RowsAdded(0);
 }
 
-void RowList::AppendRows(const wxArrayString& rows)
+void RowList::AppendRows(wxArrayString& rows)
 {
     if (rows.empty())
         return;
     const size_t from = m_model->rows.size();
-    m_model->rows.insert(m_model->rows.end(), rows.begin(), rows.end());
-    for (size_t i = 0; i < rows.size(); ++i)
+    for (wxString& row : rows)
+        m_model->rows.push_back(std::move(row));
+    rows.clear();
+    for (size_t i = from; i < m_model->rows.size(); ++i)
         m_model->RowAppended();
-    RowsAdded(rows, from);
+    RowsAdded(from);
 }
 
 void RowList::ClearRows()
@@ -123,12 +128,13 @@ void RowList::ClearRows()
     SetRows(wxArrayString());
 }
 
-void RowList::RowsAdded(const wxArrayString& rows, size_t from)
+void RowList::RowsAdded(size_t from)
 {
     // The longest rows by characters are measured; the others are taken to
     // be no wider than the widest measured.
+    const std::deque<wxString>& rows = m_model->rows;
     std::vector<size_t> longest;
-    for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t i = from; i < rows.size(); ++i) {
         if (rows[i].length() * 4 < m_widestChars * 3)
             continue;
         longest.push_back(i);
@@ -143,8 +149,8 @@ void RowList::RowsAdded(const wxArrayString& rows, size_t from)
         m_widestChars = std::max(m_widestChars, rows[i].length());
     }
     FitWidth();
-    if (m_following && !m_model->rows.empty() && from < m_model->rows.size())
-        ShowRow(m_model->rows.size() - 1);
+    if (m_following && !rows.empty() && from < rows.size())
+        ShowRow(rows.size() - 1);
 }
 
 int RowList::RowsWidth() const

@@ -6,3 +6,11 @@ class wxWindow;
 // scroll, rather than showing only under the pointer: part of the window is
 // out of view then, and a person should see that at once.
 void KeepScrollbarsShown(wxWindow* window);
+
+class wxTopLevelWindow;
+
+// Opens the window at its fitted size when the screen has room for it. On
+// a smaller screen the window takes the screen's work area: shrinkFirst
+// (the list and what holds it) gives up its room first, and scrolled, which
+// holds everything but the command field, scrolls what still does not fit.
+void FitToScreen(wxTopLevelWindow* window, wxWindow* list, wxWindow* shrinkFirst, wxWindow* scrolled);

@@ -3,17 +3,13 @@
 #include "base/FileNameBytes.h"
 #include "base/SettingsKeys.h"
 #include "command/BuildCommand.h"
-#include "command/QuoteArg.h"
 #include "command/VerifyPath.h"
-#include "files/AudioPaths.h"
 #include "files/FileList.h"
-#include "files/InputFormat.h"
 #include "run/BatchRun.h"
 #include "run/Jobs.h"
 #include "settings/IniHandler.h"
 #include "ui/Accessible.h"
 #include "ui/Controls.h"
-#include "ui/FileDialog.h"
 #include "ui/FileDropTarget.h"
 #include "ui/FilesPanel.h"
 #include "ui/NoFades.h"
@@ -21,28 +17,22 @@
 #include "ui/OptionsPanel.h"
 #include "ui/OutputPanel.h"
 #include "ui/RowList.h"
-#include "ui/RowMenu.h"
 #include "ui/Scrollbars.h"
+#include "ui/SingleClicks.h"
 #include "ui/StatusBar.h"
 #include "ui/ToolDialogs.h"
+#include "ui/WindowMenus.h"
+#include "ui/WindowSettings.h"
 
-#include <wx/app.h>
 #include <wx/button.h>
-#include <wx/display.h>
-#include <wx/filedlg.h>
-#include <wx/filename.h>
-#include <wx/gauge.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
-#include <wx/settings.h>
 #include <wx/sizer.h>
-#include <wx/statusbr.h>
 #include <wx/textctrl.h>
-#include <wx/wrapsizer.h>
 
 namespace
 {
@@ -54,13 +44,6 @@ const int kShowEveryMs = 200;
 // A run that lasted this long ends with a desktop notification when the
 // window is not the active one.
 const double kNotifyAfterSeconds = 10;
-
-// The time within which a second click makes a double click.
-int DoubleClickMs()
-{
-    const int ms = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
-    return ms > 0 ? ms : 500;
-}
 
 wxPanel* NewPanel(wxWindow* parent, Control role)
 {
@@ -115,10 +98,12 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
     frameSizer->Add(BuildArgsPanel(), 0, wxALL | wxEXPAND, 0);
     SetSizer(frameSizer);
 
-    BuildMenuAndStatusBar();
+    SetMenuBar(NewMenuBar());
+    m_statusBar = new StatusBar(this, ControlId(Control::StatusBar), ControlName(Control::StatusBar));
+    SetStatusBar(m_statusBar);
     frameSizer->Fit(this);
     frameSizer->SetSizeHints(this);
-    FitScreen(mainPanel);
+    FitToScreen(this, m_filesPanel->List(), m_filesPanel, mainPanel);
 
     m_showTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowPending(); });
     m_filesPanel->List()->SetDropTarget(
@@ -128,18 +113,13 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
     // control nearest the top, which is an option's checkbox.
     m_filesPanel->List()->SetFocus();
     BindEvents();
-    iniHandler->Load(kIniFile);
-    m_optionsPanel->Restore(*iniHandler);
-    m_outputPanel->SetRules(OutputRules::FromSettings(*iniHandler));
+    LoadWindowSettings(*iniHandler, *m_optionsPanel, *m_outputPanel);
 }
 
 ZendrelFrame::~ZendrelFrame()
 {
-    if (iniHandler) {
-        m_optionsPanel->Remember(*iniHandler);
-        m_outputPanel->Rules().Store(*iniHandler);
-        iniHandler->Save(kIniFile);
-    }
+    if (iniHandler)
+        SaveWindowSettings(*iniHandler, *m_optionsPanel, *m_outputPanel);
 }
 
 wxPanel* ZendrelFrame::BuildArgsPanel()
@@ -158,105 +138,13 @@ wxPanel* ZendrelFrame::BuildArgsPanel()
     return panel;
 }
 
-void ZendrelFrame::FitScreen(wxWindow* mainPanel)
-{
-    // As fitted when the screen has room for it. On a smaller screen the
-    // window takes the screen's work area, the list gives up its room first,
-    // and what still does not fit scrolls.
-    const wxSize fitted = GetSize();
-    const int display = wxDisplay::GetFromWindow(this);
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-    m_filesPanel->List()->SetMinSize(FromDIP(wxSize(160, 60)));
-    m_filesPanel->SetMinSize(wxDefaultSize);
-    mainPanel->SetMinSize(FromDIP(wxSize(120, 120)));
-    const wxSize size(std::min(fitted.GetWidth(), area.GetWidth()), std::min(fitted.GetHeight(), area.GetHeight()));
-    SetMinSize(size);
-    SetSize(size);
-    if (size != fitted)
-        SetPosition(area.GetPosition() + (area.GetSize() - size) / 2);
-    Layout();
-}
-
-void ZendrelFrame::BuildMenuAndStatusBar()
-{
-    auto* menuBar = new wxMenuBar();
-    auto* fileMenu = new wxMenu();
-    // The ellipsis (a dialog follows) and the keys are the same in every
-    // language.
-    fileMenu->Append(new wxMenuItem(fileMenu, MenuId(MenuItem::AddFolder),
-                                    _("Add &Folder") + wxS("\u2026\tCtrl+Shift+O"),
-                                    _("Add the audio files inside a folder"), wxITEM_NORMAL));
-    // Escape stops a run wherever the keyboard focus is, or when no control
-    // has it.
-    fileMenu->Append(MenuId(MenuItem::Stop), _("&Stop") + wxS("\tEsc"), _("Stop the running operation"));
-    fileMenu->Enable(MenuId(MenuItem::Stop), false);
-    // Enabled while a run goes, as the options themselves are.
-    fileMenu->Append(MenuId(MenuItem::ResetOptions), _("&Reset Options"), _("Bring every option back to its default"));
-    fileMenu->AppendSeparator();
-    fileMenu->Append(new wxMenuItem(fileMenu, MenuId(MenuItem::Quit), _("&Quit") + wxS("\tAlt-F4"),
-                                    _("Quit the application"), wxITEM_NORMAL));
-    menuBar->Append(fileMenu, _("&File"));
-    auto* helpMenu = new wxMenu();
-    helpMenu->Append(new wxMenuItem(helpMenu, MenuId(MenuItem::About), _("&About") + wxS("\tF1"),
-                                    _("Show info about this application"), wxITEM_NORMAL));
-    menuBar->Append(helpMenu, _("&Help"));
-    SetMenuBar(menuBar);
-
-    m_statusBar = new StatusBar(this, ControlId(Control::StatusBar), ControlName(Control::StatusBar));
-    // The text, and a gauge of the files finished while a run lasts.
-    const int widths[] = {-1, m_statusBar->FromDIP(160)};
-    const int styles[] = {wxSB_NORMAL, wxSB_NORMAL};
-    m_statusBar->SetFieldsCount(2, widths);
-    m_statusBar->SetStatusStyles(2, styles);
-    SetStatusBar(m_statusBar);
-    m_gauge = new wxGauge(m_statusBar, wxID_ANY, 1, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL | wxGA_SMOOTH);
-    m_gauge->Hide();
-    m_statusBar->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        PlaceGauge();
-        event.Skip();
-    });
-}
-
-void ZendrelFrame::PlaceGauge()
-{
-    wxRect field;
-    if (m_gauge && m_statusBar->GetFieldRect(1, field))
-        m_gauge->SetSize(field.Deflate(2));
-}
-
 void ZendrelFrame::BindEvents()
 {
     const std::pair<Control, Operation> runButtons[] = {
         {Control::Info, Operation::Info}, {Control::Encode, Operation::Encode}, {Control::Decode, Operation::Decode}};
-    for (const auto& [role, operation] : runButtons) {
-        const auto run = [this, operation = operation](wxCommandEvent& event) {
-            // The second click of a double click would stop the run its
-            // first click started, or run the files once more. The system
-            // also counts a double click whose first press found the button
-            // disabled: that one is a click of its own.
-            const auto now = std::chrono::steady_clock::now();
-            const bool second = m_secondClick && event.GetId() == m_lastRunClickId &&
-                                now - m_lastRunClick < std::chrono::milliseconds(DoubleClickMs());
-            m_secondClick = false;
-            if (second)
-                return;
-            m_lastRunClickId = event.GetId();
-            m_lastRunClick = now;
-            RunOperation(operation);
-        };
-        Bind(wxEVT_BUTTON, run, ControlId(role));
-        wxWindow* button = FindWindow(ControlId(role));
-        button->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) {
-            m_secondClick = true;
-            event.Skip();
-        });
-        // A second press released away from the button clicks nothing.
-        button->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
-            if (m_secondClick)
-                CallAfter([this] { m_secondClick = false; });
-            event.Skip();
-        });
-    }
+    for (const auto& [role, operation] : runButtons)
+        m_singleClicks.Watch(dynamic_cast<wxButton*>(FindWindow(ControlId(role))),
+                             [this, operation = operation] { RunOperation(operation); });
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { m_filesPanel->AskForFolder(); }, MenuId(MenuItem::AddFolder));
     Bind(wxEVT_MENU, &ZendrelFrame::OnQuit, this, MenuId(MenuItem::Quit));
@@ -302,9 +190,7 @@ void ZendrelFrame::SetRunButtons(bool running, Operation operation)
         m_runButton = nullptr;
     }
     GetMenuBar()->Enable(MenuId(MenuItem::Stop), running);
-    m_gauge->Show(running);
-    if (running)
-        PlaceGauge();
+    m_statusBar->ShowGauge(running);
 }
 
 wxButton* ZendrelFrame::RunButtonOf(Operation operation)
@@ -318,10 +204,7 @@ void ZendrelFrame::ShowProgress()
     if (!m_batch || m_batch->IsDone())
         return;
     m_statusBar->SetStatusText(m_batch->ProgressText());
-    // Within each file too, as its tool tells how far it is.
-    constexpr int kStepsPerFile = 100;
-    m_gauge->SetRange(static_cast<int>(std::max<size_t>(1, m_batch->FileCount())) * kStepsPerFile);
-    m_gauge->SetValue(static_cast<int>(m_batch->Progress() * kStepsPerFile));
+    m_statusBar->SetProgress(m_batch->Progress(), m_batch->FileCount());
 }
 
 void ZendrelFrame::RunOperation(Operation operation)

@@ -2,6 +2,7 @@
 
 #include "command/CommandArgs.h"
 #include "command/FilePlan.h"
+#include "ui/SingleClicks.h"
 
 #include <chrono>
 #include <deque>
@@ -15,10 +16,9 @@ class BatchRun;
 class OptionsPanel;
 class OutputPanel;
 class wxButton;
-class wxGauge;
 class FilesPanel;
 class wxPanel;
-class wxStatusBar;
+class StatusBar;
 class wxTextCtrl;
 
 // The program's one window: the file list, the option boxes, the command
@@ -44,10 +44,7 @@ public:
     void AddPaths(const wxArrayString& paths);
 
 private:
-    // Fits the window to the screen it is on.
-    void FitScreen(wxWindow* mainPanel);
     wxPanel* BuildArgsPanel();
-    void BuildMenuAndStatusBar();
     void BindEvents();
 
     void OnQuit(wxCommandEvent& event);
@@ -67,7 +64,6 @@ private:
     // all that came since.
     void ShowLater();
     void ShowPending();
-    void PlaceGauge();
 
     FilesPanel* m_filesPanel = nullptr;
     // Rows of the run not yet in the list, as the files handed them over:
@@ -78,15 +74,12 @@ private:
     std::chrono::steady_clock::time_point m_lastShown;
     std::vector<wxButton*> m_buttons; // all of them, disabled while a run goes
     wxButton* m_runButton = nullptr;  // the one that started the run: Stop meanwhile
-    bool m_secondClick = false;       // a run button's second press of a double click
-    int m_lastRunClickId = wxID_NONE; // the run button last clicked, and when
-    std::chrono::steady_clock::time_point m_lastRunClick;
+    SingleClicks m_singleClicks;      // the run buttons
     wxString m_runButtonLabel;
-    wxGauge* m_gauge = nullptr;
     OptionsPanel* m_optionsPanel = nullptr;
     OutputPanel* m_outputPanel = nullptr;
     wxTextCtrl* m_argsText = nullptr;
-    wxStatusBar* m_statusBar = nullptr;
+    StatusBar* m_statusBar = nullptr;
 
     // What a close does to a run: a first close lets the running tools
     // finish and skips the rest, a second one stops them; the window closes

@@ -1,10 +1,8 @@
 #include "ui/NoFades.h"
 
-#include <wx/toplevel.h>
-
-#ifdef __WXGTK__
 #include <gtk/gtk.h>
 #include <string>
+#include <wx/toplevel.h>
 
 namespace
 {
@@ -26,6 +24,3 @@ void LeaveOutFades(wxTopLevelWindow* window)
     (void)provider;
     gtk_style_context_add_class(gtk_widget_get_style_context(window->m_widget), kStillClass);
 }
-#else
-void LeaveOutFades(wxTopLevelWindow*) {}
-#endif

@@ -1,10 +1,7 @@
 #include "ui/CancelDialog.h"
 
-#include <wx/dialog.h>
-
-#ifdef __WXGTK__
 #include <gtk/gtk.h>
-#endif
+#include <wx/dialog.h>
 
 void CancelDialog(wxDialog& dialog)
 {
@@ -12,9 +9,7 @@ void CancelDialog(wxDialog& dialog)
         dialog.EndModal(wxID_CANCEL);
         return;
     }
-#ifdef __WXGTK__
     GtkWidget* widget = dialog.GetHandle();
     if (widget && GTK_IS_DIALOG(widget))
         gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_CANCEL);
-#endif
 }
