@@ -344,7 +344,7 @@ void BenchToolRuns(const std::string& dir)
     window.Click(Control::RemoveAll);
     window.AddFiles(opus);
     BenchOperation(window, dir, 40, Control::Decode, "/usr/bin/opusdec", ".opus", ".wav",
-                   {"Decode of those 40 Opus files, Jobs = 1", 0, 0, "the 40 commands run directly", 1.05, ""},
+                   {"Decode of those 40 Opus files, Jobs = 1", 0, 0, "the 40 commands run directly", 1.03, ""},
                    kShortFileRuns);
 }
 
