@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh g++ cmake make pkg-config libwxgtk3.2-dev libgtk-3-dev libgtest-dev gettext xvfb xauth \
-  opus-tools sox imagemagick x11-utils
+  opus-tools sox imagemagick x11-utils xdotool
 language=${1:-}
 picture=docs/screenshot${language:+-$language}.png
 locale=C.UTF-8
@@ -35,6 +35,9 @@ LC_ALL=$locale LANGUAGE=$language xvfb-run -a -s "-screen 0 1280x1024x24" bash -
   build/test/tests/screenshot_scene "$1" "$1/ready" "$1/bin/opusenc" &
   for _ in $(seq 200); do [ -f "$1/ready" ] && break; sleep 0.05; done
   id=$(xwininfo -name " Zendrel" | awk "/Window id:/ {print \$4}")
+  # The pointer away from the window, so that no tooltip shows.
+  xdotool mousemove 1279 1023
+  sleep 1
   import -window "$id" "$2"
   kill %1
 ' _ "$scene" "$picture"

@@ -72,12 +72,17 @@ FilesPanel::FilesPanel(wxWindow* parent, Hooks hooks)
         {Control::Remove, wxTRANSLATE("&Remove")},
         {Control::RemoveAll, wxTRANSLATE("Remo&ve All")},
     };
+    int oneLine = 0;
     for (const auto& [role, label] : buttons) {
         auto* button = new wxButton(this, ControlId(role), wxGetTranslation(label), wxDefaultPosition, wxDefaultSize, 0,
                                     wxDefaultValidator, ControlName(role));
         buttonSizer->Add(button, 0, wxALL, border);
         m_buttons.push_back(button);
+        oneLine += button->GetBestSize().GetWidth() + 2 * border;
     }
+    // On one line while the window has room for it (AllowShrinking).
+    buttonSizer->SetMinSize(wxSize(oneLine, -1));
+    m_buttonSizer = buttonSizer;
     filesSizer->Add(buttonSizer, 0, wxALL | wxEXPAND, 5);
     SetSizer(filesSizer);
     filesSizer->Fit(this);
@@ -111,6 +116,13 @@ FilesPanel::FilesPanel(wxWindow* parent, Hooks hooks)
         else
             event.Skip();
     });
+}
+
+void FilesPanel::AllowShrinking()
+{
+    m_buttonSizer->SetMinSize(wxDefaultSize);
+    m_list->SetMinSize(FromDIP(wxSize(160, 60)));
+    SetMinSize(wxDefaultSize);
 }
 
 void FilesPanel::Refill()

@@ -29,6 +29,10 @@ public:
     FilesPanel(wxWindow* parent, Hooks hooks);
 
     RowList* List() const { return m_list; }
+    // From now on the list gives up its room and the buttons wrap when the
+    // window is too small for both: for after the window has taken the size
+    // that has room for them.
+    void AllowShrinking();
     // The six buttons, disabled while a run goes.
     const std::vector<wxButton*>& Buttons() const { return m_buttons; }
 
@@ -59,6 +63,7 @@ private:
     Hooks m_hooks;
     RowList* m_list = nullptr;
     std::vector<wxButton*> m_buttons;
+    wxSizer* m_buttonSizer = nullptr;
     // For each row, the file list position of the file it stands for.
     std::vector<int> m_rowFiles;
     // The commands of the files whose rows show a run, by position.

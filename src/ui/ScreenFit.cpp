@@ -4,13 +4,12 @@
 #include <wx/display.h>
 #include <wx/toplevel.h>
 
-void FitToScreen(wxTopLevelWindow* window, wxWindow* list, wxWindow* shrinkFirst, wxWindow* scrolled)
+void FitToScreen(wxTopLevelWindow* window, const std::function<void()>& allowShrinking, wxWindow* scrolled)
 {
     const wxSize fitted = window->GetSize();
     const int display = wxDisplay::GetFromWindow(window);
     const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-    list->SetMinSize(window->FromDIP(wxSize(160, 60)));
-    shrinkFirst->SetMinSize(wxDefaultSize);
+    allowShrinking();
     scrolled->SetMinSize(window->FromDIP(wxSize(120, 120)));
     const wxSize size(std::min(fitted.GetWidth(), area.GetWidth()), std::min(fitted.GetHeight(), area.GetHeight()));
     window->SetMinSize(size);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class wxWindow;
 
 // The window's scroll bars stay on the screen while there is something to
@@ -10,7 +12,8 @@ void KeepScrollbarsShown(wxWindow* window);
 class wxTopLevelWindow;
 
 // Opens the window at its fitted size when the screen has room for it. On
-// a smaller screen the window takes the screen's work area: shrinkFirst
-// (the list and what holds it) gives up its room first, and scrolled, which
-// holds everything but the command field, scrolls what still does not fit.
-void FitToScreen(wxTopLevelWindow* window, wxWindow* list, wxWindow* shrinkFirst, wxWindow* scrolled);
+// a smaller screen the window takes the screen's work area. Either way,
+// allowShrinking then lets what may give up its room do so (the list first),
+// and scrolled, which holds everything but the command field, scrolls what
+// still does not fit.
+void FitToScreen(wxTopLevelWindow* window, const std::function<void()>& allowShrinking, wxWindow* scrolled);

@@ -103,7 +103,8 @@ ZendrelFrame::ZendrelFrame(wxWindow* parent, wxWindowID)
     SetStatusBar(m_statusBar);
     frameSizer->Fit(this);
     frameSizer->SetSizeHints(this);
-    FitToScreen(this, m_filesPanel->List(), m_filesPanel, mainPanel);
+    FitToScreen(
+        this, [this] { m_filesPanel->AllowShrinking(); }, mainPanel);
 
     m_showTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowPending(); });
     m_filesPanel->List()->SetDropTarget(
