@@ -512,9 +512,9 @@ void BenchManyFiles(const std::string& dir)
         double ours[2], reference[2]; // medians for 2,000 and for 4,000 files
         long peakKiB;
         // The window's own processor time (all its threads, its tools not
-        // counted) per file and per row, in milliseconds, of each run; and
-        // the times of each run.
-        std::vector<double> cpuPerFile[2], cpuPerRow[2], times[2];
+        // counted) per file, in milliseconds, of each run; and the times of
+        // each run.
+        std::vector<double> cpuPerFile[2], times[2];
     };
     const auto infoInTurn = [&](const std::string& tool) {
         Window window;
@@ -522,7 +522,7 @@ void BenchManyFiles(const std::string& dir)
         iniHandler->SetValue("Jobs", "");
         window.AddFiles(paths(4000));
         GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(window.List()->GtkGetTreeView()));
-        std::vector<double> ours[2], reference[2], cpuPerFile[2], cpuPerRow[2];
+        std::vector<double> ours[2], reference[2], cpuPerFile[2];
         ResetPeakMemory();
         for (int run = 0; run < runs; ++run) {
             for (const int turn : {0, 1}) {
@@ -543,7 +543,6 @@ void BenchManyFiles(const std::string& dir)
                 const double cpu = OwnCpuMilliseconds(
                     [&] { ours[half].push_back(MillisecondsOf([&] { window.Click(Control::Info); })); });
                 cpuPerFile[half].push_back(cpu / count);
-                cpuPerRow[half].push_back(cpu / static_cast<double>(window.List()->RowCount()));
                 reference[half].push_back(ShellMilliseconds(xargs(count, ShellQuote(tool))));
             }
         }
@@ -551,7 +550,6 @@ void BenchManyFiles(const std::string& dir)
                       {Median(reference[0]), Median(reference[1])},
                       PeakKiBOfSelf(),
                       {cpuPerFile[0], cpuPerFile[1]},
-                      {cpuPerRow[0], cpuPerRow[1]},
                       {ours[0], ours[1]}};
     };
 

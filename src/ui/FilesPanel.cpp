@@ -37,6 +37,15 @@ wxString AddFilesWildcard()
            AnyCasePattern("opus") + "|" + _("Any ( *.*  * )") + "|*.*;*";
 }
 
+// Where the file and folder choosers open: the folder remembered, else the
+// user's Music folder. Without either they would open in the working folder,
+// which is the settings folder when started from the menu.
+wxString StartFolder()
+{
+    const wxString remembered = iniHandler->GetValue(kMusicDirKey);
+    return remembered.empty() ? UserMusicFolder() : remembered;
+}
+
 // The names as a status text lists them: "a, b, c".
 wxString NameList(const wxArrayString& names)
 {
@@ -167,11 +176,7 @@ void FilesPanel::AskForFiles()
     FileDialogRequest request;
     request.parent = wxGetTopLevelParent(this);
     request.message = _("Choose some Music files");
-    // Without a remembered folder the dialog would open in the working
-    // folder, which is the settings folder when started from the menu.
-    request.defaultDir = iniHandler->GetValue(kMusicDirKey);
-    if (request.defaultDir.empty())
-        request.defaultDir = UserMusicFolder();
+    request.defaultDir = StartFolder();
     request.wildcard = AddFilesWildcard();
     request.style = wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE;
     const FileDialogAnswer answer = ::AskForFiles(request);
@@ -233,9 +238,7 @@ void FilesPanel::AskForFolder()
     FolderDialogRequest request;
     request.parent = wxGetTopLevelParent(this);
     request.message = _("Choose a folder of Music files");
-    request.defaultPath = iniHandler->GetValue(kMusicDirKey);
-    if (request.defaultPath.empty())
-        request.defaultPath = UserMusicFolder();
+    request.defaultPath = StartFolder();
     const FolderDialogAnswer answer = ::AskForFolder(request);
     if (!answer.confirmed || answer.path.empty())
         return;

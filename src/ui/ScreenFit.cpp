@@ -1,4 +1,4 @@
-#include "ui/Scrollbars.h"
+#include "ui/ScreenFit.h"
 
 #include <algorithm>
 #include <wx/display.h>

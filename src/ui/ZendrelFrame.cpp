@@ -17,7 +17,7 @@
 #include "ui/OptionsPanel.h"
 #include "ui/OutputPanel.h"
 #include "ui/RowList.h"
-#include "ui/Scrollbars.h"
+#include "ui/ScreenFit.h"
 #include "ui/SingleClicks.h"
 #include "ui/StatusBar.h"
 #include "ui/ToolDialogs.h"

@@ -26,13 +26,6 @@ int RunInShell(const TempDir& dir, const wxString& text)
     return std::system(("/bin/sh '" + (dir / "line.sh") + "'").c_str());
 }
 
-wxArrayString Strings(std::initializer_list<const char*> items)
-{
-    wxArrayString strings;
-    for (const char* item : items)
-        strings.Add(wxString::FromUTF8(item));
-    return strings;
-}
 } // namespace
 
 // The command copied for a terminal is read back by the shell into exactly
@@ -67,14 +60,14 @@ TEST(ToolCommand, TheShellReadsTheCopiedCommandBackIntoTheSameArguments)
             if (piped) {
                 Decoder decoder;
                 decoder.program = U(echo);
-                decoder.before = Strings({"-metadata", ("title=" + std::string(name)).c_str(), "-i"});
+                decoder.before = U({"-metadata", ("title=" + std::string(name)).c_str(), "-i"});
                 decoder.input = wxString("file:") + wxString::FromUTF8(name);
-                decoder.after = Strings({"-f", "flac", "-"});
+                decoder.after = U({"-f", "flac", "-"});
                 command.decoder = decoder;
                 command.program = wxS("/bin/cat");
                 command.files.Add(wxS("-"));
             } else {
-                command.options = Strings({"--title", name, "--bitrate", "96"});
+                command.options = U({"--title", name, "--bitrate", "96"});
                 command.program = U(echo);
                 command.files.Add(wxString::FromUTF8(name));
             }

@@ -14,10 +14,7 @@ wxArrayString Lines(const std::string& bytes)
 
 wxArrayString Rows(std::initializer_list<const char*> utf8)
 {
-    wxArrayString rows;
-    for (const char* row : utf8)
-        rows.Add(wxString::FromUTF8(row));
-    return rows;
+    return U(utf8);
 }
 } // namespace
 

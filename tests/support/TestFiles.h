@@ -53,6 +53,15 @@ inline wxString U(const std::string& utf8)
     return wxString::FromUTF8(utf8);
 }
 
+// The UTF-8 strings as the toolkit's.
+inline wxArrayString U(std::initializer_list<const char*> utf8)
+{
+    wxArrayString strings;
+    for (const char* item : utf8)
+        strings.Add(wxString::FromUTF8(item));
+    return strings;
+}
+
 // The arguments that run a script with /bin/sh.
 inline wxArrayString ShellArgs(const std::string& script)
 {

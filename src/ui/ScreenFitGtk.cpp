@@ -1,4 +1,4 @@
-#include "ui/Scrollbars.h"
+#include "ui/ScreenFit.h"
 
 #include <gtk/gtk.h>
 #include <wx/window.h>
