@@ -9,6 +9,7 @@
 #include "support/Shell.h"
 #include "support/UserActions.h"
 #include "ui/FileDialog.h"
+#include "ui/LoopWatchesGtk.h"
 #include "ui/RowList.h"
 #include "ui/ZendrelFrame.h"
 
@@ -21,6 +22,7 @@
 #include <optional>
 #include <poll.h>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -85,6 +87,7 @@ double Median(std::vector<double> values)
 }
 
 std::string Range(const std::vector<double>& values);
+std::string FileText(const std::string& path);
 
 struct Row
 {
@@ -92,7 +95,7 @@ struct Row
     double ours;
     double reference;
     std::string referenceName;
-    double target; // highest ratio allowed
+    double target; // highest ratio allowed; 0 for none
     std::string extra;
     std::string unit = "ms";
 };
@@ -482,6 +485,57 @@ double ShellMilliseconds(const std::string& command)
     });
 }
 
+// What a run of xargs took: its time, and its own processor time (its
+// tools not counted), in milliseconds.
+struct XargsRun
+{
+    double ms, ownCpuMs;
+};
+
+// Runs xargs -P<cores> -n1 tool over the names listed in the file, from the
+// folder, its output dropped.
+XargsRun RunXargs(const std::string& folder, const std::string& names, const std::string& tool)
+{
+    const std::string cores = "-P" + std::to_string(wxThread::GetCPUCount());
+    std::vector<char*> argv;
+    std::string program = "/usr/bin/xargs", n1 = "-n1", toolArg = tool;
+    for (std::string* arg : {&program, const_cast<std::string*>(&cores), &n1, &toolArg})
+        argv.push_back(arg->data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, names.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t pid = 0;
+    const auto start = Clock::now();
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        std::abort();
+    posix_spawn_file_actions_destroy(&actions);
+    // Looked at once it has ended, before it is reaped: its own times are
+    // still there to read.
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0)
+        if (errno != EINTR)
+            std::abort();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const std::string stat = FileText("/proc/" + std::to_string(pid) + "/stat");
+    // Past the program's name, in parentheses: the state is the 3rd field,
+    // utime the 14th and stime the 15th.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14)
+            ticks += std::stod(field);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::abort();
+    return {ms, 1000.0 * ticks / static_cast<double>(sysconf(_SC_CLK_TCK))};
+}
+
 // Info over thousands of small files, as a user sees it from the click to
 // the summary, against xargs running the same tool on as many cores.
 void BenchManyFiles(const std::string& dir)
@@ -497,10 +551,13 @@ void BenchManyFiles(const std::string& dir)
             list.Add(wxString::FromUTF8(folder + "/" + std::to_string(i) + ".wav"));
         return list;
     };
-    const auto xargs = [&](int count, const std::string& tool) {
-        return "cd " + ShellQuote(folder) + " && seq 0 " + std::to_string(count - 1) + " | sed 's/$/.wav/' | xargs -P" +
-               std::to_string(wxThread::GetCPUCount()) + " -n1 " + tool + " >/dev/null 2>&1";
+    // The names for xargs, a file of them for each count.
+    const auto names = [&](int count) {
+        const std::string list = dir + "/names-" + std::to_string(count);
+        Shell("seq 0 " + std::to_string(count - 1) + " | sed 's/$/.wav/' > " + ShellQuote(list));
+        return list;
     };
+    const std::string names2000 = names(2000), names4000 = names(4000);
     const int runs = 3;
     // Info with the tool given over the first 2,000 and over all 4,000
     // files, measured in turn in one window (the 2,000 as the first half of
@@ -513,8 +570,9 @@ void BenchManyFiles(const std::string& dir)
         long peakKiB;
         // The window's own processor time (all its threads, its tools not
         // counted) per file, in milliseconds, of each run; and the times of
-        // each run.
-        std::vector<double> cpuPerFile[2], times[2];
+        // each run. The same of xargs, whose own time a file tells what
+        // starting a program costs on this machine.
+        std::vector<double> cpuPerFile[2], times[2], xargsCpuPerFile[2];
     };
     const auto infoInTurn = [&](const std::string& tool) {
         Window window;
@@ -522,7 +580,7 @@ void BenchManyFiles(const std::string& dir)
         iniHandler->SetValue("Jobs", "");
         window.AddFiles(paths(4000));
         GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(window.List()->GtkGetTreeView()));
-        std::vector<double> ours[2], reference[2], cpuPerFile[2];
+        std::vector<double> ours[2], reference[2], cpuPerFile[2], xargsCpu[2];
         ResetPeakMemory();
         for (int run = 0; run < runs; ++run) {
             for (const int turn : {0, 1}) {
@@ -543,14 +601,18 @@ void BenchManyFiles(const std::string& dir)
                 const double cpu = OwnCpuMilliseconds(
                     [&] { ours[half].push_back(MillisecondsOf([&] { window.Click(Control::Info); })); });
                 cpuPerFile[half].push_back(cpu / count);
-                reference[half].push_back(ShellMilliseconds(xargs(count, ShellQuote(tool))));
+                SettleWindows();
+                const XargsRun xargs = RunXargs(folder, half ? names4000 : names2000, tool);
+                reference[half].push_back(xargs.ms);
+                xargsCpu[half].push_back(xargs.ownCpuMs / count);
             }
         }
         return InTurn{{Median(ours[0]), Median(ours[1])},
                       {Median(reference[0]), Median(reference[1])},
                       PeakKiBOfSelf(),
                       {cpuPerFile[0], cpuPerFile[1]},
-                      {ours[0], ours[1]}};
+                      {ours[0], ours[1]},
+                      {xargsCpu[0], xargsCpu[1]}};
     };
 
     const InTurn soxi = infoInTurn("/usr/bin/soxi");
@@ -563,6 +625,10 @@ void BenchManyFiles(const std::string& dir)
             std::string(extra) + "; runs of " + Range(soxi.times[1]) + " ms"});
     Report({"The window's own processor time a file, Info over 2,000 files", 1000 * Median(soxi.cpuPerFile[0]), 400,
             "the budget a file", 1.0, "runs of " + Range(Times(soxi.cpuPerFile[0], 1000)) + " µs", "µs"});
+    Report({"The window's own processor time a file against xargs' own, Info over 2,000 files",
+            1000 * Median(soxi.cpuPerFile[0]), 1000 * Median(soxi.xargsCpuPerFile[0]),
+            "xargs' own processor time a file (this machine's cost of starting a program)", 0,
+            "xargs: runs of " + Range(Times(soxi.xargsCpuPerFile[0], 1000)) + " µs", "µs"});
     Report({"Info over 4,000 files against 2,000", soxi.ours[1], soxi.ours[0], "Info over 2,000 files", 2.1, ""});
 
     // A stand-in tool that exits at once: what the program adds per file,
@@ -867,6 +933,7 @@ int main(int argc, char** argv)
     int toolkitArgc = 1; // the toolkit gets no arguments of ours
     if (!wxEntryStart(toolkitArgc, argv) || !wxTheApp->CallOnInit())
         return 2;
+    WatchDescriptorsThroughGlib();
     delete wxLog::SetActiveTarget(new wxLogStderr);
 
     char pattern[] = "/tmp/zendrel-bench-XXXXXX";
@@ -914,11 +981,14 @@ int main(int argc, char** argv)
     int missed = 0;
     for (const Row& row : rows) {
         const double ratio = row.ours / row.reference;
-        const bool met = ratio <= row.target;
+        // A figure with no target is shown for what it tells.
+        const bool met = row.target <= 0 || ratio <= row.target;
         missed += !met;
-        std::printf("| %s | %.1f %s | %.1f %s (%s) | %.3f | at most %.2f%s |\n", row.figure.c_str(), row.ours,
-                    row.unit.c_str(), row.reference, row.unit.c_str(), row.referenceName.c_str(), ratio, row.target,
-                    met ? "" : ", missed");
+        char target[64] = "none";
+        if (row.target > 0)
+            std::snprintf(target, sizeof target, "at most %.2f%s", row.target, met ? "" : ", missed");
+        std::printf("| %s | %.1f %s | %.1f %s (%s) | %.3f | %s |\n", row.figure.c_str(), row.ours, row.unit.c_str(),
+                    row.reference, row.unit.c_str(), row.referenceName.c_str(), ratio, target);
         if (!row.extra.empty())
             std::printf("| %s | | | | |\n", row.extra.c_str());
     }

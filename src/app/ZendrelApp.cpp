@@ -6,6 +6,7 @@
 #include "app/ToolkitMessages.h"
 #include "base/FileNameBytes.h"
 #include "run/ToolProcess.h"
+#include "ui/LoopWatchesGtk.h"
 #include "ui/ZendrelFrame.h"
 
 #include <iostream>
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
 
 bool ZendrelApp::OnInit()
 {
+    WatchDescriptorsThroughGlib();
     ZendrelFrame* frame = OpenMainWindow();
     SetTopWindow(frame);
     CloseOnSignals();

@@ -1,5 +1,7 @@
 #include "run/FdWatch.h"
 
+#include "run/LoopWatches.h"
+
 #include <wx/app.h>
 #include <wx/apptrait.h>
 #include <wx/evtloop.h>
@@ -18,17 +20,43 @@ wxEventLoopBase& SourceLoop()
     static wxEventLoopBase* const idle = wxAppConsole::GetInstance()->GetTraits()->CreateEventLoop();
     return *idle;
 }
+
+LoopWatches* loopWatches = nullptr;
 } // namespace
 
-FdWatch::FdWatch(int fd, std::function<void()> onReady)
-    : m_fd(fd), m_onReady(std::move(onReady)), m_relay(std::make_shared<Relay>(this))
+void LoopWatches::Use(LoopWatches* watches)
 {
+    loopWatches = watches;
+}
+
+LoopWatches* LoopWatches::InUse()
+{
+    return loopWatches;
+}
+
+FdWatch::FdWatch(int fd, std::function<void()> onReady) : m_fd(fd), m_onReady(std::move(onReady))
+{
+    // The loop's own way serves the window's loop, where a watch can end at
+    // once; the console loop keeps the toolkit's.
+    if (loopWatches && CanPause()) {
+        m_handle = loopWatches->Add(fd, &FdWatch::Ready, this);
+        return;
+    }
+    m_relay = std::make_shared<Relay>(this);
     m_source.reset(SourceLoop().AddSourceForFD(fd, m_relay.get(), wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION));
 }
 
 FdWatch::~FdWatch()
 {
-    m_relay->owner = nullptr;
+    if (m_handle)
+        loopWatches->Remove(m_handle);
+    if (m_relay)
+        m_relay->owner = nullptr;
+}
+
+void FdWatch::Ready(void* watch)
+{
+    static_cast<FdWatch*>(watch)->m_onReady();
 }
 
 bool FdWatch::CanPause()
@@ -38,7 +66,10 @@ bool FdWatch::CanPause()
 
 void FdWatch::Cancel(bool closeFd)
 {
-    if (CanPause() || !m_source) {
+    if (m_handle) {
+        loopWatches->Remove(m_handle);
+        m_handle = nullptr;
+    } else if (CanPause() || !m_source) {
         m_source.reset();
     } else {
         // Until the source goes, a descriptor still ready (at its end, it

@@ -20,7 +20,7 @@ public:
     // lose a descriptor while it dispatches a batch that may still hold it,
     // so there the watch and the descriptor go once that batch is done.
     void Cancel(bool closeFd = false);
-    bool IsWatching() const { return m_source != nullptr; }
+    bool IsWatching() const { return m_source != nullptr || m_handle != nullptr; }
 
     // True when watches can be cancelled and made anew at once: in the
     // window's loop. In the console loop a reader simply returns and is
@@ -45,8 +45,12 @@ private:
         FdWatch* owner;
     };
 
+    static void Ready(void* watch);
+
     int m_fd;
     std::function<void()> m_onReady;
+    // The watch made the loop's own way (LoopWatches), else null.
+    void* m_handle = nullptr;
     std::shared_ptr<Relay> m_relay;
     std::unique_ptr<wxEventLoopSource> m_source;
 };

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <deque>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -66,6 +67,80 @@ int OpenProcessDescriptor(pid_t pid)
     return fd;
 }
 
+// The environment the tools get: a copy of the program's own, taken when a
+// start is made, since another thread may change it while that start is
+// launched. The program's environment changes seldom, and the strings it
+// holds never change in place: while its list points at the same strings,
+// the copy taken last serves.
+class Environment
+{
+public:
+    static std::shared_ptr<const Environment> Now()
+    {
+        static std::mutex mutex;
+        static std::shared_ptr<const Environment> last;
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!last || !last->Matches())
+            last = std::make_shared<const Environment>();
+        return last;
+    }
+
+    Environment()
+    {
+        for (char** var = environ; *var; ++var) {
+            m_seen.push_back(*var);
+            m_vars.emplace_back(*var);
+        }
+        for (std::string& var : m_vars)
+            m_list.push_back(var.data());
+        m_list.push_back(nullptr);
+    }
+
+    char* const* List() const { return m_list.data(); }
+
+private:
+    bool Matches() const
+    {
+        size_t i = 0;
+        for (char** var = environ; *var; ++var, ++i)
+            if (i == m_seen.size() || m_seen[i] != *var)
+                return false;
+        return i == m_seen.size();
+    }
+
+    std::vector<const char*> m_seen; // the program's own strings, as pointed at then
+    std::vector<std::string> m_vars;
+    std::vector<char*> m_list;
+};
+
+// A timer made the first time it is started: most tools never need most of
+// their timers, and a timer costs its making.
+class LazyTimer
+{
+public:
+    // Calls onTime after ms, once, or every ms when repeating; a timer that
+    // runs is started anew.
+    void Start(int ms, std::function<void()> onTime, bool repeat = false)
+    {
+        if (!m_timer) {
+            m_timer = std::make_unique<wxTimer>();
+            m_timer->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_onTime(); });
+        }
+        m_onTime = std::move(onTime);
+        m_timer->Start(ms, repeat ? wxTIMER_CONTINUOUS : wxTIMER_ONE_SHOT);
+    }
+    void Stop()
+    {
+        if (m_timer)
+            m_timer->Stop();
+    }
+    bool IsRunning() const { return m_timer && m_timer->IsRunning(); }
+
+private:
+    std::unique_ptr<wxTimer> m_timer;
+    std::function<void()> m_onTime;
+};
+
 void Reap(pid_t pid)
 {
     int status = 0;
@@ -76,7 +151,7 @@ void Reap(pid_t pid)
 // Starts args[0] with the given standard input, output and error, in the
 // process group `group` (0: a group of its own); an errno value, or 0 and
 // pid set.
-int Spawn(std::vector<std::string>& args, std::vector<char*>& envp, int in, int out, int err, pid_t group, pid_t& pid)
+int Spawn(std::vector<std::string>& args, char* const* envp, int in, int out, int err, pid_t group, pid_t& pid)
 {
     std::vector<char*> argv;
     for (std::string& arg : args)
@@ -102,7 +177,7 @@ int Spawn(std::vector<std::string>& args, std::vector<char*>& envp, int in, int 
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    const int spawned = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), envp);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     return spawned;
@@ -182,9 +257,7 @@ struct ToolStart::Data
 {
     std::vector<std::string> args;       // as the system takes them
     std::vector<std::string> feederArgs; // none without a feeder
-    // The environment as it is now: another thread may change the program's
-    // own while this start is launched.
-    std::vector<std::string> env;
+    std::shared_ptr<const Environment> env;
     // The tool's standard input, output and error; -1 once closed or handed
     // over.
     std::array<int, 2> in{{-1, -1}}, out{{-1, -1}}, err{{-1, -1}};
@@ -218,8 +291,7 @@ ToolStart::ToolStart(const wxArrayString& args, int standardOutput, const wxArra
         m_data->args.push_back(FileNameBytes(arg));
     for (const wxString& arg : feeder)
         m_data->feederArgs.push_back(FileNameBytes(arg));
-    for (char** var = environ; *var; ++var)
-        m_data->env.emplace_back(*var);
+    m_data->env = Environment::Now();
     Data& d = *m_data;
     d.output = standardOutput;
     if (pipe2(d.in.data(), O_CLOEXEC) != 0 || (d.output < 0 && pipe2(d.out.data(), O_CLOEXEC) != 0) ||
@@ -263,10 +335,7 @@ bool ToolStart::Launch()
         d.CloseAll();
         return false;
     }
-    std::vector<char*> envp;
-    for (std::string& var : d.env)
-        envp.push_back(var.data());
-    envp.push_back(nullptr);
+    char* const* envp = d.env->List();
     const bool fed = !d.feederArgs.empty();
 
     // The tool leads its own process group, so that stopping it ends
@@ -350,15 +419,14 @@ public:
             const int holds = fcntl(m_pipes[i], F_GETPIPE_SZ);
             if (holds > 0)
                 m_channelBytes[i] = static_cast<size_t>(holds);
-            m_resumeTimers[i].Bind(wxEVT_TIMER, [this, i](wxTimerEvent&) { Resume(i); });
             Watch(i);
         }
         m_pidfd = OpenProcessDescriptor(m_pid);
         if (m_pidfd >= 0) {
             m_exitWatch = std::make_unique<FdWatch>(m_pidfd, [this] { CheckExit(); });
         } else {
-            m_exitPoll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CheckExit(); });
-            m_exitPoll.Start(kExitPollMs);
+            m_exitPoll.Start(
+                kExitPollMs, [this] { CheckExit(); }, true);
         }
     }
 
@@ -374,11 +442,10 @@ public:
             return;
         }
         killpg(m_pid, SIGTERM);
-        m_killTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        m_killTimer.Start(kStopGraceMs, [this] {
             if (!m_reaped)
                 killpg(m_pid, SIGKILL);
         });
-        m_killTimer.StartOnce(kStopGraceMs);
     }
 
     int ExitDescriptor() const { return m_finished || m_exited ? -1 : m_pidfd; }
@@ -465,7 +532,7 @@ private:
     {
         m_watches[pipe]->Cancel();
         m_paused[pipe] = true;
-        m_resumeTimers[pipe].StartOnce(ms);
+        m_resumeTimers[pipe].Start(ms, [this, pipe] { Resume(pipe); });
     }
 
     void Resume(int pipe)
@@ -542,8 +609,7 @@ private:
             Finish();
             return;
         }
-        m_graceTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Finish(); });
-        m_graceTimer.StartOnce(kPipeGraceMs);
+        m_graceTimer.Start(kPipeGraceMs, [this] { Finish(); });
     }
 
     // True once the feeder, if any, has ended: it is reaped then. It never
@@ -576,18 +642,16 @@ private:
         // A feeder that outlives its tool is ended with the group, as what
         // a tool leaves behind is: one that waits on its input (a named
         // pipe) would otherwise hold the run forever.
-        if (!m_feederTimer.IsRunning() && !m_feederKilled) {
-            m_feederTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { EndFeeder(); });
-            m_feederTimer.StartOnce(kPipeGraceMs);
-        }
+        if (!m_feederTimer.IsRunning() && !m_feederKilled)
+            m_feederTimer.Start(kPipeGraceMs, [this] { EndFeeder(); });
         if (m_feederWatch || m_exitPoll.IsRunning())
             return;
         m_feederPidfd = OpenProcessDescriptor(m_feederPid);
         if (m_feederPidfd >= 0) {
             m_feederWatch = std::make_unique<FdWatch>(m_feederPidfd, [this] { CheckExit(); });
         } else {
-            m_exitPoll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CheckExit(); });
-            m_exitPoll.Start(kExitPollMs);
+            m_exitPoll.Start(
+                kExitPollMs, [this] { CheckExit(); }, true);
         }
     }
 
@@ -614,7 +678,7 @@ private:
         if (!m_feederTermed) {
             m_feederTermed = true;
             killpg(m_pid, SIGTERM);
-            m_feederTimer.StartOnce(kStopGraceMs);
+            m_feederTimer.Start(kStopGraceMs, [this] { EndFeeder(); });
             return;
         }
         m_feederKilled = true;
@@ -649,7 +713,7 @@ private:
 
     void StopTimers()
     {
-        for (wxTimer& timer : m_resumeTimers)
+        for (LazyTimer& timer : m_resumeTimers)
             timer.Stop();
         m_exitPoll.Stop();
         m_graceTimer.Stop();
@@ -671,7 +735,12 @@ private:
     void NoticeCame()
     {
         m_noticeWatch->Cancel(true);
-        if (m_pidfd >= 0 && !m_exited)
+        if (m_pidfd < 0 || m_exited)
+            return;
+        // Mostly the exit has come: it is seen to now, without a watch and
+        // another pass of the loop for it.
+        CheckExit();
+        if (!m_toolExited)
             m_exitWatch = std::make_unique<FdWatch>(m_pidfd, [this] { CheckExit(); });
     }
 
@@ -721,14 +790,14 @@ private:
     std::array<bool, 2> m_restless{{false, false}};               // read as it comes, never resting
     std::unique_ptr<FdWatch> m_exitWatch;
     std::unique_ptr<FdWatch> m_noticeWatch; // of the exit, from another thread
-    std::array<wxTimer, 2> m_resumeTimers;
-    wxTimer m_exitPoll, m_graceTimer, m_killTimer;
+    std::array<LazyTimer, 2> m_resumeTimers;
+    LazyTimer m_exitPoll, m_graceTimer, m_killTimer;
     pid_t m_feederPid = -1;
     int m_feederPidfd = -1;
     std::unique_ptr<FdWatch> m_feederWatch;
     bool m_feederEnded = false;
-    int m_linkReader = -1; // this side's reading end of the feeder's pipe
-    wxTimer m_feederTimer; // ends a feeder that outlives its tool
+    int m_linkReader = -1;   // this side's reading end of the feeder's pipe
+    LazyTimer m_feederTimer; // ends a feeder that outlives its tool
     bool m_feederTermed = false;
     bool m_feederKilled = false;
     bool m_toolExited = false; // the tool itself; m_exited once its feeder has ended too

@@ -1,5 +1,6 @@
 #include "support/FailOnAssert.h"
 #include "support/TestLanguage.h"
+#include "ui/LoopWatchesGtk.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ public:
     bool OnInit() override
     {
         wxInitAllImageHandlers();
+        WatchDescriptorsThroughGlib();
         return true;
     }
 };
