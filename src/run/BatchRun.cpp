@@ -159,7 +159,11 @@ void BatchRun::NextFreeNumber(const wxString& unnumbered, int& number, wxString&
 void BatchRun::Start()
 {
     m_startTime = Now();
-    if (m_items.size() > m_jobs && m_roomForOneMore)
+    // The launcher's thread wakes at each exit, which pays where a processor
+    // is left for it. Where every processor runs a tool, its wake-ups take
+    // their time from the tools, and the window's thread starts the next
+    // tool as soon: it sees to each exit at once.
+    if (m_items.size() > m_jobs && m_roomForOneMore && m_jobs < static_cast<size_t>(ProcessorCount()))
         m_launcher = StandbyLauncher::Create();
     Pump();
 }

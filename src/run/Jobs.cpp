@@ -8,6 +8,7 @@
 namespace
 {
 int jobsOverride = 0;
+int processorsOverride = 0;
 
 // A whole number from 1 to kMaxJobs, or 0.
 int ParseJobs(const wxString& text)
@@ -18,6 +19,18 @@ int ParseJobs(const wxString& text)
     return static_cast<int>(value);
 }
 } // namespace
+
+int ProcessorCount()
+{
+    if (processorsOverride > 0)
+        return processorsOverride;
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+void SetProcessorCountOverride(int processors)
+{
+    processorsOverride = std::max(processors, 0);
+}
 
 void SetJobsOverride(int jobs)
 {
@@ -30,7 +43,7 @@ int JobCount(const wxString& setting)
         return jobsOverride;
     if (const int fromSettings = ParseJobs(wxString(setting).Trim(true).Trim(false)))
         return fromSettings;
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return ProcessorCount();
 }
 
 int ToolsTheDescriptorsAllow()

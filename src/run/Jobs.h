@@ -4,6 +4,11 @@
 
 // How many tools one operation runs at the same time.
 
+// The machine's processors, at least 1, or the count set in their place.
+int ProcessorCount();
+// A count of processors to go by in place of the machine's; 0 clears it.
+void SetProcessorCountOverride(int processors);
+
 // A count given on the command line; it wins over the settings. 0 clears it.
 void SetJobsOverride(int jobs);
 

@@ -49,7 +49,9 @@ const int kReadPauseMs = 2;
 // anyway; its exit is noticed at once and its channels are read to their end
 // then. The first rest is short, so that a tool that prints a line and then
 // a great deal waits little on its full channel; a channel found at least
-// half full after a rest is read as it comes from then on.
+// half full after a rest is read as it comes from then on. A tool's
+// channels are first watched after the same short while: most short tools
+// have ended by then, and are read once, with no watch made for them.
 const size_t kSmallRead = 4096;
 const int kFirstRestMs = 10;
 const int kRestMs = 100;
@@ -411,16 +413,27 @@ public:
         m_pipes = {launched.out[0], launched.err[0]};
         launched.out[0] = launched.err[0] = -1;
         m_outcome.started = true;
+        const bool watchLater = FdWatch::CanPause();
         for (int i = 0; i < 2; ++i) {
             // Standard output is no channel when it is the output file.
             if (m_pipes[i] < 0)
                 continue;
-            fcntl(m_pipes[i], F_SETFL, fcntl(m_pipes[i], F_GETFL) | O_NONBLOCK);
+            // This side's reading end, made by this program with no other
+            // flag.
+            fcntl(m_pipes[i], F_SETFL, O_NONBLOCK);
             const int holds = fcntl(m_pipes[i], F_GETPIPE_SZ);
             if (holds > 0)
                 m_channelBytes[i] = static_cast<size_t>(holds);
-            Watch(i);
+            if (watchLater)
+                m_paused[i] = true;
+            else
+                Watch(i);
         }
+        if (watchLater)
+            m_watchLater.Start(kFirstRestMs, [this] {
+                for (int i = 0; i < 2; ++i)
+                    Resume(i);
+            });
         m_pidfd = OpenProcessDescriptor(m_pid);
         if (m_pidfd >= 0) {
             m_exitWatch = std::make_unique<FdWatch>(m_pidfd, [this] { CheckExit(); });
@@ -713,6 +726,7 @@ private:
 
     void StopTimers()
     {
+        m_watchLater.Stop();
         for (LazyTimer& timer : m_resumeTimers)
             timer.Stop();
         m_exitPoll.Stop();
@@ -791,6 +805,7 @@ private:
     std::unique_ptr<FdWatch> m_exitWatch;
     std::unique_ptr<FdWatch> m_noticeWatch; // of the exit, from another thread
     std::array<LazyTimer, 2> m_resumeTimers;
+    LazyTimer m_watchLater; // the channels are first watched
     LazyTimer m_exitPoll, m_graceTimer, m_killTimer;
     pid_t m_feederPid = -1;
     int m_feederPidfd = -1;

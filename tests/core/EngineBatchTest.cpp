@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -36,8 +37,14 @@ namespace
 class EngineBatch : public testing::Test
 {
 protected:
-    EngineBatch() : m_build(m_settings, m_options) {}
-    ~EngineBatch() override { ToolProcess::EndLeftovers(); }
+    // As on a machine with a processor to spare, where the next file is
+    // made ready and launched from a thread of its own.
+    EngineBatch() : m_build(m_settings, m_options) { SetProcessorCountOverride(kMaxJobs + 1); }
+    ~EngineBatch() override
+    {
+        SetProcessorCountOverride(0);
+        ToolProcess::EndLeftovers();
+    }
 
     // The stand-in encoder runs the body with the input as $1 and the
     // output as $2 (WriteStandInTool), and logs its pid.
@@ -740,6 +747,41 @@ TEST_F(EngineBatch, AFileWaitsForDescriptorsWhileOtherToolsRun)
         EXPECT_EQ(ReadFile(run + "/order"), "a.wav\nc.wav\nb.wav\nd.wav\n");
         for (const char* output : {"a.opus", "b.opus", "c.opus", "d.opus"})
             EXPECT_EQ(ReadFile(outputs + "/" + output), "made\n") << output;
+    }
+}
+
+// The launcher's thread is made only where the jobs leave a processor for
+// it; otherwise the window's thread starts each next tool, with the same
+// rows.
+TEST_F(EngineBatch, TheLauncherRunsOnlyWhereAProcessorIsLeftForIt)
+{
+    const auto threads = [] {
+        size_t count = 0;
+        for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+            ++count;
+        return count;
+    };
+    UseEncoder("sleep 0.1\nfor output; do :; done; echo made > \"$output\"");
+    const std::vector<std::string> names = {"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"};
+    for (const std::string& name : names)
+        WriteFile(dir / name, "RIFF");
+    const struct
+    {
+        int processors, jobs;
+        size_t launchers;
+    } cases[] = {{2, 2, 0}, {4, 2, 1}, {2, 1, 1}, {1, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.processors << " processors, " << c.jobs << " jobs");
+        SetProcessorCountOverride(c.processors);
+        for (const std::string& name : names)
+            unlink((dir / (name.substr(0, 1) + ".opus")).c_str());
+        m_batch.reset();
+        const size_t before = threads();
+        size_t most = 0;
+        const wxArrayString rows = Encode(names, c.jobs, [&](BatchRun&) { most = std::max(most, threads()); });
+        EXPECT_EQ(most, before + c.launchers);
+        EXPECT_EQ(m_batch->SummaryText().BeforeLast(' ').BeforeLast(' '), "Encode: 5 done in");
+        EXPECT_EQ(rows.size(), 5u * 2) << "an empty row and the command for each file";
     }
 }
 
