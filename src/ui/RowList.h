@@ -57,6 +57,9 @@ private:
 
     // Widens the rows for those from that row on, and follows the end.
     void RowsAdded(size_t from);
+    // The view lets go of the model and takes it back with all its rows,
+    // keeping the selection and the cursor.
+    void TakeBackWhole();
     void Scrolled();
     void FitWidth();
 

@@ -115,12 +115,38 @@ void RowList::AppendRows(wxArrayString& rows)
     if (rows.empty())
         return;
     const size_t from = m_model->rows.size();
+    const size_t added = rows.size();
     for (wxString& row : rows)
         m_model->rows.push_back(std::move(row));
     rows.clear();
-    for (size_t i = from; i < m_model->rows.size(); ++i)
-        m_model->RowAppended();
+    // The view follows each new row at a cost several times that of taking
+    // a row back with all the others: with at least as many rows added as
+    // there were, and the view at the end, it takes the model back whole.
+    if (added >= from && m_following)
+        TakeBackWhole();
+    else
+        for (size_t i = from; i < m_model->rows.size(); ++i)
+            m_model->RowAppended();
     RowsAdded(from);
+}
+
+void RowList::TakeBackWhole()
+{
+    SelectionEventsSuppressor quiet(this);
+    const std::vector<size_t> selected = SelectedRows();
+    GtkTreePath* cursor = nullptr;
+    gtk_tree_view_get_cursor(TreeView(this), &cursor, nullptr);
+    m_model->Reset(static_cast<unsigned>(m_model->rows.size()));
+    // The keyboard's place and the selection stay as they were. Placing the
+    // cursor selects its row alone.
+    if (cursor) {
+        gtk_tree_view_set_cursor(TreeView(this), cursor, nullptr, FALSE);
+        gtk_tree_path_free(cursor);
+    }
+    GtkTreeSelection* selection = Selection(this);
+    gtk_tree_selection_unselect_all(selection);
+    for (size_t row : selected)
+        gtk_tree_selection_select_path(selection, Path(row).path);
 }
 
 void RowList::ClearRows()

@@ -224,6 +224,58 @@ TEST_F(FileCommandsTest, SelectAllSelectsEveryRowOfALongList)
     EXPECT_EQ(selected.back(), 19999);
 }
 
+// Rows added to the end keep the selection and the keyboard's place, and
+// the list goes on showing the newest row, whether the view follows each
+// new row or takes them all back at once.
+TEST_F(FileCommandsTest, AddedRowsKeepTheSelectionAndTheEndInView)
+{
+    OpenFrame();
+    RowList* list = List();
+    GtkTreeView* view = GTK_TREE_VIEW(list->GtkGetTreeView());
+    const struct
+    {
+        const char* name;
+        size_t before, added;
+    } cases[] = {{"fewer added than there were", 300, 40}, {"more added than there were", 300, 900}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->ClearRows();
+        list->FollowEnd();
+        wxArrayString rows;
+        for (size_t i = 0; i < c.before; ++i)
+            rows.Add(wxString::Format("row %zu", i));
+        list->AppendRows(rows);
+        GtkTreePath* seventh = gtk_tree_path_new_from_indices(7, -1);
+        gtk_tree_view_set_cursor(view, seventh, nullptr, FALSE);
+        gtk_tree_path_free(seventh);
+        list->SelectRow(9);
+        ASSERT_TRUE(WaitUntil([&] { return list->Following(); }, 3000));
+        for (size_t i = c.before; i < c.before + c.added; ++i)
+            rows.Add(wxString::Format("row %zu", i));
+        list->AppendRows(rows);
+        ASSERT_EQ(list->RowCount(), c.before + c.added);
+        EXPECT_EQ(list->Row(c.before + c.added - 1), wxString::Format("row %zu", c.before + c.added - 1));
+        const wxArrayInt selected = Selected(list);
+        EXPECT_EQ(std::vector<int>(selected.begin(), selected.end()), (std::vector<int>{7, 9}));
+        EXPECT_EQ(list->CurrentRow(), 7);
+        GtkTreePath* last = nullptr;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                GtkTreePath* first = nullptr;
+                if (last)
+                    gtk_tree_path_free(last);
+                last = nullptr;
+                if (gtk_tree_view_get_visible_range(view, &first, &last))
+                    gtk_tree_path_free(first);
+                return last && gtk_tree_path_get_indices(last)[0] == static_cast<int>(c.before + c.added - 1);
+            },
+            3000))
+            << "the newest row is out of view";
+        if (last)
+            gtk_tree_path_free(last);
+    }
+}
+
 // A row wider than the list scrolls into view sideways; a list of short
 // rows has nothing to scroll.
 TEST_F(FileCommandsTest, RowsWiderThanTheListScrollSideways)
