@@ -60,13 +60,10 @@ const int kRestMs = 100;
 static_assert(kFirstRestMs <= kRestMs && kRestMs < kPipeGraceMs);
 
 // A process descriptor that becomes readable when the process exits, or -1
-// where the system has none.
+// where the system has none. The system makes it close-on-exec.
 int OpenProcessDescriptor(pid_t pid)
 {
-    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    if (fd >= 0)
-        fcntl(fd, F_SETFD, FD_CLOEXEC);
-    return fd;
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
 }
 
 // The environment the tools get: a copy of the program's own, taken when a
