@@ -114,7 +114,13 @@ ExpandedPaths ExpandPaths(const wxArrayString& names)
             continue;
         }
         const wxString path = Absolute(name);
-        if (wxDirExists(path)) {
+        // One look at the name tells a plain file, the most common by far;
+        // only a folder or a link is looked at again.
+        struct stat seen;
+        const bool exists = lstat(FileNameBytes(path).c_str(), &seen) == 0;
+        if (exists && !S_ISDIR(seen.st_mode) && !S_ISLNK(seen.st_mode)) {
+            expanded.files.Add(path);
+        } else if (wxDirExists(path)) {
             wxArrayString inside;
             const size_t unreadableBefore = expanded.unreadable.size();
             CollectAudio(WithoutTrailingSlashes(path), inside, expanded.unreadable);
@@ -123,7 +129,7 @@ ExpandedPaths ExpandPaths(const wxArrayString& names)
             inside.Sort();
             for (const wxString& file : inside)
                 expanded.files.Add(file);
-        } else if (struct stat info; lstat(FileNameBytes(path).c_str(), &info) == 0) {
+        } else if (exists) {
             // As it is on disk: "a.wav/" is not a.wav, and a link is itself.
             expanded.files.Add(path);
         } else {

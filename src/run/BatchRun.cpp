@@ -551,6 +551,10 @@ void BatchRun::Launch(size_t index)
             item.seconds = OpusSeconds(item.file.path);
         item.process->WatchRows([this, index](const wxString& row) { SawRow(index, row); });
     }
+    // While the run's tools are short, each is read once at its end.
+    if (m_shortTools)
+        item.process->WatchChannelsLater();
+    item.launched = std::chrono::steady_clock::now();
     const std::unique_ptr<ToolStart> start = std::move(item.start);
     RunCommand::Start(*item.process, item.command, *start, item.plan.channel, [this, index] { OnToolFinished(index); });
     // A tool that could not start has finished already.
@@ -652,6 +656,8 @@ void BatchRun::OnToolFinished(size_t index)
 
 void BatchRun::SeeToFinished(Item& item)
 {
+    m_shortTools =
+        std::chrono::steady_clock::now() - item.launched < std::chrono::milliseconds(ToolProcess::kShortToolMs);
     const ToolOutcome& outcome = item.process->Outcome();
     // Taken, not copied: a tool's rows may be many thousands.
     wxArrayString rows = RunCommand::Rows(item.command, *item.process);

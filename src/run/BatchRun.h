@@ -115,12 +115,13 @@ private:
         wxArrayString rows;
         std::unique_ptr<ToolProcess> process;
         OutputClaim claim;
-        std::vector<std::string> outputKeys; // its outputs in m_reservedOutputs
-        std::unique_ptr<ToolStart> start;    // made ready, until the tool starts
-        int exitWatch = -1;                  // StandbyLauncher::WatchExit
-        size_t headShown = 0;                // its first rows, handed over as its tool started
-        double seconds = 0;                  // how long the input plays, when its tool's progress needs it
-        double progress = 0;                 // how far its tool has come, from 0 to 1
+        std::vector<std::string> outputKeys;            // its outputs in m_reservedOutputs
+        std::unique_ptr<ToolStart> start;               // made ready, until the tool starts
+        int exitWatch = -1;                             // StandbyLauncher::WatchExit
+        size_t headShown = 0;                           // its first rows, handed over as its tool started
+        double seconds = 0;                             // how long the input plays, when its tool's progress needs it
+        double progress = 0;                            // how far its tool has come, from 0 to 1
+        std::chrono::steady_clock::time_point launched; // when its tool was started
     };
 
     void Pump();
@@ -222,6 +223,7 @@ private:
     // For one tool more than the jobs: a file made ready while all jobs run,
     // or the next tool started while an ended one still holds its channels.
     bool m_roomForOneMore = false;
+    bool m_shortTools = false; // the tool that ended last ran at most ToolProcess::kShortToolMs
     // A file waits for descriptors: nothing begins until a tool has ended
     // and the event loop has closed what it held.
     bool m_awaitingRoom = false;

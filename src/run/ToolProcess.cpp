@@ -49,15 +49,16 @@ const int kReadPauseMs = 2;
 // anyway; its exit is noticed at once and its channels are read to their end
 // then. The first rest is short, so that a tool that prints a line and then
 // a great deal waits little on its full channel; a channel found at least
-// half full after a rest is read as it comes from then on. A tool's
-// channels are first watched after the same short while: most short tools
-// have ended by then, and are read once, with no watch made for them.
+// half full after a rest is read as it comes from then on. In a run of short
+// tools, a tool's channels are first watched after the same short while:
+// most have ended by then, and are read once, with no watch made for them.
 const size_t kSmallRead = 4096;
 const int kFirstRestMs = 10;
 const int kRestMs = 100;
 // What something the tool left behind prints while its channel rests is
 // read when the rest ends: within the grace.
 static_assert(kFirstRestMs <= kRestMs && kRestMs < kPipeGraceMs);
+static_assert(ToolProcess::kShortToolMs <= kRestMs);
 
 // A process descriptor that becomes readable when the process exits, or -1
 // where the system has none. The system makes it close-on-exec.
@@ -410,7 +411,7 @@ public:
         m_pipes = {launched.out[0], launched.err[0]};
         launched.out[0] = launched.err[0] = -1;
         m_outcome.started = true;
-        const bool watchLater = FdWatch::CanPause();
+        const bool watchLater = m_watchLater && FdWatch::CanPause();
         for (int i = 0; i < 2; ++i) {
             // Standard output is no channel when it is the output file.
             if (m_pipes[i] < 0)
@@ -427,7 +428,7 @@ public:
                 Watch(i);
         }
         if (watchLater)
-            m_watchLater.Start(kFirstRestMs, [this] {
+            m_watchTimer.Start(kShortToolMs, [this] {
                 for (int i = 0; i < 2; ++i)
                     Resume(i);
             });
@@ -473,6 +474,7 @@ public:
     }
 
     bool m_finished = false;
+    bool m_watchLater = false;
     ToolOutcome m_outcome;
     ToolLines m_lines;
     std::string m_other; // of the channel not kept, up to kMaxOtherBytes
@@ -723,7 +725,7 @@ private:
 
     void StopTimers()
     {
-        m_watchLater.Stop();
+        m_watchTimer.Stop();
         for (LazyTimer& timer : m_resumeTimers)
             timer.Stop();
         m_exitPoll.Stop();
@@ -802,7 +804,7 @@ private:
     std::unique_ptr<FdWatch> m_exitWatch;
     std::unique_ptr<FdWatch> m_noticeWatch; // of the exit, from another thread
     std::array<LazyTimer, 2> m_resumeTimers;
-    LazyTimer m_watchLater; // the channels are first watched
+    LazyTimer m_watchTimer; // the channels are first watched
     LazyTimer m_exitPoll, m_graceTimer, m_killTimer;
     pid_t m_feederPid = -1;
     int m_feederPidfd = -1;
@@ -872,6 +874,11 @@ void ToolProcess::RowsFollow(wxArrayString& rows)
 void ToolProcess::TakeRows(wxArrayString& rows)
 {
     m_impl->m_lines.TakeRows(rows);
+}
+
+void ToolProcess::WatchChannelsLater()
+{
+    m_impl->m_watchLater = true;
 }
 
 void ToolProcess::WatchRows(std::function<void(const wxString& row)> watch)

@@ -125,6 +125,14 @@ public:
     void RowsFollow(wxArrayString& rows);
     // All the rows, handed over by swapping, once the tool has finished.
     void TakeRows(wxArrayString& rows);
+    // How long a tool that counts as short runs at most: the while after
+    // which its channels are first watched with WatchChannelsLater.
+    static constexpr int kShortToolMs = 10;
+    // The channels are first watched kShortToolMs after the start, not at
+    // once: a tool that has ended by then is read once, at its end. For a
+    // run of short tools, in the window's loop; call before Start.
+    void WatchChannelsLater();
+
     // Each row of the kept channel is shown to watch as it is made, while
     // the tool runs; call before Start.
     void WatchRows(std::function<void(const wxString& row)> watch);

@@ -70,3 +70,33 @@ TEST(ExitNotice, TheExitIsSeenAfterTheLauncherActedOnIt)
         }
     }
 }
+
+// In a run of short tools the channels are first watched a while after the
+// start. Every line is read all the same: of a tool that has ended by then,
+// of one that fills its channel before, and of one that prints on after.
+TEST(ChannelsWatchedLater, EveryLineIsReadWhenTheToolEndsFirstOrFillsItsChannel)
+{
+    const struct
+    {
+        const char* name;
+        const char* script;
+        size_t lines;
+    } cases[] = {
+        {"ended by then", "seq 3 >&2", 3},
+        {"more than its channel holds", "seq 50000 >&2", 50000},
+        {"printing on after", "echo 1 >&2; sleep 0.1; echo 2 >&2", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool finished = false;
+        ToolProcess tool;
+        tool.WatchChannelsLater();
+        tool.Start(ShellArgs(c.script), ToolChannel::StandardError, [&] { finished = true; });
+        ASSERT_TRUE(WaitUntil([&] { return finished; }, 5000)) << "the tool never ended";
+        wxArrayString rows;
+        tool.TakeRows(rows);
+        ASSERT_EQ(rows.size(), c.lines);
+        EXPECT_EQ(rows.back(), wxString::Format("%zu", c.lines));
+        EXPECT_EQ(tool.Outcome().exitStatus, 0);
+    }
+}
