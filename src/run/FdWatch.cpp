@@ -29,11 +29,6 @@ void LoopWatches::Use(LoopWatches* watches)
     loopWatches = watches;
 }
 
-LoopWatches* LoopWatches::InUse()
-{
-    return loopWatches;
-}
-
 FdWatch::FdWatch(int fd, std::function<void()> onReady) : m_fd(fd), m_onReady(std::move(onReady))
 {
     // The loop's own way serves the window's loop, where a watch can end at

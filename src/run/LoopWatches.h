@@ -19,5 +19,4 @@ public:
     // The way in place for watches made from now on in the loop of the
     // window, or null for the toolkit's own. It is kept, not owned.
     static void Use(LoopWatches* watches);
-    static LoopWatches* InUse();
 };
